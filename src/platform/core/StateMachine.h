@@ -1,0 +1,149 @@
+#pragma once
+// A per-component finite-state machine over an enum, with hooks per state:
+// entry (a plain function or a routine), frame, physics step, exit and finally.
+//
+// Rules:
+//  - a change to the current state is ignored;
+//  - leaving a state runs its exit hook, then its finally hook, then the new state's entry;
+//    a plain entry runs at once, inside the request;
+//  - a routine entry starts inside the request (its first step runs there) and the machine
+//    reads as being in the new state from then on; until the routine ends the machine is in
+//    transition: frame and physics hooks are not called, and a change requested meanwhile (also
+//    by the routine itself) is held, the newest replacing an older one, and applied on the first
+//    frame after the routine has ended;
+//  - frame and physics hooks run only while the owner component is active and enabled;
+//  - machines are served in the order they were made, after the components' own hooks.
+//
+//   enum class Mode { Idle, Attack };
+//   StateMachine<Mode> fsm{*this};
+//   fsm.Configure(Mode::Idle).Update([this] { Idle_Update(); });
+//   fsm.Configure(Mode::Attack).EnterRoutine([this] { return Attack_Enter(); });
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/World.h"
+
+namespace marimo {
+
+class StateMachineBase {
+public:
+    virtual ~StateMachineBase() = default;
+    virtual void ServiceFrame() = 0;
+    virtual void ServicePhysicsStep() = 0;
+};
+
+template <class E>
+class StateMachine final : public StateMachineBase {
+public:
+    struct Hooks {
+        std::function<void()> enter;
+        std::function<Routine()> enterRoutine;
+        std::function<void()> update;
+        std::function<void()> fixedUpdate;
+        std::function<void()> exit;
+        std::function<void()> finally_;
+    };
+
+    class Config {
+    public:
+        explicit Config(Hooks& hooks) : hooks_(hooks) {}
+        Config& Enter(std::function<void()> f) { hooks_.enter = std::move(f); return *this; }
+        Config& EnterRoutine(std::function<Routine()> f) { hooks_.enterRoutine = std::move(f); return *this; }
+        Config& Update(std::function<void()> f) { hooks_.update = std::move(f); return *this; }
+        Config& FixedUpdate(std::function<void()> f) { hooks_.fixedUpdate = std::move(f); return *this; }
+        Config& Exit(std::function<void()> f) { hooks_.exit = std::move(f); return *this; }
+        Config& Finally(std::function<void()> f) { hooks_.finally_ = std::move(f); return *this; }
+
+    private:
+        Hooks& hooks_;
+    };
+
+    explicit StateMachine(Component& owner) : owner_(owner), world_(World::Current()) {
+        world_.RegisterMachine(this);
+    }
+    ~StateMachine() override {
+        if (World::Exists()) world_.UnregisterMachine(this);
+    }
+    StateMachine(const StateMachine&) = delete;
+    StateMachine& operator=(const StateMachine&) = delete;
+
+    Config Configure(E state) { return Config(hooks_[state]); }
+
+    // The current state; the default value of E before the first change.
+    E State() const { return current_.value_or(E{}); }
+    bool HasState() const { return current_.has_value(); }
+    std::optional<E> LastState() const { return last_; }
+    bool InTransition() const { return startingEntry_ || transition_.IsRunning(); }
+    std::optional<E> HeldRequest() const { return held_; }
+
+    void ChangeState(E next) {
+        if (InTransition() || held_) {
+            held_ = next;
+            return;
+        }
+        Apply(next);
+    }
+
+    void ServiceFrame() override {
+        if (!owner_.IsActiveAndEnabled()) return;
+        if (!InTransition() && held_) {
+            E next = *held_;
+            held_.reset();
+            Apply(next);
+        }
+        if (!InTransition())
+            if (auto* h = Find(current_); h && h->update) h->update();
+    }
+
+    void ServicePhysicsStep() override {
+        if (!owner_.IsActiveAndEnabled() || InTransition()) return;
+        if (auto* h = Find(current_); h && h->fixedUpdate) h->fixedUpdate();
+    }
+
+private:
+    Hooks* Find(const std::optional<E>& state) {
+        if (!state) return nullptr;
+        auto it = hooks_.find(*state);
+        return it == hooks_.end() ? nullptr : &it->second;
+    }
+
+    void Apply(E next) {
+        if (current_ && *current_ == next) return;
+        if (auto* h = Find(current_)) {
+            if (h->exit) h->exit();
+            if (h->finally_) h->finally_();
+        }
+        last_ = current_;
+        current_ = next;
+        Hooks* h = Find(current_);
+        if (!h) return;
+        if (h->enterRoutine) {
+            startingEntry_ = true;
+            try {
+                transition_ = owner_.StartRoutine(h->enterRoutine());
+            } catch (...) {
+                startingEntry_ = false;
+                throw;
+            }
+            startingEntry_ = false;
+        } else if (h->enter) {
+            h->enter();
+        }
+    }
+
+    Component& owner_;
+    World& world_;
+    std::map<E, Hooks> hooks_;
+    std::optional<E> current_;
+    std::optional<E> last_;
+    std::optional<E> held_;
+    RoutineHandle transition_;
+    bool startingEntry_ = false;
+};
+
+}  // namespace marimo

@@ -1,0 +1,87 @@
+#pragma once
+// Tweens of floats, positions and scales, driven in game time by the world's tween manager
+// (after the frame routines). Easing by name over the standard equations; the default is
+// "OutQuad". A tween with a target object stops (without completing) when that object is gone.
+//
+//   auto t = Tweens::Move(transform(), target, 0.4f).SetEase("InOutSine");
+//   co_await t;   // inside a routine: until it completes or is killed
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace marimo {
+
+class Transform;
+
+// Eases a 0..1 progress by name; unknown names throw std::invalid_argument listing the known ones.
+using EaseFunction = float (*)(float);
+EaseFunction FindEase(std::string_view name);
+float Ease(std::string_view name, float t);
+
+struct TweenState {
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    float delay = 0.0f;
+    EaseFunction ease = nullptr;
+    std::function<void(float eased)> apply;  // eased progress 0..1
+    std::function<void(float eased)> onStep;
+    std::function<void()> onComplete;
+    std::shared_ptr<LifeToken> target;
+    bool hasTarget = false;
+    bool active = true;
+    bool completed = false;
+};
+
+class Tween {
+public:
+    Tween() = default;
+    explicit Tween(std::shared_ptr<TweenState> state) : state_(std::move(state)) {}
+
+    Tween& SetEase(std::string_view name);
+    Tween& SetDelay(float seconds);
+    Tween& OnStep(std::function<void(float value)> callback);
+    Tween& OnComplete(std::function<void()> callback);
+    // Stops where it is; with complete, jumps to the end and runs the completion.
+    void Kill(bool complete = false);
+    bool IsActive() const { return state_ && state_->active; }
+    bool IsComplete() const { return state_ && state_->completed; }
+
+    // Awaiting a tween waits until it is no longer active.
+    WaitAwaiter operator co_await() const;
+
+private:
+    friend struct Tweens;
+    std::shared_ptr<TweenState> state_;
+    std::function<float(float)> valueOf_;  // eased progress -> reported value
+};
+
+struct Tweens {
+    // `target` ties the tween to an object's life (optional).
+    static Tween Float(float from, float to, float duration, std::function<void(float)> setter,
+                       const Object* target = nullptr);
+    static Tween Move(Transform& transform, glm::vec3 to, float duration);
+    static Tween MoveLocal(Transform& transform, glm::vec3 to, float duration);
+    static Tween Scale(Transform& transform, glm::vec3 to, float duration);
+    static int ActiveCount();
+};
+
+class TweenManager {
+public:
+    void Add(std::shared_ptr<TweenState> state) { tweens_.push_back(std::move(state)); }
+    void Update(float dt);
+    void KillAll();
+    int ActiveCount() const;
+
+private:
+    std::vector<std::shared_ptr<TweenState>> tweens_;
+};
+
+}  // namespace marimo

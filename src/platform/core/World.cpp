@@ -1,0 +1,334 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/core/StateMachine.h"
+#include "platform/core/Tween.h"
+
+namespace marimo {
+
+World* World::current_ = nullptr;
+
+namespace {
+template <class F>
+void Guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+        Log::Exception(std::current_exception());
+    }
+}
+}  // namespace
+
+World::World() : tweens_(std::make_unique<TweenManager>()) {
+    if (current_) throw std::logic_error("World: only one world may exist at a time");
+    current_ = this;
+}
+
+World::~World() {
+    // Tear down in a defined order: routines first (their frames may hold Refs), then objects.
+    scheduler_.StopAll();
+    tweens_->KillAll();
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o && !o->transform().Parent()) roots.push_back(o.get());
+    for (auto* r : roots) Guarded([&] { DestroyTree(*r); });
+    objects_.clear();
+    subsystems_.clear();
+    current_ = nullptr;
+}
+
+World& World::Current() {
+    if (!current_) throw std::logic_error("World::Current: no world exists");
+    return *current_;
+}
+
+bool World::Exists() { return current_ != nullptr; }
+
+// --- objects ----------------------------------------------------------------------------------
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& o = *objects_.back();
+    o.worldIndex_ = objects_.size() - 1;
+    if (parent) o.transform().SetParent(parent, false);
+    return o;
+}
+
+void World::AttachComponent(Component& c) {
+    c.worldIndex_ = components_.size();
+    components_.push_back(&c);
+    if (constructionDepth_ > 0) {
+        pendingAwake_.push_back(Ref<Component>(c));
+        return;
+    }
+    if (c.owner_->ActiveInHierarchy()) ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        if (constructionDepth_ > 0) return;  // flushed when the scope ends
+        c.awoken_ = true;
+        Guarded([&] { c.Awake(); });
+    }
+    if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.owner_->ActiveInHierarchy()) {
+        c.enableCalled_ = true;
+        Guarded([&] { c.OnEnable(); });
+    }
+}
+
+void World::DeactivateComponent(Component& c) {
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guarded([&] { c.OnDisable(); });
+    }
+    // Routines end with their object's activity, not with the component's enabled switch.
+    if (!c.owner_->ActiveInHierarchy() || c.destroyed_) c.StopAllRoutines();
+}
+
+World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+
+World::ConstructionScope::~ConstructionScope() {
+    if (--world_.constructionDepth_ == 0) world_.EndConstruction();
+}
+
+void World::EndConstruction() {
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    for (auto& ref : pending)
+        if (Component* c = ref.Get(); c && c->owner_->ActiveInHierarchy()) ActivateComponent(*c);
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    pendingObjectDestroys_.push_back(Ref<GameObject>(object));
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    pendingComponentDestroys_.push_back(Ref<Component>(component));
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform().Root()->gameObject().persistent_ = true; }
+
+std::vector<GameObject*> World::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::FindObject(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o && o->Name() == name && !o->pendingDestroy_) return o.get();
+    return nullptr;
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enableCalled_) {
+        c.enableCalled_ = false;
+        Guarded([&] { c.OnDisable(); });
+    }
+    if (c.awoken_) Guarded([&] { c.OnDestroy(); });
+    c.destroyed_ = true;
+    c.StopAllRoutines();
+    components_[c.worldIndex_] = nullptr;
+    needsCompact_ = true;
+}
+
+void World::DestroyTree(GameObject& object) {
+    auto children = object.transform().Children();
+    for (Transform* child : children) DestroyTree(child->gameObject());
+    object.pendingDestroy_ = true;
+    for (size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
+    FreeObject(object);
+}
+
+void World::FreeObject(GameObject& object) {
+    object.transform().DetachFromParent();
+    // Children were destroyed first; any left were added by a hook meanwhile: cut them loose.
+    for (Transform* child : object.transform().Children()) child->parent_ = nullptr;
+    object.transform().children_.clear();
+    objects_[object.worldIndex_].reset();
+    needsCompact_ = true;
+}
+
+void World::ProcessDestroys() {
+    // Hooks run here may mark more objects; keep going until nothing is left.
+    while (!pendingObjectDestroys_.empty() || !pendingComponentDestroys_.empty()) {
+        auto comps = std::move(pendingComponentDestroys_);
+        pendingComponentDestroys_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.Get();
+            if (!c || c->destroyed_) continue;
+            GameObject* owner = c->owner_;
+            DestroyComponentNow(*c);
+            auto& list = owner->components_;
+            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+        }
+        auto objs = std::move(pendingObjectDestroys_);
+        pendingObjectDestroys_.clear();
+        for (auto& ref : objs)
+            if (GameObject* o = ref.Get()) DestroyTree(*o);
+    }
+}
+
+void World::Compact() {
+    if (!needsCompact_) return;
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+    machines_.erase(std::remove(machines_.begin(), machines_.end(), nullptr), machines_.end());
+    needsCompact_ = false;
+}
+
+// --- templates and scenes ---------------------------------------------------------------------
+
+void World::RegisterTemplate(const std::string& name, TemplateFactory factory) {
+    templates_[name] = std::move(factory);
+}
+
+bool World::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+
+GameObject& World::Instantiate(const std::string& name, Transform* parent, glm::vec3 position, glm::quat rotation) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) throw std::invalid_argument("Instantiate: no template named '" + name + "'");
+    ConstructionScope scope(*this);
+    GameObject& root = it->second(*this);
+    if (parent) root.transform().SetParent(parent, false);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    return root;
+}
+
+void World::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+bool World::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::invalid_argument("LoadScene: no scene named '" + name + "'");
+    pendingScene_ = name;
+}
+
+void World::AddBeforeFirstSceneLoad(std::function<void()> hook) { beforeFirstScene_.push_back(std::move(hook)); }
+void World::AddAfterFirstSceneLoad(std::function<void()> hook) { afterFirstScene_.push_back(std::move(hook)); }
+
+void World::UnloadScene() {
+    std::vector<GameObject*> roots;
+    for (auto& o : objects_)
+        if (o && !o->transform().Parent() && !o->persistent_) roots.push_back(o.get());
+    for (auto* r : roots) {
+        Ref<GameObject> ref(r);
+        if (ref) DestroyTree(*r);
+    }
+}
+
+void World::ApplyPendingScene() {
+    if (!pendingScene_) return;
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    bool first = !firstSceneLoaded_;
+    if (first)
+        for (auto& hook : beforeFirstScene_) Guarded(hook);
+    for (auto& s : subsystems_) Guarded([&] { s->BeforeSceneLoad(); });
+    UnloadScene();
+    activeScene_ = name;
+    {
+        ConstructionScope scope(*this);
+        Guarded([&] { scenes_.at(name)(*this); });
+    }
+    for (auto& s : subsystems_) Guarded([&] { s->AfterSceneLoad(); });
+    if (first) {
+        firstSceneLoaded_ = true;
+        for (auto& hook : afterFirstScene_) Guarded(hook);
+    }
+}
+
+// --- frame ------------------------------------------------------------------------------------
+
+void World::RunStarts() {
+    // Components added by a Start get theirs in the same pass.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->started_ || !c->enableCalled_) continue;
+        c->started_ = true;
+        Guarded([&] { c->Start(); });
+    }
+}
+
+void World::RunHook(void (Component::*hook)()) {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enableCalled_) continue;
+        Guarded([&] { (c->*hook)(); });
+    }
+}
+
+void World::Frame(float unscaledDeltaTime) {
+    clock_.BeginFrame(unscaledDeltaTime);
+    for (auto& s : subsystems_) Guarded([&] { s->BeginFrame(); });
+
+    ApplyPendingScene();
+    RunStarts();
+
+    while (clock_.TakePhysicsStep()) {
+        clock_.inPhysicsStep_ = true;
+        RunHook(&Component::FixedUpdate);
+        for (size_t i = 0, n = machines_.size(); i < n; ++i)
+            if (auto* m = machines_[i]) Guarded([&] { m->ServicePhysicsStep(); });
+        for (auto& s : subsystems_) Guarded([&] { s->PhysicsStep(Clock::kFixedDeltaTime); });
+        scheduler_.ResumePhysicsStep();
+        clock_.inPhysicsStep_ = false;
+    }
+
+    RunHook(&Component::Update);
+    for (size_t i = 0, n = machines_.size(); i < n; ++i)
+        if (auto* m = machines_[i]) Guarded([&] { m->ServiceFrame(); });
+    scheduler_.ResumeFrame();
+    Guarded([&] { tweens_->Update(clock_.DeltaTime()); });
+    for (auto& s : subsystems_) Guarded([&] { s->AfterUpdate(clock_.DeltaTime()); });
+
+    RunHook(&Component::LateUpdate);
+    for (auto& s : subsystems_) Guarded([&] { s->AfterLateUpdate(); });
+
+    if (drawing_)
+        for (auto& s : subsystems_) Guarded([&] { s->Draw(); });
+
+    scheduler_.ResumeEndOfFrame();
+    for (auto& s : subsystems_) Guarded([&] { s->EndOfFrame(); });
+
+    ProcessDestroys();
+    Compact();
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->enableCalled_) Guarded([&] { c->OnApplicationPause(paused); });
+    for (auto& s : subsystems_) Guarded([&] { s->ApplicationPause(paused); });
+}
+
+void World::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]; c && c->awoken_) Guarded([&] { c->OnApplicationQuit(); });
+}
+
+void World::RegisterMachine(StateMachineBase* machine) { machines_.push_back(machine); }
+
+void World::UnregisterMachine(StateMachineBase* machine) {
+    for (auto& m : machines_)
+        if (m == machine) m = nullptr;
+    needsCompact_ = true;
+}
+
+}  // namespace marimo

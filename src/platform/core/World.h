@@ -1,0 +1,223 @@
+#pragma once
+// The World owns everything: scene objects, persistent objects, the routines, the tweens, the
+// state machines, the platform subsystems and the clock. There is one per process, reached
+// through World::Current() and the static facades (Time, Log, Random, SceneManager, ...).
+//
+// A frame (Frame(dt)):
+//  1. apply a pending scene load;
+//  2. Start for every active and enabled component that has not started;
+//  3. physics steps while the accumulator holds one (0.02 s of game time each): FixedUpdate
+//     hooks, machines' physics hooks, the physics subsystem's step with its trigger callbacks,
+//     routines waiting for a physics step;
+//  4. Update hooks, machines' frame hooks, routines waiting a frame or seconds, tweens,
+//     subsystems' AfterUpdate (navigation agents move);
+//  5. LateUpdate hooks;
+//  6. drawing (when enabled);
+//  7. routines waiting for the end of the frame;
+//  8. destruction of what was marked, children first.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Subsystem.h"
+#include "platform/core/Time.h"
+
+namespace marimo {
+
+class StateMachineBase;
+class TweenManager;
+
+// Builds an object tree (a prefab) and returns its root. Called inside a construction scope:
+// Awake and OnEnable run after it returns, so fields it sets are seen by Awake.
+using TemplateFactory = std::function<GameObject&(World& world)>;
+// Builds a scene's objects.
+using SceneBuilder = std::function<void(World& world)>;
+
+// An editor-set reference to a template, by name.
+struct Template {
+    std::string name;
+    bool IsSet() const { return !name.empty(); }
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The one world. Calling it when none exists is a programming error (throws logic_error).
+    static World& Current();
+    static bool Exists();
+
+    // --- objects ------------------------------------------------------------------------
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Marks for destruction at the end of the frame (children go with it). Null is ignored.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Keeps a root object (and its children) across scene loads; a child's root is kept.
+    void DontDestroyOnLoad(GameObject& object);
+
+    template <class T>
+    T* FindObjectOfType() const {
+        for (auto* c : components_)
+            if (c && c->owner_->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (c && c->owner_->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    // Every live object, in creation order (for tools and tests).
+    std::vector<GameObject*> AllObjects() const;
+    GameObject* FindObject(const std::string& name) const;
+
+    // --- templates and scenes -----------------------------------------------------------
+    void RegisterTemplate(const std::string& name, TemplateFactory factory);
+    bool HasTemplate(const std::string& name) const;
+    // Unknown names throw std::invalid_argument naming the template.
+    GameObject& Instantiate(const std::string& name, Transform* parent = nullptr, glm::vec3 position = {},
+                            glm::quat rotation = glm::quat(1, 0, 0, 0));
+    GameObject& Instantiate(const Template& t, Transform* parent = nullptr, glm::vec3 position = {},
+                            glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+        return Instantiate(t.name, parent, position, rotation);
+    }
+
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const;
+    // Applied at the start of the next frame. Unknown names throw std::invalid_argument.
+    void LoadScene(const std::string& name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    // Run once: before the first scene loads / right after it has loaded.
+    void AddBeforeFirstSceneLoad(std::function<void()> hook);
+    void AddAfterFirstSceneLoad(std::function<void()> hook);
+
+    // Defers Awake/OnEnable of components added meanwhile until the outermost scope ends.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& world);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- frame --------------------------------------------------------------------------
+    void Frame(float unscaledDeltaTime);
+    Clock& GetTime() { return clock_; }
+    const Clock& GetTime() const { return clock_; }
+    RoutineScheduler& Scheduler() { return scheduler_; }
+    TweenManager& Tweens() { return *tweens_; }
+    void SetDrawingEnabled(bool enabled) { drawing_ = enabled; }
+    bool DrawingEnabled() const { return drawing_; }
+
+    // Sent to every active component (OnApplicationPause) and subsystem.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return paused_; }
+    // OnApplicationQuit on every active component; the drivers stop after the frame.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- subsystems ---------------------------------------------------------------------
+    template <class T, class... Args>
+    T& AddSubsystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        subsystems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // Internal: state machines register themselves so the world serves them in creation order.
+    void RegisterMachine(StateMachineBase* machine);
+    void UnregisterMachine(StateMachineBase* machine);
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void AttachComponent(Component& component);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void ApplyPendingScene();
+    void UnloadScene();
+    void RunStarts();
+    void RunHook(void (Component::*hook)());
+    void ProcessDestroys();
+    void DestroyTree(GameObject& object);
+    void DestroyComponentNow(Component& component);
+    void FreeObject(GameObject& object);
+    void Compact();
+    void EndConstruction();
+
+    static World* current_;
+
+    Clock clock_;
+    RoutineScheduler scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; null where destroyed
+    std::vector<StateMachineBase*> machines_;
+    std::vector<Ref<GameObject>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unordered_map<std::string, TemplateFactory> templates_;
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    std::vector<std::function<void()>> beforeFirstScene_;
+    std::vector<std::function<void()>> afterFirstScene_;
+    std::optional<std::string> pendingScene_;
+    std::string activeScene_;
+    int constructionDepth_ = 0;
+    bool firstSceneLoaded_ = false;
+    bool drawing_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool needsCompact_ = false;
+};
+
+// Static facade over the world's scene loading.
+struct SceneManager {
+    static void LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+    static const std::string& ActiveSceneName() { return World::Current().ActiveSceneName(); }
+};
+
+inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void DontDestroyOnLoad(GameObject& object) { World::Current().DontDestroyOnLoad(object); }
+template <class T>
+T* FindObjectOfType() {
+    return World::Current().FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+    return World::Current().FindObjectsOfType<T>();
+}
+inline GameObject& Instantiate(const Template& t, Transform* parent = nullptr, glm::vec3 position = {},
+                               glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+    return World::Current().Instantiate(t, parent, position, rotation);
+}
+
+}  // namespace marimo

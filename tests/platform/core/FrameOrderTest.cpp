@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Routine.h"
+#include "platform/core/StateMachine.h"
+#include "platform/core/World.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo {
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+void Note(const std::string& s) { gTrace->push_back(s); }
+
+class Recorder : public Component {
+public:
+    std::string tag;
+    explicit Recorder(std::string t = "") : tag(std::move(t)) {}
+
+protected:
+    void Awake() override { Note(tag + "Awake"); }
+    void OnEnable() override { Note(tag + "OnEnable"); }
+    void Start() override { Note(tag + "Start"); }
+    void FixedUpdate() override { Note(tag + "FixedUpdate"); }
+    void Update() override { Note(tag + "Update"); }
+    void LateUpdate() override { Note(tag + "LateUpdate"); }
+    void OnDisable() override { Note(tag + "OnDisable"); }
+    void OnDestroy() override { Note(tag + "OnDestroy"); }
+};
+
+class WithRoutines : public Component {
+public:
+    void Begin() {
+        StartRoutine(Phys());
+        StartRoutine(Frame());
+        StartRoutine(End());
+    }
+
+private:
+    Routine Phys() {
+        co_await Wait::PhysicsStep();
+        Note("routine:physics");
+    }
+    Routine Frame() {
+        co_await Wait::NextFrame();
+        Note("routine:frame");
+    }
+    Routine End() {
+        co_await Wait::EndOfFrame();
+        Note("routine:end");
+    }
+};
+
+struct CoreTest : ::testing::Test {
+    std::vector<std::string> trace;
+    void SetUp() override { gTrace = &trace; }
+    void TearDown() override { gTrace = nullptr; }
+};
+
+TEST_F(CoreTest, FrameRunsHooksInTheDesignedOrder) {
+    TestWorld w;
+    auto& o = w.CreateObject("a");
+    o.AddComponent<Recorder>("a.");
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    trace.clear();
+
+    // Frame 1 at 1/60 s holds no physics step yet (0.0167 < 0.02).
+    w.StepFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    trace.clear();
+
+    auto* r = o.AddComponent<WithRoutines>().GetComponent<WithRoutines>();
+    r->Begin();
+    w.StepFrames(1);  // 0.0333 s: one physics step
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.FixedUpdate", "routine:physics", "a.Update", "routine:frame",
+                                               "a.LateUpdate", "routine:end"}));
+}
+
+TEST_F(CoreTest, HooksRunInComponentCreationOrderAcrossObjects) {
+    TestWorld w;
+    auto& a = w.CreateObject("a");
+    auto& b = w.CreateObject("b");
+    b.AddComponent<Recorder>("b1.");
+    a.AddComponent<Recorder>("a1.");
+    b.AddComponent<Recorder>("b2.");
+    trace.clear();
+    w.StepFrames(1);
+    std::vector<std::string> updates;
+    for (auto& s : trace)
+        if (s.ends_with("Update") && !s.ends_with("LateUpdate")) updates.push_back(s);
+    EXPECT_EQ(updates, (std::vector<std::string>{"b1.Update", "a1.Update", "b2.Update"}));
+}
+
+TEST_F(CoreTest, DestroyHappensAtEndOfFrameChildrenFirstAndRefsReadNull) {
+    TestWorld w;
+    auto& parent = w.CreateObject("parent");
+    auto& child = w.CreateObject("child", &parent.transform());
+    parent.AddComponent<Recorder>("p.");
+    child.AddComponent<Recorder>("c.");
+    Ref<GameObject> pref(parent), cref(child);
+    w.StepFrames(1);
+    trace.clear();
+
+    w.Destroy(&parent);
+    EXPECT_TRUE(pref);  // still there until the end of the frame
+    w.StepFrames(1);
+    EXPECT_FALSE(pref);
+    EXPECT_FALSE(cref);
+    std::vector<std::string> expectedTail{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"};
+    ASSERT_GE(trace.size(), expectedTail.size());
+    EXPECT_EQ(std::vector<std::string>(trace.end() - 4, trace.end()), expectedTail);
+    EXPECT_EQ(w.FindObject("child"), nullptr);
+}
+
+TEST_F(CoreTest, DeactivatingStopsHooksAndRoutinesAndReactivatingEnablesAgain) {
+    TestWorld w;
+    auto& o = w.CreateObject("o");
+    o.AddComponent<Recorder>("o.");
+    auto& r = o.AddComponent<WithRoutines>();
+    w.StepFrames(1);
+    r.Begin();
+    trace.clear();
+    o.SetActive(false);
+    EXPECT_EQ(trace, (std::vector<std::string>{"o.OnDisable"}));
+    EXPECT_EQ(w.Scheduler().RunningCount(), 0);
+    trace.clear();
+    w.StepFrames(3);
+    EXPECT_TRUE(trace.empty());
+    o.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"o.OnEnable"}));
+}
+
+TEST_F(CoreTest, ChildOfInactiveParentIsInactiveAndAwakesOnActivation) {
+    TestWorld w;
+    auto& parent = w.CreateObject("p");
+    parent.SetActive(false);
+    auto& child = w.CreateObject("c", &parent.transform());
+    child.AddComponent<Recorder>("c.");
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+}
+
+class Thrower : public Component {
+protected:
+    void Update() override { throw std::runtime_error("boom in Update"); }
+};
+
+TEST_F(CoreTest, ThrowInHookIsLoggedAndFrameGoesOn) {
+    TestWorld w;
+    std::vector<std::string> logged;
+    int token = Log::Subscribe([&](const std::string& m, const std::string& trace, LogType t) {
+        if (t == LogType::Exception) logged.push_back(m + (trace.empty() ? "" : "+trace"));
+    });
+    auto& o = w.CreateObject("o");
+    o.AddComponent<Thrower>();
+    o.AddComponent<Recorder>("r.");
+    trace.clear();
+    w.StepFrames(1);
+    Log::Unsubscribe(token);
+    EXPECT_EQ(logged, (std::vector<std::string>{"boom in Update+trace"}));
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "r.Update"), trace.end());
+}
+
+// Templates: fields set by the factory are seen in Awake.
+class Configured : public Component {
+public:
+    int value = 0;
+    int seenInAwake = -1;
+
+protected:
+    void Awake() override { seenInAwake = value; }
+};
+
+TEST_F(CoreTest, TemplatesSetFieldsBeforeAwakeAndScenesReplaceNonPersistentObjects) {
+    TestWorld w;
+    w.RegisterTemplate("thing", [](World& world) -> GameObject& {
+        auto& o = world.CreateObject("thing");
+        o.AddComponent<Configured>().value = 7;
+        return o;
+    });
+    int before = 0, after = 0;
+    w.AddBeforeFirstSceneLoad([&] { ++before; });
+    w.AddAfterFirstSceneLoad([&] {
+        ++after;
+        EXPECT_NE(FindObjectOfType<Configured>(), nullptr);  // the scene is already there
+    });
+    w.RegisterScene("A", [](World& world) { world.Instantiate("thing", nullptr, {1, 2, 0}); });
+    w.RegisterScene("B", [](World& world) { world.CreateObject("b-only"); });
+    auto& keeper = w.CreateObject("keeper");
+    w.DontDestroyOnLoad(keeper);
+
+    w.LoadScene("A");
+    EXPECT_EQ(FindObjectOfType<Configured>(), nullptr);  // applied at the start of the next frame
+    w.StepFrames(1);
+    auto* c = FindObjectOfType<Configured>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->seenInAwake, 7);
+    EXPECT_EQ(c->transform().Position(), glm::vec3(1, 2, 0));
+
+    w.LoadScene("B");
+    w.StepFrames(1);
+    EXPECT_EQ(FindObjectOfType<Configured>(), nullptr);
+    EXPECT_NE(w.FindObject("keeper"), nullptr);
+    EXPECT_NE(w.FindObject("b-only"), nullptr);
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_THROW(w.LoadScene("Nowhere"), std::invalid_argument);
+    EXPECT_THROW(w.Instantiate("nothing"), std::invalid_argument);
+}
+
+TEST_F(CoreTest, GetComponentInParentFindsSelfThenNearestAncestor) {
+    TestWorld w;
+    auto& root = w.CreateObject("root");
+    auto& mid = w.CreateObject("mid", &root.transform());
+    auto& leaf = w.CreateObject("leaf", &mid.transform());
+    auto& rootRec = root.AddComponent<Recorder>("root.");
+    EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &rootRec);
+    auto& midRec = mid.AddComponent<Recorder>("mid.");
+    EXPECT_EQ(leaf.GetComponentInParent<Recorder>(), &midRec);
+    EXPECT_EQ(leaf.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(w.FindObjectsOfType<Recorder>().size(), 2u);
+}
+
+TEST_F(CoreTest, TimeIsCappedAndScaled) {
+    TestWorld w;
+    w.Frame(2.0f);  // a hitch
+    EXPECT_FLOAT_EQ(w.GetTime().UnscaledDeltaTime(), 1.0f / 3.0f);
+    w.GetTime().SetTimeScale(0.5f);
+    w.Frame(0.1f);
+    EXPECT_FLOAT_EQ(w.GetTime().DeltaTime(), 0.05f);
+    w.GetTime().SetTimeScale(-1.0f);  // refused
+    EXPECT_FLOAT_EQ(w.GetTime().TimeScale(), 0.5f);
+}
+
+}  // namespace
+}  // namespace marimo
