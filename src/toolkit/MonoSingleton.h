@@ -1,0 +1,69 @@
+#pragma once
+// Base of a persistent single instance of a component class T (the audio manager, the
+// exception reporter). Instance() finds the one T in the loaded scenes or creates it on a new
+// object "<T> (Singleton)" that survives scene loads. Once the application quits or the
+// instance is destroyed the class is shutting down for the rest of the run and Instance()
+// returns null with a warning. A derived class that defines its own OnDestroy replaces the
+// base's, so only quitting then sets the flag.
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+
+#include "platform/core/Component.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace marimo {
+
+template <class T>
+class MonoSingleton : public Component {
+public:
+    static T* Instance() {
+        if (isShuttingDown_) {
+            Log::Warning("[Singleton] Instance '" + FullName() + "' already destroyed. Returning null.");
+            return nullptr;
+        }
+        std::lock_guard<std::mutex> lock(Lock());
+        if (!instance_.Get()) {
+            World& world = World::Current();
+            if (T* found = world.FindObjectOfType<T>()) {
+                instance_ = Ref<T>(found);
+            } else {
+                GameObject& object = world.CreateObject(FullName() + " (Singleton)");
+                instance_ = Ref<T>(&object.AddComponent<T>());
+                world.DontDestroyOnLoad(object);
+            }
+        }
+        return instance_.Get();
+    }
+
+    static bool IsShuttingDown() { return isShuttingDown_; }
+
+    // T's full class name, as the messages show it.
+    static std::string FullName() {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                    std::free);
+        return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+    }
+
+protected:
+    void OnApplicationQuit() override { isShuttingDown_ = true; }
+    void OnDestroy() override { isShuttingDown_ = true; }
+
+private:
+    static std::mutex& Lock() {
+        static std::mutex lock;
+        return lock;
+    }
+
+    static inline Ref<T> instance_;
+    static inline bool isShuttingDown_ = false;
+};
+
+}  // namespace marimo

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/Tween.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo {
+namespace {
+
+TEST(TweenTest, FloatTweenEasesInGameTimeCallsStepAndCompletes) {
+    TestWorld w;
+    float value = 0.0f;
+    std::vector<float> steps;
+    bool done = false;
+    Tweens::Float(0.0f, 10.0f, 1.0f, [&](float v) { value = v; }).SetEase("Linear").OnStep([&](float v) {
+        steps.push_back(v);
+    }).OnComplete([&] { done = true; });
+    w.StepSeconds(0.5f);
+    EXPECT_NEAR(value, 5.0f, 0.2f);
+    w.GetTime().SetTimeScale(0.0f);
+    w.StepSeconds(5.0f);
+    EXPECT_NEAR(value, 5.0f, 0.2f);
+    EXPECT_FALSE(done);
+    w.GetTime().SetTimeScale(1.0f);
+    w.StepSeconds(0.6f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(steps.back(), 10.0f);
+}
+
+TEST(TweenTest, DefaultEaseIsOutQuadAndUnknownEaseIsAClearError) {
+    EXPECT_FLOAT_EQ(Ease("OutQuad", 0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(Ease("Linear", 0.25f), 0.25f);
+    try {
+        FindEase("Wobbly");
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("Wobbly"), std::string::npos);
+    }
+    TestWorld w;
+    float v = 0;
+    Tweens::Float(0, 1, 1, [&](float x) { v = x; });
+    w.StepSeconds(0.5f);
+    EXPECT_NEAR(v, 0.75f, 0.05f);
+}
+
+TEST(TweenTest, KillStopsWithoutCompletingAndTweensStopWithTheirTargetObject) {
+    TestWorld w;
+    auto& o = w.CreateObject("o");
+    auto move = Tweens::Move(o.transform(), {10, 0, 0}, 1.0f).SetEase("Linear");
+    bool completed = false;
+    auto kill = Tweens::Float(0, 1, 1, [](float) {}).OnComplete([&] { completed = true; });
+    w.StepSeconds(0.5f);
+    kill.Kill();
+    EXPECT_FALSE(kill.IsActive());
+    w.Destroy(&o);
+    w.StepSeconds(1.0f);
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(move.IsComplete());
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+struct Awaiter : Component {
+    bool resumed = false;
+    Routine WaitTween(Tween t) {
+        co_await t;
+        resumed = true;
+    }
+};
+
+TEST(TweenTest, RoutineAwaitsTweenCompletion) {
+    TestWorld w;
+    auto& o = w.CreateObject("o");
+    auto& a = o.AddComponent<Awaiter>();
+    a.StartRoutine(a.WaitTween(Tweens::Scale(o.transform(), {2, 2, 2}, 0.5f)));
+    w.StepSeconds(0.4f);
+    EXPECT_FALSE(a.resumed);
+    w.StepSeconds(0.2f);
+    EXPECT_TRUE(a.resumed);
+    EXPECT_EQ(o.transform().LocalScale(), glm::vec3(2.0f));
+}
+
+TEST(EventTest, SnapshotAllowsChangesDuringRaiseAndSkipsDestroyedOwners) {
+    TestWorld w;
+    Event<int> e;
+    std::vector<int> got;
+    int second = 0;
+    int first = e.Subscribe([&](int v) {
+        got.push_back(v);
+        e.Unsubscribe(second);                           // removed meanwhile: not called
+        e.Subscribe([&](int x) { got.push_back(100 + x); });  // added meanwhile: next time
+    });
+    second = e.Subscribe([&](int v) { got.push_back(-v); });
+    auto& o = w.CreateObject("o");
+    struct C : Component {};
+    auto& c = o.AddComponent<C>();
+    e.Subscribe(c, [&](int v) { got.push_back(1000 + v); });
+    e.Invoke(1);
+    EXPECT_EQ(got, (std::vector<int>{1, 1001}));
+    e.Unsubscribe(first);
+    w.Destroy(&o);
+    w.StepFrames(1);
+    got.clear();
+    e.Invoke(2);
+    EXPECT_EQ(got, (std::vector<int>{102}));
+}
+
+}  // namespace
+}  // namespace marimo
