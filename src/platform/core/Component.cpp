@@ -27,8 +27,11 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Warning("StartRoutine on '" + owner_->Name() + "', which is inactive or destroyed: ignored");
         return {};
     }
-    auto& list = routines_;
-    list.erase(std::remove_if(list.begin(), list.end(), [](auto& t) { return t->done; }), list.end());
+    // Finished tasks are dropped in batches so a burst of starts stays linear.
+    if (routines_.size() >= pruneAt_) {
+        std::erase_if(routines_, [](auto& t) { return t->done; });
+        pruneAt_ = std::max<size_t>(16, routines_.size() * 2);
+    }
     return owner_->GetWorld().Scheduler().Start(std::move(routine), this);
 }
 

@@ -76,6 +76,7 @@ private:
     bool destroyed_ = false;
     size_t worldIndex_ = 0;  // slot in the world's creation-order list
     std::vector<std::shared_ptr<RoutineTask>> routines_;
+    size_t pruneAt_ = 16;
 };
 
 // Lets the physics and other platform pieces call hooks that are protected to game code.

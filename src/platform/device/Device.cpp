@@ -1,0 +1,204 @@
+#include "platform/device/Device.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/storage/AtomicFile.h"
+
+#ifndef MARIMO_VERSION
+#error "MARIMO_VERSION must be defined by the build"
+#endif
+
+namespace marimo {
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> LANGUAGES[] = {
+    {"af", "Afrikaans"}, {"ar", "Arabic"},    {"eu", "Basque"},     {"be", "Belarusian"}, {"bg", "Bulgarian"},
+    {"ca", "Catalan"},   {"zh", "Chinese"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},
+    {"en", "English"},   {"et", "Estonian"},  {"fo", "Faroese"},    {"fi", "Finnish"},    {"fr", "French"},
+    {"de", "German"},    {"el", "Greek"},     {"he", "Hebrew"},     {"iw", "Hebrew"},     {"hi", "Hindi"},
+    {"hu", "Hungarian"}, {"is", "Icelandic"}, {"id", "Indonesian"}, {"in", "Indonesian"}, {"it", "Italian"},
+    {"ja", "Japanese"},  {"ko", "Korean"},    {"lv", "Latvian"},    {"lt", "Lithuanian"}, {"no", "Norwegian"},
+    {"nb", "Norwegian"}, {"nn", "Norwegian"}, {"pl", "Polish"},     {"pt", "Portuguese"}, {"ro", "Romanian"},
+    {"ru", "Russian"},   {"sh", "Serbo-Croatian"}, {"sr", "Serbo-Croatian"}, {"hr", "Serbo-Croatian"},
+    {"bs", "Serbo-Croatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"}, {"es", "Spanish"}, {"sv", "Swedish"},
+    {"th", "Thai"},      {"tr", "Turkish"},   {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+};
+
+constexpr const char* DEVICE_ID_FILE = "device-id";
+constexpr std::size_t DEVICE_ID_LENGTH = 32;
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+std::string Trim(std::string text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+bool IsDeviceId(const std::string& text) {
+    if (text.size() != DEVICE_ID_LENGTH) return false;
+    for (char c : text) {
+        if (!IsHex(c)) return false;
+    }
+    return true;
+}
+
+std::string NewDeviceId() {
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string id;
+    for (uint8_t byte : Crypto::SecureRandomBytes(DEVICE_ID_LENGTH / 2)) {
+        id += HEX[byte >> 4];
+        id += HEX[byte & 0x0F];
+    }
+    return id;
+}
+
+}  // namespace
+
+std::string Device::AppVersion() { return MARIMO_VERSION; }
+
+std::string Device::LanguageCodeOf(std::string_view locale) {
+    std::string code;
+    for (char c : locale) {
+        if (c == '_' || c == '-' || c == '.' || c == '@') break;
+        code += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    if (code == "c" || code == "posix") return {};
+    return code;
+}
+
+std::string Device::SystemLanguageCode() {
+    // POSIX order: LC_ALL overrides LC_MESSAGES, which overrides LANG; an empty one is unset.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return LanguageCodeOf(value);
+    }
+    return {};
+}
+
+std::string Device::LanguageName(std::string_view code) {
+    for (const auto& [iso, name] : LANGUAGES) {
+        if (iso == code) return std::string(name);
+    }
+    return "Unknown";
+}
+
+std::string Device::SystemLanguage() { return LanguageName(SystemLanguageCode()); }
+
+std::filesystem::path Device::DataDirectory() {
+    std::filesystem::path dir;
+    const char* overridden = std::getenv("MARIMO_DATA_DIR");
+    if (overridden != nullptr && overridden[0] != '\0') {
+        dir = overridden;
+    } else {
+        char* pref = SDL_GetPrefPath("marimo", "marimo-squad");
+        if (pref == nullptr) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());
+        dir = pref;
+        SDL_free(pref);
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        throw std::runtime_error("data folder " + dir.string() + " cannot be made: " +
+                                 (ec ? ec.message() : std::string("not a folder")));
+    }
+    return dir;
+}
+
+std::string Device::DeviceIdIn(const std::filesystem::path& dir) {
+    const std::filesystem::path file = dir / DEVICE_ID_FILE;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::string problem;
+        try {
+            std::string stored = Trim(AtomicFile::Read(file));
+            if (IsDeviceId(stored)) return stored;
+            problem = "it does not hold a " + std::to_string(DEVICE_ID_LENGTH) + "-digit hex id";
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+        try {
+            const auto aside = AtomicFile::MoveAside(file, ".corrupt");
+            Log::Warning("device id file " + file.string() + " is unusable (" + problem + "); moved aside as " +
+                         aside.string() + ", making a new id");
+        } catch (const std::exception& e) {
+            // The damaged file stays; the new id is used for this run only rather than overwrite it.
+            Log::Error("device id file " + file.string() + " is unusable (" + problem + ") and " + e.what() +
+                       "; using a new id for this run only");
+            return NewDeviceId();
+        }
+    }
+    std::string id = NewDeviceId();
+    try {
+        AtomicFile::Write(file, id + "\n");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("device id not stored: ") + e.what());
+    }
+    return id;
+}
+
+std::string Device::DeviceId() {
+    static const std::string id = [] {
+        try {
+            return DeviceIdIn(DataDirectory());
+        } catch (const std::exception& e) {
+            Log::Error(std::string("device id not stored: ") + e.what());
+            return NewDeviceId();
+        }
+    }();
+    return id;
+}
+
+std::string Device::EscapeURL(std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            out += ch;
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string Device::UnescapeURL(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && IsHex(text[i + 1]) && IsHex(text[i + 2])) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace marimo

@@ -1,0 +1,46 @@
+#pragma once
+// Facts about the device and the installed game: version, system language, a persistent device
+// id, the data folder, and URL form escaping. Main thread only unless a call says otherwise.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace marimo {
+
+class Device {
+public:
+    // The game's version text, set at build time ("0.1.0").
+    static std::string AppVersion();
+
+    // The system language's English name ("English", "Japanese", ...), or "Unknown".
+    static std::string SystemLanguage();
+    // The system language's ISO 639-1 code ("ja"), lower case; empty when none is set or the
+    // locale is "C" / "POSIX". Read from LC_ALL, then LC_MESSAGES, then LANG.
+    static std::string SystemLanguageCode();
+    // The code of a locale name: "ja_JP.UTF-8" -> "ja", "C" -> "".
+    static std::string LanguageCodeOf(std::string_view locale);
+    // The English name for an ISO 639-1 code (older codes such as "iw" and "in" too), or "Unknown".
+    static std::string LanguageName(std::string_view code);
+
+    // A random id made once per installation: 32 lower-case hex characters from the secure
+    // random source, kept in `device-id` in the data folder. Read once, then cached.
+    static std::string DeviceId();
+    // The same for a given folder, uncached. A damaged id file is moved aside as
+    // `device-id.corrupt` (with a warning) and a new id is made; when it cannot be stored the
+    // id is still returned and an error is logged.
+    static std::string DeviceIdIn(const std::filesystem::path& dir);
+
+    // The user's data folder: MARIMO_DATA_DIR when set, else the platform's per-user folder for
+    // the game. Made when missing; raises std::runtime_error when it cannot be found or made.
+    static std::filesystem::path DataDirectory();
+
+    // URL form escaping: letters, digits and "-_.~" are kept, a space becomes "+", every other
+    // byte becomes %XX (upper-case hex). UTF-8 text is escaped byte by byte.
+    static std::string EscapeURL(std::string_view text);
+    // The reverse: "+" becomes a space and %XX its byte; a "%" not followed by two hex digits
+    // is kept as it is.
+    static std::string UnescapeURL(std::string_view text);
+};
+
+}  // namespace marimo

@@ -1,0 +1,190 @@
+#include "platform/storage/Settings.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
+#include "platform/storage/AtomicFile.h"
+
+namespace marimo {
+namespace {
+
+using Json = nlohmann::json;
+using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
+
+// Parses the file's text; on a problem returns its description and leaves `out` alone.
+std::optional<std::string> ParseValues(const std::string& text, Values& out) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        return std::string("not valid JSON: ") + e.what();
+    }
+    if (!root.is_object()) return std::string("expected a JSON object, got ") + root.type_name();
+    Values values;
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const Json& v = it.value();
+        const std::string where = "key \"" + it.key() + "\"";
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) return where + ": integer out of range";
+            values[it.key()] = static_cast<int>(v.get<uint64_t>());
+        } else if (v.is_number_integer()) {
+            const auto n = v.get<int64_t>();
+            if (n < INT_MIN || n > INT_MAX) return where + ": integer out of range";
+            values[it.key()] = static_cast<int>(n);
+        } else if (v.is_number_float()) {
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return where + ": number out of range for a float";
+            values[it.key()] = static_cast<float>(d);
+        } else {
+            return where + ": expected a number, got " + v.type_name();
+        }
+    }
+    out = std::move(values);
+    return std::nullopt;
+}
+
+// The double whose shortest text is the float's shortest text ("0.1", not 0.10000000149...),
+// so the file reads as a person wrote it and still gives back the same float.
+double Readable(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof(text), value);
+    double d = 0.0;
+    std::from_chars(text, result.ptr, d);
+    return static_cast<float>(d) == value ? d : static_cast<double>(value);
+}
+
+}  // namespace
+
+Settings Settings::Open(const std::filesystem::path& dir) {
+    Settings settings;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        settings.canSave_ = false;
+        settings.cannotSaveReason_ = "the folder " + dir.string() + " cannot be made: " + ec.message();
+        Log::Error("settings kept in memory only: " + settings.cannotSaveReason_);
+        return settings;
+    }
+    settings.file_ = dir / FILE_NAME;
+    settings.Load();
+    return settings;
+}
+
+Settings& Settings::Shared() {
+    static Settings shared = [] {
+        try {
+            return Open(Device::DataDirectory());
+        } catch (const std::exception& e) {
+            Settings memoryOnly;
+            memoryOnly.canSave_ = false;
+            memoryOnly.cannotSaveReason_ = e.what();
+            Log::Error(std::string("settings kept in memory only: ") + e.what());
+            return memoryOnly;
+        }
+    }();
+    return shared;
+}
+
+void Settings::Load() {
+    std::error_code ec;
+    // A temporary file is a save that stopped before its rename; the file beside it is whole.
+    const std::filesystem::path tmp = file_.string() + ".tmp";
+    if (std::filesystem::exists(tmp, ec)) {
+        std::filesystem::remove(tmp, ec);
+        Log::Info("settings: removed " + tmp.string() + " left by an interrupted save");
+    }
+    if (!std::filesystem::exists(file_, ec) && !ec) return;
+
+    std::optional<std::string> problem;
+    try {
+        problem = ParseValues(AtomicFile::Read(file_), values_);
+    } catch (const std::exception& e) {
+        problem = e.what();
+    }
+    if (!problem) return;
+
+    values_.clear();
+    try {
+        const auto aside = AtomicFile::MoveAside(file_, ".corrupt");
+        Log::Warning("settings file " + file_.string() + " is unusable (" + *problem + "); moved aside as " +
+                     aside.string() + ", starting from defaults");
+    } catch (const std::exception& e) {
+        canSave_ = false;
+        cannotSaveReason_ = "the damaged " + file_.string() + " could not be moved aside and would be overwritten";
+        Log::Error("settings file " + file_.string() + " is unusable (" + *problem + ") and " + e.what() +
+                   "; starting from defaults without saving");
+    }
+}
+
+int Settings::GetInt(std::string_view key, int fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    if (const int* i = std::get_if<int>(&found->second)) return *i;
+    const float f = std::get<float>(found->second);
+    if (f >= 2147483648.0f) return INT_MAX;
+    if (f <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(f);
+}
+
+float Settings::GetFloat(std::string_view key, float fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    if (const float* f = std::get_if<float>(&found->second)) return *f;
+    return static_cast<float>(std::get<int>(found->second));
+}
+
+void Settings::SetInt(std::string_view key, int value) {
+    auto found = values_.find(key);
+    if (found != values_.end()) found->second = value;
+    else values_.emplace(std::string(key), value);
+}
+
+void Settings::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("settings: SetFloat(\"" + std::string(key) + "\") refused " + std::to_string(value) +
+                   ": not a finite number");
+        return;
+    }
+    auto found = values_.find(key);
+    if (found != values_.end()) found->second = value;
+    else values_.emplace(std::string(key), value);
+}
+
+bool Settings::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Settings::DeleteKey(std::string_view key) {
+    auto found = values_.find(key);
+    if (found != values_.end()) values_.erase(found);
+}
+
+void Settings::DeleteAll() { values_.clear(); }
+
+bool Settings::Save() {
+    if (!canSave_) {
+        Log::Error("settings not saved: " + cannotSaveReason_);
+        return false;
+    }
+    Json root = Json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) root[key] = *i;
+        else root[key] = Readable(std::get<float>(value));
+    }
+    try {
+        AtomicFile::Write(file_, root.dump(2) + "\n");
+    } catch (const std::exception& e) {
+        Log::Error(std::string("settings not saved: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace marimo

@@ -1,0 +1,57 @@
+#pragma once
+// Stored settings: ints and floats by key (volumes, mute flags, the high score), kept as
+// `settings.json` in the data folder. Changes live in memory until Save().
+// A damaged file never stops the game: it is moved aside as `settings.json.corrupt` (numbered
+// when an earlier one is there), a warning names it and the problem, and play starts from
+// defaults. Main thread only.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace marimo {
+
+class Settings {
+public:
+    static constexpr const char* FILE_NAME = "settings.json";
+
+    // The settings kept in `dir` (made when missing). When the folder cannot be made the
+    // settings work in memory and Save() reports the error.
+    static Settings Open(const std::filesystem::path& dir);
+    // The process-wide settings in Device::DataDirectory(), opened at first use.
+    static Settings& Shared();
+
+    // A value stored as the other type is converted: a float read as an int is truncated toward
+    // zero (and clamped to the int range), an int read as a float is widened.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    void SetInt(std::string_view key, int value);
+    // A NaN or infinite value is refused with an error in the log; the stored value stays.
+    void SetFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the file through a temporary one and a rename, so a crash mid-save keeps the old
+    // file. Returns false and logs an error naming the file when it cannot; the values stay in
+    // memory either way.
+    bool Save();
+
+    // Empty for settings that live only in memory.
+    const std::filesystem::path& FilePath() const { return file_; }
+
+private:
+    Settings() = default;
+    void Load();
+
+    std::map<std::string, std::variant<int, float>, std::less<>> values_;
+    std::filesystem::path file_;
+    // Off when a damaged file could not be moved aside: saving would overwrite it.
+    bool canSave_ = true;
+    std::string cannotSaveReason_;
+};
+
+}  // namespace marimo

@@ -1,0 +1,44 @@
+#include "toolkit/CInt.h"
+
+#include <bit>
+
+#include "toolkit/NumberFormat.h"
+#include "toolkit/ValueScrambler.h"
+
+namespace marimo {
+
+int CInt::Value() const { return std::bit_cast<int>(ValueScrambler::Unscramble(stored_, salt_)); }
+
+void CInt::SetValue(int value) {
+    salt_ = ValueScrambler::NextSalt();
+    stored_ = ValueScrambler::Scramble(std::bit_cast<uint32_t>(value), salt_);
+}
+
+// Wraps around at the int range, like unsigned arithmetic, rather than overflowing.
+CInt& CInt::operator++() {
+    SetValue(std::bit_cast<int>(std::bit_cast<uint32_t>(Value()) + 1u));
+    return *this;
+}
+
+CInt CInt::operator++(int) {
+    CInt before = *this;
+    ++*this;
+    return before;
+}
+
+CInt& CInt::operator--() {
+    SetValue(std::bit_cast<int>(std::bit_cast<uint32_t>(Value()) - 1u));
+    return *this;
+}
+
+CInt CInt::operator--(int) {
+    CInt before = *this;
+    --*this;
+    return before;
+}
+
+std::string CInt::ToString() const { return std::to_string(Value()); }
+
+std::string CInt::ToString(std::string_view format) const { return NumberFormat::Format(format, Value()); }
+
+}  // namespace marimo
