@@ -27,7 +27,7 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-void WaitAwaiter::Suspend(RoutineTask* task, WaitSpec spec, std::coroutine_handle<> h) {
+void WaitAwaiter::Suspend(RoutineTask* task, WaitRequest request, std::coroutine_handle<> h) {
     if (!task) {
         // A routine resumed outside the scheduler has nobody to wake it; say so loudly.
         Log::Error("A routine awaited a wait without being started through StartRoutine");
@@ -36,21 +36,21 @@ void WaitAwaiter::Suspend(RoutineTask* task, WaitSpec spec, std::coroutine_handl
     auto& time = World::Current().GetTime();
     task->resumePoint = h;
     task->waitFrame = time.FrameCount();
-    switch (spec.kind) {
-        case WaitKind::Seconds: task->waitUntil = time.Time() + spec.duration; break;
-        case WaitKind::RealSeconds: task->waitUntil = time.RealTime() + spec.duration; break;
+    switch (request.kind) {
+        case WaitKind::Seconds: task->waitUntil = time.Time() + request.duration; break;
+        case WaitKind::RealSeconds: task->waitUntil = time.RealTime() + request.duration; break;
         default: break;
     }
-    task->wait = std::move(spec);
+    task->wait = std::move(request);
 }
 
 namespace Wait {
-WaitAwaiter NextFrame() { return {WaitSpec{WaitKind::NextFrame, 0.0, {}}}; }
-WaitAwaiter Seconds(float seconds) { return {WaitSpec{WaitKind::Seconds, seconds, {}}}; }
-WaitAwaiter RealSeconds(float seconds) { return {WaitSpec{WaitKind::RealSeconds, seconds, {}}}; }
-WaitAwaiter PhysicsStep() { return {WaitSpec{WaitKind::PhysicsStep, 0.0, {}}}; }
-WaitAwaiter EndOfFrame() { return {WaitSpec{WaitKind::EndOfFrame, 0.0, {}}}; }
-WaitAwaiter Until(std::function<bool()> predicate) { return {WaitSpec{WaitKind::Until, 0.0, std::move(predicate)}}; }
+WaitAwaiter NextFrame() { return {WaitRequest{WaitKind::NextFrame, 0.0, {}}}; }
+WaitAwaiter Seconds(float seconds) { return {WaitRequest{WaitKind::Seconds, seconds, {}}}; }
+WaitAwaiter RealSeconds(float seconds) { return {WaitRequest{WaitKind::RealSeconds, seconds, {}}}; }
+WaitAwaiter PhysicsStep() { return {WaitRequest{WaitKind::PhysicsStep, 0.0, {}}}; }
+WaitAwaiter EndOfFrame() { return {WaitRequest{WaitKind::EndOfFrame, 0.0, {}}}; }
+WaitAwaiter Until(std::function<bool()> predicate) { return {WaitRequest{WaitKind::Until, 0.0, std::move(predicate)}}; }
 }  // namespace Wait
 
 bool RoutineHandle::IsRunning() const {
@@ -124,7 +124,7 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     if (task->done) return;
     auto point = task->resumePoint;
     task->resumePoint = nullptr;
-    task->wait = WaitSpec{};
+    task->wait = WaitRequest{};
     task->running = true;
     point.resume();
     task->running = false;

@@ -24,7 +24,7 @@ struct RoutineTask;
 
 enum class WaitKind { None, NextFrame, Seconds, RealSeconds, PhysicsStep, EndOfFrame, Until };
 
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double duration = 0.0;
     std::function<bool()> predicate;
@@ -89,16 +89,16 @@ private:
 
 // The awaitable that every Wait:: call returns.
 struct WaitAwaiter {
-    WaitSpec spec;
-    bool await_ready() const { return spec.kind == WaitKind::Until && spec.predicate && spec.predicate(); }
+    WaitRequest request;
+    bool await_ready() const { return request.kind == WaitKind::Until && request.predicate && request.predicate(); }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
-        Suspend(h.promise().task, std::move(spec), h);
+        Suspend(h.promise().task, std::move(request), h);
     }
     void await_resume() const {}
 
 private:
-    static void Suspend(RoutineTask* task, WaitSpec spec, std::coroutine_handle<> h);
+    static void Suspend(RoutineTask* task, WaitRequest request, std::coroutine_handle<> h);
 };
 
 namespace Wait {

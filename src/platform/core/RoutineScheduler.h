@@ -13,7 +13,7 @@ namespace marimo {
 struct RoutineTask {
     Routine root;
     std::coroutine_handle<> resumePoint;
-    WaitSpec wait;
+    WaitRequest wait;
     double waitUntil = 0.0;
     uint64_t waitFrame = 0;
     Component* owner = nullptr;  // valid while ownerToken is alive
