@@ -196,14 +196,15 @@ void World::RegisterTemplate(const std::string& name, TemplateFactory factory) {
 
 bool World::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
 
-GameObject& World::Instantiate(const std::string& name, Transform* parent, glm::vec3 position, glm::quat rotation) {
+GameObject& World::Instantiate(const std::string& name, Transform* parent, std::optional<glm::vec3> position,
+                               std::optional<glm::quat> rotation) {
     auto it = templates_.find(name);
     if (it == templates_.end()) throw std::invalid_argument("Instantiate: no template named '" + name + "'");
     ConstructionScope scope(*this);
     GameObject& root = it->second(*this);
     if (parent) root.transform().SetParent(parent, false);
-    root.transform().SetPosition(position);
-    root.transform().SetRotation(rotation);
+    if (position) root.transform().SetPosition(*position);
+    if (rotation) root.transform().SetRotation(*rotation);
     return root;
 }
 

@@ -91,10 +91,14 @@ public:
     void RegisterTemplate(const std::string& name, TemplateFactory factory);
     bool HasTemplate(const std::string& name) const;
     // Unknown names throw std::invalid_argument naming the template.
-    GameObject& Instantiate(const std::string& name, Transform* parent = nullptr, glm::vec3 position = {},
-                            glm::quat rotation = glm::quat(1, 0, 0, 0));
-    GameObject& Instantiate(const Template& t, Transform* parent = nullptr, glm::vec3 position = {},
-                            glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+    // Builds the template's tree. Position and rotation are world values; left out, the
+    // template's own placement stands (local to `parent` when one is given).
+    GameObject& Instantiate(const std::string& name, Transform* parent = nullptr,
+                            std::optional<glm::vec3> position = std::nullopt,
+                            std::optional<glm::quat> rotation = std::nullopt);
+    GameObject& Instantiate(const Template& t, Transform* parent = nullptr,
+                            std::optional<glm::vec3> position = std::nullopt,
+                            std::optional<glm::quat> rotation = std::nullopt) {
         return Instantiate(t.name, parent, position, rotation);
     }
 

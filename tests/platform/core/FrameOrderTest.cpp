@@ -188,7 +188,7 @@ TEST_F(CoreTest, TemplatesSetFieldsBeforeAwakeAndScenesReplaceNonPersistentObjec
         ++after;
         EXPECT_NE(FindObjectOfType<Configured>(), nullptr);  // the scene is already there
     });
-    w.RegisterScene("A", [](World& world) { world.Instantiate("thing", nullptr, {1, 2, 0}); });
+    w.RegisterScene("A", [](World& world) { world.Instantiate("thing", nullptr, glm::vec3(1, 2, 0)); });
     w.RegisterScene("B", [](World& world) { world.CreateObject("b-only"); });
     auto& keeper = w.CreateObject("keeper");
     w.DontDestroyOnLoad(keeper);
@@ -210,6 +210,26 @@ TEST_F(CoreTest, TemplatesSetFieldsBeforeAwakeAndScenesReplaceNonPersistentObjec
     EXPECT_EQ(after, 1);
     EXPECT_THROW(w.LoadScene("Nowhere"), std::invalid_argument);
     EXPECT_THROW(w.Instantiate("nothing"), std::invalid_argument);
+}
+
+TEST_F(CoreTest, InstantiateKeepsTheTemplatesPlacementUnlessGiven) {
+    TestWorld w;
+    const glm::quat turned = glm::angleAxis(1.0f, glm::vec3(0, 0, 1));
+    w.RegisterTemplate("turned", [turned](World& world) -> GameObject& {
+        auto& o = world.CreateObject("turned");
+        o.transform().SetLocalPosition({0, 0, 0.5f});
+        o.transform().SetLocalRotation(turned);
+        return o;
+    });
+    auto& parent = w.CreateObject("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    EXPECT_EQ(w.Instantiate("turned").transform().Rotation(), turned);
+    EXPECT_EQ(w.Instantiate("turned", &parent.transform()).transform().Position(), glm::vec3(10, 0, 0.5f));
+    auto& placed = w.Instantiate("turned", nullptr, glm::vec3(1, 2, 0));
+    EXPECT_EQ(placed.transform().Position(), glm::vec3(1, 2, 0));
+    EXPECT_EQ(placed.transform().Rotation(), turned);
+    EXPECT_EQ(w.Instantiate("turned", nullptr, glm::vec3(0), glm::quat(1, 0, 0, 0)).transform().Rotation(),
+              glm::quat(1, 0, 0, 0));
 }
 
 TEST_F(CoreTest, GetComponentInParentFindsSelfThenNearestAncestor) {
