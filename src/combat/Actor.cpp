@@ -1,0 +1,132 @@
+#include "combat/Actor.h"
+
+#include "combat/ActorBasicData.h"
+#include "combat/AttackBuffTotem.h"
+#include "combat/Attackable.h"
+#include "combat/CombatSound.h"
+#include "combat/Damage.h"
+#include "combat/FeedbackController.h"
+#include "combat/GaugeValue.h"
+#include "combat/Range.h"
+#include "combat/RoundUp.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace marimo {
+
+Actor::Actor() = default;
+
+Actor::~Actor() { RemoveFromRegistry(); }
+
+const std::vector<Actor*>& Actor::CurrentActiveInstances() { return registry_; }
+
+GaugeValue* Actor::Health() const { return health.Get(); }
+
+Attackable* Actor::Attackable() const { return attackable.Get(); }
+
+void Actor::Awake() {
+    if (!health) health = GetComponent<GaugeValue>();
+    GaugeValue* gauge = health.Get();
+    if (!gauge) {
+        Log::Error("Actor '" + gameObject().Name() + "' has no health gauge");
+        return;
+    }
+    gauge->OnChangedCurrent.Subscribe(*this, [this](int current, int maximum) { OnHealthChanged(current, maximum); });
+    if (!basicData) {
+        Log::Error("Actor '" + gameObject().Name() + "' has no basic data; its health stays empty");
+        return;
+    }
+    gauge->Initialize(basicData->Hp(), 0);
+}
+
+void Actor::OnEnable() { AddToRegistry(); }
+
+void Actor::OnDisable() { RemoveFromRegistry(); }
+
+void Actor::AddToRegistry() {
+    if (registryIndex_ != kNotRegistered) return;
+    registryIndex_ = registry_.size();
+    registry_.push_back(this);
+}
+
+void Actor::RemoveFromRegistry() {
+    if (registryIndex_ == kNotRegistered) return;
+    // Swap-remove: constant time, and the order stays deterministic from run to run.
+    Actor* last = registry_.back();
+    registry_[registryIndex_] = last;
+    last->registryIndex_ = registryIndex_;
+    registry_.pop_back();
+    registryIndex_ = kNotRegistered;
+}
+
+std::shared_ptr<Damage> Actor::GetDefaultDamage(Actor* target) {
+    int attack = basicData ? basicData->AttackMultiplied() : 0;
+    if (team == marimo::Team::Player) {
+        if (AttackBuffTotem* totem = AttackBuffTotem::Current()) {
+            if (Range* area = totem->Range(); area && area->IsInRange(*this))
+                attack = RoundUp(1.0f + totem->BuffPercent01(), attack);
+        }
+    }
+    return std::make_shared<Damage>(*this, attack, target);
+}
+
+void Actor::ReceiveDamage(Damage& damage) {
+    stunRoutine_.Stop();
+    stunRoutine_ = StartRoutine(StunRoutine());
+
+    int amount = damage.Value();
+    if (team == marimo::Team::Player) amount = RoundUp(receiveDamageMultiplierForPlayer_, amount);
+    if (GaugeValue* gauge = health.Get()) gauge->SetCurrent(gauge->Current() - amount);
+
+    if (FeedbackController* feedback = onHitFeedback.Get()) feedback->Trigger();
+    if (basicData) CombatSound::Play(basicData->HitSound());
+}
+
+Routine Actor::StunRoutine() {
+    stunBlendValue = 0.0f;
+    co_await Wait::Seconds(stunDuration);
+    stunBlendValue = 1.0f;
+}
+
+void Actor::Burn(int tickDamage, int tickCount, float tickInterval) {
+    burnRoutine_.Stop();
+    burnRoutine_ = StartRoutine(BurnRoutine(tickDamage, tickCount, tickInterval));
+}
+
+Routine Actor::BurnRoutine(int tickDamage, int tickCount, float tickInterval) {
+    if (GameObject* effect = _burnEffectGO.Get()) effect->SetActive(true);
+    for (int i = 0; i < tickCount; ++i) {
+        co_await Wait::Seconds(tickInterval);
+        if (GaugeValue* gauge = health.Get()) gauge->SetCurrent(gauge->Current() - tickDamage);
+    }
+    if (GameObject* effect = _burnEffectGO.Get()) effect->SetActive(false);
+}
+
+void Actor::OnHealthChanged(int currentHp, int maxHp) {
+    if (currentHp == 0) Die();
+}
+
+void Actor::Die() {
+    if (!isDied_) {
+        if (FeedbackController* feedback = onDieFeedback.Get()) feedback->Trigger();
+    }
+    isDied_ = true;
+}
+
+void Actor::LateUpdate() {
+    if (!isDied_ || removed_) return;
+    removed_ = true;
+    // The object goes even if a subclass's OnDied throws, so a dead unit never lingers.
+    struct DestroyOnExit {
+        GameObject& object;
+        ~DestroyOnExit() { World::Current().Destroy(&object); }
+    } destroyOnExit{gameObject()};
+    OnDied();
+}
+
+void Actor::OnDied() {
+    if (basicData) CombatSound::Play(basicData->DieSound());
+}
+
+}  // namespace marimo

@@ -1,0 +1,113 @@
+#pragma once
+// Base component of every fighting unit (MarimoActor and EnemyActor derive from it): its side,
+// unit kind, health, attack binding, hit and death feedback and action timer.
+//
+// Lifetime: alive (in the registry, IsDied false); dead from the moment health reaches 0 until
+// the end of that frame (still in the registry, IsDied set); then removed: after the frame it
+// calls OnDied() once and destroys its own object, which takes it out of the registry and ends
+// its stun and burn routines.
+
+#include <memory>
+#include <vector>
+
+#include "combat/Team.h"
+#include "combat/Timer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace marimo {
+
+class ActorBasicData;
+class Attackable;
+class Damage;
+class FeedbackController;
+class GaugeValue;
+
+class Actor : public Component {
+public:
+    Actor();
+    ~Actor() override;
+
+    // Editor fields; set before the component is created (in a template).
+    std::shared_ptr<ActorBasicData> basicData;
+    marimo::Team team = marimo::Team::Player;
+    Ref<GaugeValue> health;  // when unset, the GaugeValue on this object
+    Ref<marimo::Attackable> attackable;
+    Ref<FeedbackController> onHitFeedback;
+    Ref<FeedbackController> onDieFeedback;
+    // In the player's enemy list each point counts as 100 world units of distance.
+    int _priority = 0;
+    float stunDuration = 0.0f;  // seconds of game time
+    Ref<GameObject> _burnEffectGO;  // shown while burning
+
+    // The registry of enabled actors, in the order they were enabled, give or take removals.
+    // Entries never dangle: an actor leaves it when disabled, which destruction always does.
+    // Take a copy before a walk whose body may disable actors.
+    static const std::vector<Actor*>& CurrentActiveInstances();
+
+    // Factor on the damage that Player actors take; the damage-reduction ability sets it.
+    static float ReceiveDamageMultiplierForPlayer() { return receiveDamageMultiplierForPlayer_; }
+    static void SetReceiveDamageMultiplierForPlayer(float factor) { receiveDamageMultiplierForPlayer_ = factor; }
+
+    int Priority() const { return _priority; }
+    marimo::Team Team() const { return team; }
+    GaugeValue* Health() const;
+    marimo::Attackable* Attackable() const;
+    ActorBasicData* BasicData() const { return basicData.get(); }
+    Timer& ActionTimer() { return actionTimer_; }
+    bool IsDied() const { return isDied_; }
+    // 1 when not stunned, 0 while stunned.
+    float StunBlendValue() const { return stunBlendValue; }
+
+    // This actor's standard hit on `target` (which may be null): the kind's multiplied attack
+    // (0 without basic data), raised by a current buff totem whose range holds a Player actor.
+    std::shared_ptr<Damage> GetDefaultDamage(Actor* target);
+
+    // Sets the unit burning, replacing a running burn (its remaining ticks are lost). Ticks do
+    // not stun, ignore the player damage factor and play no hit feedback.
+    void Burn(int tickDamage, int tickCount, float tickInterval);
+    // Marks the unit dead; the death feedback plays only on the first call.
+    void Die();
+
+    // The handler on the health's OnChangedCurrent: at 0 the unit dies.
+    void OnHealthChanged(int currentHp, int maxHp);
+
+    Routine StunRoutine();
+    Routine BurnRoutine(int tickDamage, int tickCount, float tickInterval);
+
+protected:
+    // Runs once, in the after-frame step that removes a dead unit. The base plays the kind's
+    // die sound; subclasses add theirs (calling the base).
+    virtual void OnDied();
+
+    // Creation: subscribes to the health and fills it with the kind's Hp. Subclasses may
+    // extend (calling it first) or replace it.
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    float stunBlendValue = 1.0f;
+
+private:
+    friend class Damage;
+    // Taking a hit; reached only through Damage::ReceiveTo.
+    void ReceiveDamage(Damage& damage);
+
+    void AddToRegistry();
+    void RemoveFromRegistry();
+
+    Timer actionTimer_;
+    bool isDied_ = false;
+    bool removed_ = false;
+    RoutineHandle stunRoutine_;
+    RoutineHandle burnRoutine_;
+    size_t registryIndex_ = kNotRegistered;
+
+    static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
+    static inline std::vector<Actor*> registry_;
+    static inline float receiveDamageMultiplierForPlayer_ = 1.0f;
+};
+
+}  // namespace marimo

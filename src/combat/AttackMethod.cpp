@@ -1,0 +1,99 @@
+#include "combat/AttackMethod.h"
+
+#include <stdexcept>
+
+#include "combat/Actor.h"
+#include "combat/CombatSound.h"
+#include "combat/Damage.h"
+#include "combat/Projectile.h"
+#include "platform/assets/DataFile.h"
+#include "platform/core/Log.h"
+
+namespace marimo {
+
+void AttackMethod::Attack(const Ref<Actor>& self, const Ref<Actor>& target) const {
+    CombatSound::Play(sfx);
+    Actor* targetActor = target.Get();
+    if (!targetActor) {
+        Log::Warning("Target Null");
+        return;
+    }
+    Actor* selfActor = self.Get();
+    if (!selfActor) {
+        Log::Warning("Self Null");
+        return;
+    }
+    std::shared_ptr<Damage> damage = selfActor->GetDefaultDamage(targetActor);
+    World& world = World::Current();
+    if (projectilePrefab.IsSet()) {
+        GameObject& shot = world.Instantiate(projectilePrefab, nullptr, damage->StartPosition());
+        Projectile* projectile = shot.GetComponent<Projectile>();
+        if (!projectile) {
+            world.Destroy(&shot);
+            throw std::logic_error("attack method '" + name + "': template '" + projectilePrefab.name +
+                                   "' has no Projectile on its root");
+        }
+        projectile->SetDamage(damage);
+    } else {
+        damage->ReceiveTo(targetActor);
+    }
+    if (gerenicPrefab.IsSet()) world.Instantiate(gerenicPrefab, nullptr, damage->StartPosition());
+}
+
+namespace {
+
+Template ReadTemplate(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
+    if (!node.Has(field)) return {};
+    DataNode value = node.Child(field);
+    Template t{value.As<std::string>()};
+    if (t.name.empty()) value.Fail("a template name must not be empty");
+    if (refs.templateExists && !refs.templateExists(t.name)) value.Fail("no template named \"" + t.name + "\"");
+    return t;
+}
+
+float ReadNonNegative(const DataNode& node, std::string_view field) {
+    const float value = node.Get<float>(field);
+    if (!(value >= 0.0f)) node.Child(field).Fail("must be 0 or more");
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, const DataNode& node,
+                                                     const CombatDataRefs& refs) {
+    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+    node.CheckFields({"cooltime", "postDelay", "projectilePrefab", "gerenicPrefab", "_moveSpeedMultiplier01", "sfx"});
+    auto method = std::make_shared<AttackMethod>();
+    method->name = name;
+    method->cooltime = ReadNonNegative(node, "cooltime");
+    method->postDelay = ReadNonNegative(node, "postDelay");
+    method->projectilePrefab = ReadTemplate(node, "projectilePrefab", refs);
+    method->gerenicPrefab = ReadTemplate(node, "gerenicPrefab", refs);
+    method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
+    if (node.Has("sfx")) {
+        DataNode value = node.Child("sfx");
+        method->sfxName_ = value.As<std::string>();
+        if (method->sfxName_.empty()) value.Fail("a sound cue name must not be empty");
+        if (refs.soundCue) {
+            method->sfx = refs.soundCue(method->sfxName_);
+            if (!method->sfx) value.Fail("no sound cue named \"" + method->sfxName_ + "\"");
+        }
+    }
+    return method;
+}
+
+std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
+    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+    DataNode methods = root.Child("attackMethods");
+    if (!methods.IsObject()) methods.Fail("expected an object of attack methods, got " + methods.TypeName());
+    std::vector<std::shared_ptr<AttackMethod>> out;
+    for (auto& [name, node] : methods.Members()) out.push_back(FromData(name, node, refs));
+    return out;
+}
+
+std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadFile(const std::string& path, const CombatDataRefs& refs) {
+    DataFile file = DataFile::Load(path);
+    return LoadAll(file.Root(), refs);
+}
+
+}  // namespace marimo

@@ -1,0 +1,29 @@
+#pragma once
+// Binds an attack method and an attack range to a unit.
+
+#include <memory>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace marimo {
+
+class Actor;
+class AttackMethod;
+class Range;
+
+class Attackable : public Component {
+public:
+    // Editor fields.
+    std::shared_ptr<AttackMethod> method;
+    Ref<marimo::Range> range;  // normally on the unit
+
+    // One strike with `method`. An Attackable without a method throws std::logic_error naming
+    // its object (a template error).
+    void Attack(const Ref<Actor>& self, const Ref<Actor>& target);
+
+    AttackMethod* Method() const { return method.get(); }
+    marimo::Range* Range() const { return range.Get(); }
+};
+
+}  // namespace marimo

@@ -1,0 +1,20 @@
+#pragma once
+// How combat data files resolve their references to other assets while loading. Each lookup is
+// optional: without one, the names are kept unchecked (tools, tests without sound).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace marimo {
+
+class AudioObject;
+
+struct CombatDataRefs {
+    // The sound cue of that name, or null when there is none (a dangling reference).
+    std::function<std::shared_ptr<AudioObject>(const std::string& name)> soundCue;
+    // Whether a template of that name is registered.
+    std::function<bool(const std::string& name)> templateExists;
+};
+
+}  // namespace marimo

@@ -1,0 +1,73 @@
+#include "combat/GaugeValue.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+#if __has_include("presentation/Gauge.h")
+#include "presentation/Gauge.h"
+#define MARIMO_HAS_GAUGE_WIDGET 1
+#endif
+#if __has_include("presentation/UISpaceCoordinator.h")
+#include "presentation/UISpaceCoordinator.h"
+#define MARIMO_HAS_UI_SPACE_COORDINATOR 1
+#endif
+
+namespace marimo {
+
+void GaugeValue::Initialize(int original, int current) {
+    if (uiGaugePrefab.IsSet()) CreateWidget();
+    SetOriginal(original);
+    SetCurrent(current == 0 ? original : current);
+}
+
+void GaugeValue::SetOriginal(int value) {
+    original_ = value;
+    OnChangedOriginal.Invoke(current_, original_);
+}
+
+void GaugeValue::SetCurrent(int value) {
+    // Clamp without std::clamp: a negative maximum must not be undefined behaviour.
+    current_ = std::max(0, std::min(value, original_));
+    OnChangedCurrent.Invoke(current_, original_);
+}
+
+void GaugeValue::SetGaugeInstance(Gauge* gauge) {
+#ifdef MARIMO_HAS_GAUGE_WIDGET
+    gaugeInstance_ = gauge;
+#else
+    (void)gauge;
+#endif
+}
+
+void GaugeValue::CreateWidget() {
+    GameObject& widget = World::Current().Instantiate(uiGaugePrefab);
+    gaugeObject_ = &widget;
+#ifdef MARIMO_HAS_GAUGE_WIDGET
+    Gauge* gauge = widget.GetComponentInChildren<Gauge>();
+    gaugeInstance_ = gauge;
+#ifdef MARIMO_HAS_UI_SPACE_COORDINATOR
+    if (auto* coordinator = widget.GetComponentInChildren<UISpaceCoordinator>()) {
+        GameObject* anchor = uiTargetTransform ? uiTargetTransform.Get() : &gameObject();
+        coordinator->SetTarget(anchor);
+    }
+#endif
+    if (gauge) {
+        Ref<Gauge> target = gauge;
+        auto update = [target](int current, int maximum) {
+            if (Gauge* g = target.Get()) g->UpdateComponents(current, maximum);
+        };
+        OnChangedCurrent.Subscribe(*gauge, update);
+        OnChangedOriginal.Subscribe(*gauge, update);
+    } else {
+        Log::Warning("GaugeValue: template '" + uiGaugePrefab.name + "' has no Gauge");
+    }
+#endif
+}
+
+void GaugeValue::OnDestroy() {
+    if (GameObject* widget = gaugeObject_.Get()) World::Current().Destroy(widget);
+}
+
+}  // namespace marimo

@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "combat/AttackBuffTotem.h"
+#include "combat/EnumExtension.h"
+#include "combat/Damage.h"
+#include "combat/FeedbackController.h"
+#include "combat/Range.h"
+#include "combat/CombatFixture.h"
+
+namespace marimo::testing {
+namespace {
+
+// Counts how often a template was made: a feedback's particles stand for its trigger.
+struct Marks {
+    static inline int hit = 0;
+    static inline int die = 0;
+};
+
+// Records whether the watched actor is in the registry after the frame, after the actor's own
+// after-frame step (it is made later, so it runs later).
+class RegistryProbe : public Component {
+public:
+    Ref<Actor> watched;
+    const Actor* watchedRaw = nullptr;
+    std::vector<bool> seen;
+
+protected:
+    void LateUpdate() override {
+        bool found = false;
+        for (Actor* a : Actor::CurrentActiveInstances()) found = found || a == watchedRaw;
+        seen.push_back(found);
+    }
+};
+
+// Counts the times its object is shown.
+class ShowCounter : public Component {
+public:
+    int shown = 0;
+
+protected:
+    void OnEnable() override { ++shown; }
+};
+
+class ActorTest : public CombatTest {
+protected:
+    void SetUp() override {
+        Marks::hit = Marks::die = 0;
+        world.RegisterTemplate("HitMark", [](World& w) -> GameObject& {
+            ++Marks::hit;
+            return w.CreateObject("hit mark");
+        });
+        world.RegisterTemplate("DieMark", [](World& w) -> GameObject& {
+            ++Marks::die;
+            return w.CreateObject("die mark");
+        });
+    }
+
+    // An enemy with hit and death feedback.
+    CountingActor& MakeTarget(int hp) {
+        World::ConstructionScope scope(world);  // the feedback is set before the actor is created
+        ActorSetup setup;
+        setup.kind = Kind(hp, 1);
+        CountingActor& actor = MakeActor("target", setup);
+        auto& hit = actor.gameObject().AddComponent<FeedbackController>();
+        hit._particlePrefab = {"HitMark"};
+        auto& die = actor.gameObject().AddComponent<FeedbackController>();
+        die._particlePrefab = {"DieMark"};
+        actor.onHitFeedback = &hit;
+        actor.onDieFeedback = &die;
+        return actor;
+    }
+
+    void Hit(Actor& target, int value, Actor* from = nullptr) {
+        Actor& owner = from ? *from : *attacker;
+        Damage damage(owner, value, &target);
+        damage.ReceiveTo(&target);
+    }
+
+    void SetUpAttacker() { attacker = &MakeActor("attacker", Team::Player, {5, 0, 0}); }
+
+    Actor* attacker = nullptr;
+};
+
+TEST_F(ActorTest, RegistryHoldsEnabledActorsOnce) {
+    auto& a = MakeActor("a", Team::Player);
+    auto& b = MakeActor("b", Team::Enemy);
+    EXPECT_EQ(Actor::CurrentActiveInstances().size(), 2u);
+    EXPECT_TRUE(InRegistry(a));
+
+    a.gameObject().SetActive(false);
+    EXPECT_FALSE(InRegistry(a));
+    EXPECT_TRUE(InRegistry(b));
+    a.gameObject().SetActive(true);
+    a.SetEnabled(true);
+    EXPECT_EQ(Actor::CurrentActiveInstances().size(), 2u);
+
+    world.Destroy(&b.gameObject());
+    world.StepFrames(1);
+    EXPECT_EQ(Actor::CurrentActiveInstances().size(), 1u);
+    EXPECT_TRUE(InRegistry(a));
+}
+
+TEST_F(ActorTest, CreationFillsHealthFromTheKind) {
+    auto& a = MakeActor("a", Team::Player, {}, 25);
+    EXPECT_EQ(a.Health()->Original(), 25);
+    EXPECT_EQ(a.Health()->Current(), 25);
+    EXPECT_FALSE(a.IsDied());
+    EXPECT_EQ(a.StunBlendValue(), 1.0f);
+}
+
+TEST_F(ActorTest, KillingHitKeepsTheUnitRegisteredUntilTheEndOfItsFrame) {
+    SetUpAttacker();
+    CountingActor& target = MakeTarget(1);
+    Ref<CountingActor> ref = &target;
+    auto& probe = world.CreateObject("probe").AddComponent<RegistryProbe>();
+    probe.watchedRaw = &target;
+    world.StepFrames(1);  // everything has started
+
+    // Three hits in one frame on a unit with 1 health left.
+    Hit(target, 1);
+    Hit(target, 1);
+    Hit(target, 1);
+    EXPECT_TRUE(target.IsDied());
+    EXPECT_TRUE(InRegistry(target));
+    EXPECT_EQ(target.Health()->Current(), 0);
+    EXPECT_EQ(Marks::die, 1);
+    EXPECT_EQ(Marks::hit, 3);
+    EXPECT_EQ(target.diedCalls, 0);
+
+    probe.seen.clear();
+    world.StepFrames(1);
+    // Seen in the registry after its own after-frame step, gone after the frame.
+    ASSERT_EQ(probe.seen.size(), 1u);
+    EXPECT_TRUE(probe.seen[0]);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Actor::CurrentActiveInstances().size(), 1u);  // the attacker
+    world.StepFrames(2);
+    EXPECT_EQ(Marks::die, 1);
+}
+
+TEST_F(ActorTest, OnDiedRunsOnceInTheAfterFrameStep) {
+    CountingActor& target = MakeTarget(2);
+    SetUpAttacker();
+    world.StepFrames(1);
+    Hit(target, 5);
+    // OnDied runs in the after-frame step; look at it through a component made after the actor.
+    struct DiedProbe : Component {
+        Ref<CountingActor> actor;
+        int seen = -1;
+        void LateUpdate() override {
+            if (actor) seen = actor->diedCalls;
+        }
+    };
+    auto& probe = world.CreateObject("probe").AddComponent<DiedProbe>();
+    probe.actor = &target;
+    world.StepFrames(1);
+    EXPECT_EQ(probe.seen, 1);
+    EXPECT_FALSE(probe.actor);
+}
+
+TEST_F(ActorTest, KindWithNoHealthDiesAtCreationAndGoesAfterItsFirstFrame) {
+    CountingActor& actor = MakeTarget(0);
+    Ref<CountingActor> ref = &actor;
+    EXPECT_TRUE(actor.IsDied());
+    EXPECT_EQ(Marks::die, 1);
+    EXPECT_TRUE(InRegistry(actor));
+    world.StepFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Actor::CurrentActiveInstances().empty());
+}
+
+TEST_F(ActorTest, StunEndsItsDurationAfterTheLastHit) {
+    SetUpAttacker();
+    CountingActor& target = MakeTarget(100);  // stunDuration 1
+    world.StepFrames(1);
+    Hit(target, 1);
+    EXPECT_EQ(target.StunBlendValue(), 0.0f);
+    world.StepFrames(18);  // 0.3 s
+    Hit(target, 1);
+    world.StepFrames(54);  // 0.9 s after the second hit, 1.2 s after the first
+    EXPECT_EQ(target.StunBlendValue(), 0.0f);
+    world.StepFrames(8);  // past 1 s after the second hit
+    EXPECT_EQ(target.StunBlendValue(), 1.0f);
+}
+
+TEST_F(ActorTest, HitOfZeroStillStunsAndPlaysFeedbackAndReportsTheUnchangedHealth) {
+    SetUpAttacker();
+    CountingActor& target = MakeTarget(10);
+    std::vector<std::pair<int, int>> events;
+    target.Health()->OnChangedCurrent.Subscribe([&](int current, int maximum) { events.emplace_back(current, maximum); });
+    Hit(target, 0);
+    EXPECT_EQ(target.StunBlendValue(), 0.0f);
+    EXPECT_EQ(Marks::hit, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], std::make_pair(10, 10));
+    EXPECT_FALSE(target.IsDied());
+}
+
+TEST_F(ActorTest, HitLargerThanTheHealthLeftStopsAtZeroAndKills) {
+    SetUpAttacker();
+    CountingActor& target = MakeTarget(10);
+    Hit(target, 25);
+    EXPECT_EQ(target.Health()->Current(), 0);
+    EXPECT_TRUE(target.IsDied());
+}
+
+struct FactorCase {
+    Team team;
+    float factor;
+    int hit;
+    int expectedLoss;
+};
+
+class PlayerDamageFactorTest : public ActorTest, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(PlayerDamageFactorTest, TakesTheFactorRoundedUp) {
+    const FactorCase c = GetParam();
+    Actor::SetReceiveDamageMultiplierForPlayer(c.factor);
+    auto& owner = MakeActor("owner", EnumExtension::Inverse(c.team));
+    ActorSetup setup;
+    setup.team = c.team;
+    setup.kind = Kind(20, 1);
+    auto& target = MakeActor("target", setup);
+    Hit(target, c.hit, &owner);
+    EXPECT_EQ(20 - target.Health()->Current(), c.expectedLoss);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerDamageFactorTest,
+                         ::testing::Values(FactorCase{Team::Player, 0.5f, 3, 2}, FactorCase{Team::Player, 1.0f, 3, 3},
+                                           FactorCase{Team::Enemy, 0.5f, 3, 3}, FactorCase{Team::Player, 0.0f, 3, 0},
+                                           // 1.1f x 10 is exactly 11 in single precision (12 in double).
+                                           FactorCase{Team::Player, 1.1f, 10, 11}));
+
+TEST_F(ActorTest, BurnTicksWithoutStunOrFeedbackOrPlayerFactor) {
+    Actor::SetReceiveDamageMultiplierForPlayer(0.5f);
+    ActorSetup setup;
+    setup.team = Team::Player;
+    setup.kind = Kind(20, 1);
+    auto& target = MakeActor("target", setup);
+    world.StepFrames(1);
+    target.Burn(3, 2, 0.3f);
+    world.StepFrames(17);
+    EXPECT_EQ(target.Health()->Current(), 20);
+    world.StepFrames(2);
+    EXPECT_EQ(target.Health()->Current(), 17);
+    world.StepFrames(20);
+    EXPECT_EQ(target.Health()->Current(), 14);
+    EXPECT_EQ(target.StunBlendValue(), 1.0f);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(target.Health()->Current(), 14);
+}
+
+TEST_F(ActorTest, BurnWithNoTicksShowsAndHidesTheEffectAtOnce) {
+    auto& target = MakeActor("target", Team::Enemy, {}, 20);
+    GameObject& effect = world.CreateObject("burn effect", &target.transform());
+    auto& counter = effect.AddComponent<ShowCounter>();
+    effect.SetActive(false);
+    target._burnEffectGO = &effect;
+    const int shownBefore = counter.shown;
+    target.Burn(5, 0, 0.3f);
+    EXPECT_EQ(counter.shown, shownBefore + 1);
+    EXPECT_FALSE(effect.ActiveSelf());
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(target.Health()->Current(), 20);
+}
+
+TEST_F(ActorTest, NewBurnReplacesTheRunningOneAndKeepsTheEffectShown) {
+    auto& target = MakeActor("target", Team::Enemy, {}, 100);
+    GameObject& effect = world.CreateObject("burn effect", &target.transform());
+    effect.SetActive(false);
+    target._burnEffectGO = &effect;
+    world.StepFrames(1);
+
+    target.Burn(10, 5, 0.5f);
+    world.StepFrames(31);  // one tick of the first burn
+    EXPECT_EQ(target.Health()->Current(), 90);
+    target.Burn(1, 2, 0.3f);
+    EXPECT_TRUE(effect.ActiveSelf());
+    world.StepFrames(19);  // the second burn's first tick; the first burn's second never comes
+    EXPECT_EQ(target.Health()->Current(), 89);
+    EXPECT_TRUE(effect.ActiveSelf());
+    world.StepFrames(20);
+    EXPECT_EQ(target.Health()->Current(), 88);
+    EXPECT_FALSE(effect.ActiveSelf());
+    world.StepSeconds(3.0f);
+    EXPECT_EQ(target.Health()->Current(), 88);
+}
+
+TEST_F(ActorTest, BurnTickThatEmptiesHealthKills) {
+    auto& target = MakeActor("target", Team::Enemy, {}, 4);
+    world.StepFrames(1);
+    target.Burn(3, 3, 0.3f);
+    world.StepSeconds(0.7f);
+    EXPECT_TRUE(target.IsDied());
+}
+
+TEST_F(ActorTest, DieTwicePlaysTheDeathFeedbackOnce) {
+    CountingActor& target = MakeTarget(10);
+    target.Die();
+    target.Die();
+    EXPECT_TRUE(target.IsDied());
+    EXPECT_EQ(Marks::die, 1);
+}
+
+// --- default damage ---------------------------------------------------------------------
+
+class DefaultDamageTest : public CombatTest {
+protected:
+    AttackBuffTotem& PlaceTotem(glm::vec3 at, float radius, float buff) {
+        World::ConstructionScope scope(world);
+        GameObject& object = world.CreateObject("buff totem");
+        object.transform().SetPosition(at);
+        auto& range = object.AddComponent<Range>();
+        range.range = radius;
+        auto& totem = object.AddComponent<AttackBuffTotem>();
+        totem.range = &range;
+        totem.buffPercent01 = buff;
+        return totem;
+    }
+};
+
+struct DefaultDamageCase {
+    std::string name;
+    Team team;
+    int attack;
+    float multiplier;
+    bool totem;
+    glm::vec3 attackerAt;
+    int expected;
+};
+
+class DefaultDamageCases : public DefaultDamageTest, public ::testing::WithParamInterface<DefaultDamageCase> {};
+
+TEST_P(DefaultDamageCases, ValueOfTheRecord) {
+    const auto& c = GetParam();
+    if (c.totem) PlaceTotem({0, 0, 0}, 3.0f, 0.25f);
+    ActorSetup setup;
+    setup.team = c.team;
+    setup.position = c.attackerAt;
+    setup.kind = Kind(10, c.attack);
+    setup.kind->SetAttackMultiplier(c.multiplier);
+    auto& attacker = MakeActor("attacker", setup);
+    auto damage = attacker.GetDefaultDamage(nullptr);
+    EXPECT_EQ(damage->Value(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultDamageCases,
+    ::testing::Values(DefaultDamageCase{"PlayerInTotemRange", Team::Player, 10, 1.0f, true, {1, 0, 0}, 13},
+                      DefaultDamageCase{"PlayerOutsideTotemRange", Team::Player, 10, 1.0f, true, {3, 0, 0}, 10},
+                      DefaultDamageCase{"EnemyInTotemRange", Team::Enemy, 10, 1.0f, true, {1, 0, 0}, 10},
+                      DefaultDamageCase{"NoTotem", Team::Player, 10, 1.0f, false, {0, 0, 0}, 10},
+                      DefaultDamageCase{"MultiplierRoundsUp", Team::Player, 5, 1.5f, false, {0, 0, 0}, 8},
+                      // Single precision: 1.1f x 10 is 11, where double would give 12.
+                      DefaultDamageCase{"SinglePrecision", Team::Enemy, 10, 1.1f, false, {0, 0, 0}, 11}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(DefaultDamageTest, ActorWithoutKindDealsNothing) {
+    LogCapture log;
+    ActorSetup setup;
+    setup.kind = nullptr;
+    auto& attacker = MakeActor("kindless", setup);
+    EXPECT_EQ(attacker.GetDefaultDamage(nullptr)->Value(), 0);
+}
+
+TEST_F(DefaultDamageTest, DisablingAnyTotemEmptiesCurrent) {
+    auto& first = PlaceTotem({0, 0, 0}, 1.0f, 0.5f);
+    auto& second = PlaceTotem({5, 0, 0}, 1.0f, 0.5f);
+    EXPECT_EQ(AttackBuffTotem::Current(), &second);
+    first.SetEnabled(false);
+    EXPECT_EQ(AttackBuffTotem::Current(), nullptr);
+    second.SetEnabled(false);
+    second.SetEnabled(true);
+    EXPECT_EQ(AttackBuffTotem::Current(), &second);
+}
+
+}  // namespace
+}  // namespace marimo::testing

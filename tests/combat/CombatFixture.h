@@ -1,0 +1,100 @@
+#pragma once
+// Small fixtures for the combat tests: a test world, unit kinds and actors built in code.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "combat/Actor.h"
+#include "combat/ActorBasicData.h"
+#include "combat/GaugeValue.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo::testing {
+
+// An actor that counts its OnDied calls.
+class CountingActor : public Actor {
+public:
+    int diedCalls = 0;
+
+protected:
+    void OnDied() override {
+        ++diedCalls;
+        Actor::OnDied();
+    }
+};
+
+// Collects the log's warnings while alive.
+class LogCapture {
+public:
+    LogCapture() {
+        Log::SetEcho(false);
+        token_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
+            if (type == LogType::Warning) warnings.push_back(message);
+            if (type == LogType::Error || type == LogType::Exception) errors.push_back(message);
+        });
+    }
+    ~LogCapture() {
+        Log::Unsubscribe(token_);
+        Log::SetEcho(true);
+    }
+    std::vector<std::string> warnings;
+    std::vector<std::string> errors;
+
+private:
+    int token_ = 0;
+};
+
+class CombatTest : public ::testing::Test {
+protected:
+    TestWorld world;
+
+    static std::shared_ptr<ActorBasicData> Kind(int hp, int attack, const std::string& name = "kind") {
+        return std::make_shared<ActorBasicData>(name, hp, attack, 1.0f);
+    }
+
+    struct ActorSetup {
+        Team team = Team::Enemy;
+        glm::vec3 position{0.0f};
+        std::shared_ptr<ActorBasicData> kind = Kind(10, 5);
+        float stunDuration = 1.0f;
+        int priority = 0;
+    };
+
+    template <class T = CountingActor>
+    T& MakeActor(const std::string& name, const ActorSetup& setup) {
+        World::ConstructionScope scope(world);
+        GameObject& object = world.CreateObject(name);
+        object.transform().SetPosition(setup.position);
+        auto& gauge = object.AddComponent<GaugeValue>();
+        auto& actor = object.AddComponent<T>();
+        actor.basicData = setup.kind;
+        actor.team = setup.team;
+        actor.health = &gauge;
+        actor.stunDuration = setup.stunDuration;
+        actor._priority = setup.priority;
+        return actor;
+    }
+    template <class T = CountingActor>
+    T& MakeActor(const std::string& name, Team team, glm::vec3 position = glm::vec3(0.0f), int hp = 10, int attack = 5) {
+        ActorSetup setup;
+        setup.team = team;
+        setup.position = position;
+        setup.kind = Kind(hp, attack);
+        return MakeActor<T>(name, setup);
+    }
+
+    static bool InRegistry(const Actor& actor) {
+        for (Actor* a : Actor::CurrentActiveInstances())
+            if (a == &actor) return true;
+        return false;
+    }
+};
+
+}  // namespace marimo::testing

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "combat/FeedbackController.h"
+#include "platform/core/Time.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo {
+namespace {
+
+class FeedbackControllerTest : public ::testing::Test {
+protected:
+    static inline int particles = 0;
+    TestWorld world;
+    GameObject& unit = world.CreateObject("unit");
+    GameObject& shake = world.CreateObject("shake", &unit.transform());
+    GameObject& pulse = world.CreateObject("pulse", &unit.transform());
+    FeedbackController& feedback = unit.AddComponent<FeedbackController>();
+
+    void SetUp() override {
+        particles = 0;
+        world.RegisterTemplate("Sparks", [](World& w) -> GameObject& {
+            ++particles;
+            return w.CreateObject("sparks");
+        });
+    }
+    void UseEverything() {
+        feedback._particlePrefab = {"Sparks"};
+        feedback.particleGenerateRandomRange = 0.5f;
+        feedback._shakeBase = &shake;
+        feedback._shakeCurve = Curve::Linear(0.0f, 0.3f, 0.5f, 0.0f);
+        feedback._tweenBase = &pulse;
+        feedback._tweenStartScale = 1.5f;
+        feedback._tweenDuration = 0.3f;
+        feedback._tweenEaseType = "OutQuad";
+    }
+};
+
+TEST_F(FeedbackControllerTest, SecondTriggerRestartsPulseAndShakeAndAddsParticles) {
+    UseEverything();
+    world.StepFrames(1);
+    feedback.Trigger();
+    EXPECT_EQ(pulse.transform().LocalScale(), glm::vec3(1.5f));
+    world.StepFrames(3);  // 0.05 s
+    EXPECT_LT(pulse.transform().LocalScale().x, 1.5f);
+    const glm::vec3 shakenBefore = shake.transform().LocalPosition();
+    EXPECT_NE(shakenBefore, glm::vec3(0.0f));
+
+    feedback.Trigger();
+    EXPECT_EQ(pulse.transform().LocalScale(), glm::vec3(1.5f));  // from the start again
+    // The shake starts over at once: a new offset of the curve at one frame, never back at 0.
+    EXPECT_NE(shake.transform().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(particles, 2);
+
+    // Only one pulse runs: it ends 0.3 s after the second trigger, at scale 1.
+    world.StepFrames(17);
+    EXPECT_GT(pulse.transform().LocalScale().x, 1.0f);
+    world.StepFrames(3);
+    EXPECT_NEAR(pulse.transform().LocalScale().x, 1.0f, 1e-5f);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(0.0f));
+}
+
+TEST_F(FeedbackControllerTest, ParticlesLandNearTheObject) {
+    feedback._particlePrefab = {"Sparks"};
+    feedback.particleGenerateRandomRange = 0.5f;
+    unit.transform().SetPosition({3, 4, 0});
+    feedback.Trigger();
+    GameObject* sparks = world.FindObject("sparks");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_LE(glm::distance(sparks->transform().Position(), glm::vec3(3, 4, 0)), 0.5f);
+    EXPECT_EQ(sparks->transform().Parent(), nullptr);
+}
+
+TEST_F(FeedbackControllerTest, NothingSetTouchesNothing) {
+    shake.transform().SetLocalPosition({1, 2, 3});
+    pulse.transform().SetLocalScale(glm::vec3(2.0f));
+    feedback.Trigger();
+    world.StepFrames(5);
+    EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(pulse.transform().LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(particles, 0);
+}
+
+TEST_F(FeedbackControllerTest, CurveEndingAtZeroEndsTheShakeOnItsFirstStep) {
+    shake.transform().SetLocalPosition({1, 1, 0});
+    feedback._shakeBase = &shake;
+    feedback._shakeCurve = Curve::Constant(0.4f);  // one key, at time 0
+    world.StepFrames(1);
+    feedback.Trigger();
+    EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(0.0f));
+}
+
+TEST_F(FeedbackControllerTest, StoppedTimeHoldsTheShakeAmplitudeAndThePulse) {
+    UseEverything();
+    world.StepFrames(1);
+    feedback.Trigger();
+    world.StepFrames(2);
+    const float amplitude = glm::length(shake.transform().LocalPosition());
+    const glm::vec3 scale = pulse.transform().LocalScale();
+    Time::SetTimeScale(0.0f);
+    world.StepFrames(30);
+    EXPECT_EQ(pulse.transform().LocalScale(), scale);
+    EXPECT_LE(glm::length(shake.transform().LocalPosition()), amplitude + 1e-4f + 0.3f);
+    EXPECT_NE(shake.transform().LocalPosition(), glm::vec3(0.0f));
+    Time::SetTimeScale(1.0f);
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(0.0f));
+}
+
+}  // namespace
+}  // namespace marimo
