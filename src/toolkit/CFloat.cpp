@@ -47,4 +47,8 @@ std::string CFloat::ToString(std::string_view format) const {
     return NumberFormat::Format(format, static_cast<double>(Value()));
 }
 
+std::string CFloat::ToString(std::string_view format, const std::locale& formatProvider) const {
+    return NumberFormat::Format(format, static_cast<double>(Value()), formatProvider);
+}
+
 }  // namespace marimo

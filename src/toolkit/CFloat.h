@@ -3,6 +3,7 @@
 // compares and converts like a float.
 
 #include <cstdint>
+#include <locale>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ public:
     std::string ToString() const;
     // printf-style, one floating-point conversion ("%.2f"); see NumberFormat.
     std::string ToString(std::string_view format) const;
+    // The same, with the decimal mark of `formatProvider`.
+    std::string ToString(std::string_view format, const std::locale& formatProvider) const;
 
     // Compares plain values, so NaN equals nothing, and 0 equals -0.
     bool Equals(const CFloat& other) const { return Value() == other.Value(); }

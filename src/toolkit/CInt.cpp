@@ -41,4 +41,8 @@ std::string CInt::ToString() const { return std::to_string(Value()); }
 
 std::string CInt::ToString(std::string_view format) const { return NumberFormat::Format(format, Value()); }
 
+std::string CInt::ToString(std::string_view format, const std::locale& formatProvider) const {
+    return NumberFormat::Format(format, Value(), formatProvider);
+}
+
 }  // namespace marimo

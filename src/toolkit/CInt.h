@@ -4,6 +4,7 @@
 // converts like an int. Not for speed-critical loops: every read unscrambles.
 
 #include <cstdint>
+#include <locale>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,8 @@ public:
     std::string ToString() const;
     // printf-style, one int conversion ("%05d", "%x"); see NumberFormat for what is accepted.
     std::string ToString(std::string_view format) const;
+    // The same, with the decimal mark of `formatProvider`.
+    std::string ToString(std::string_view format, const std::locale& formatProvider) const;
 
     bool Equals(const CInt& other) const { return Value() == other.Value(); }
     friend bool operator==(const CInt& a, const CInt& b) { return a.Equals(b); }

@@ -29,7 +29,7 @@
 namespace marimo {
 
 template <class T>
-struct EnumNames;  // specialise for each enum used with EnumUtil
+struct EnumNames;  // one per enum used with EnumUtil, beside the enum
 
 template <class T>
 class EnumUtil {
@@ -49,21 +49,24 @@ public:
         return values;
     }
     // Whether a value has this name, ignoring case.
-    static bool Contains(std::string_view name) { return Find(name).has_value(); }
+    static bool Contains(std::string_view value) { return Find(value).has_value(); }
     // The value with this name, ignoring case; std::out_of_range naming the name when none.
-    static T Convert(std::string_view name) {
-        if (auto value = Find(name)) return *value;
-        throw std::out_of_range(TypeName::Of<T>() + " has no value named \"" + std::string(name) + "\"");
+    static T Convert(std::string_view value) {
+        if (auto found = Find(value)) return *found;
+        throw std::out_of_range(TypeName::Of<T>() + " has no value named \"" + std::string(value) + "\"");
     }
     // true and the value when the name exists; false and defaultVal when it does not or when
     // no name is given.
-    static bool TryConvert(std::optional<std::string_view> name, T& out, T defaultVal) {
-        std::optional<T> value = name ? Find(*name) : std::nullopt;
-        out = value.value_or(defaultVal);
-        return value.has_value();
+    static bool TryConvert(std::optional<std::string_view> value, T& ret, T defaultVal) {
+        std::optional<T> found = value ? Find(*value) : std::nullopt;
+        ret = found.value_or(defaultVal);
+        return found.has_value();
     }
     // A named value drawn uniformly with the global Random.
-    static T GetRandom() { return FromIndex(Random::Source().Below(static_cast<uint32_t>(Count()))); }
+    static T GetRandom() {
+        static_assert(Count() > 0, "an enum used with EnumUtil needs at least one name");
+        return FromIndex(Random::Source().Below(static_cast<uint32_t>(Count())));
+    }
     // The value's name; a value without one (a cast number) gives its number.
     static std::string ToString(T value) {
         const auto number = static_cast<long long>(static_cast<std::underlying_type_t<T>>(value));

@@ -11,8 +11,8 @@ namespace marimo {
 namespace {
 
 struct TypePaths {
-    std::optional<std::string> path;
-    std::vector<std::pair<std::string, std::string>> members;  // in registration order
+    std::optional<PathAttribute> attribute;
+    std::vector<std::pair<std::string, PathAttribute>> members;  // in registration order
 };
 
 std::unordered_map<std::type_index, TypePaths>& Registry() {
@@ -24,30 +24,31 @@ std::unordered_map<std::type_index, TypePaths>& Registry() {
 
 bool PathAttribute::RegisterType(std::type_index type, std::string path) {
     TypePaths& entry = Registry()[type];
-    if (entry.path && *entry.path != path) {
-        throw std::logic_error("PathAttribute: " + TypeName::Of(type) + " already has the path \"" + *entry.path +
-                               "\", cannot also have \"" + path + "\"");
+    if (entry.attribute && entry.attribute->Path() != path) {
+        throw std::logic_error("PathAttribute: " + TypeName::Of(type) + " already has the path \"" +
+                               entry.attribute->Path() + "\", cannot also have \"" + path + "\"");
     }
-    entry.path = std::move(path);
+    entry.attribute.emplace(std::move(path));
     return true;
 }
 
 bool PathAttribute::RegisterTypeMember(std::type_index type, std::string memberName, std::string path) {
-    Registry()[type].members.emplace_back(std::move(memberName), std::move(path));
+    Registry()[type].members.emplace_back(std::move(memberName), PathAttribute(std::move(path)));
     return true;
 }
 
 std::optional<std::string> PathAttribute::PathOf(std::type_index type) {
     auto found = Registry().find(type);
     if (found == Registry().end()) return std::nullopt;
-    return found->second.path;
+    if (!found->second.attribute) return std::nullopt;
+    return found->second.attribute->Path();
 }
 
 std::optional<std::string> PathAttribute::MemberPathOf(std::type_index type, std::string_view memberName) {
     auto found = Registry().find(type);
     if (found == Registry().end()) return std::nullopt;
-    for (const auto& [name, path] : found->second.members) {
-        if (name == memberName) return path;
+    for (const auto& [name, attribute] : found->second.members) {
+        if (name == memberName) return attribute.Path();
     }
     return std::nullopt;
 }

@@ -15,11 +15,16 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 
 namespace marimo {
 
 class PathAttribute {
 public:
+    explicit PathAttribute(std::string path) : path_(std::move(path)) {}
+    // The attached text.
+    const std::string& Path() const { return path_; }
+
     // Returns true so it can initialise a static. Registering the same class again with another
     // path raises std::logic_error naming the class: a class carries one path.
     template <class T>
@@ -39,6 +44,9 @@ public:
     static std::optional<std::string> PathOf(std::type_index type);
     // The path of the first member named `memberName` that the class itself declares, or none.
     static std::optional<std::string> MemberPathOf(std::type_index type, std::string_view memberName);
+
+private:
+    std::string path_;
 };
 
 }  // namespace marimo

@@ -1,32 +1,23 @@
 #include "toolkit/RandomUtil.h"
 
 #include <chrono>
-#include <optional>
-
-#include "platform/core/RandomSource.h"
 
 namespace marimo {
-namespace {
 
-std::optional<RandomSource>& Generator() {
-    static std::optional<RandomSource> generator;
-    return generator;
-}
+std::optional<RandomSource> RandomUtil::_sysRandom;
 
-RandomSource& Current() {
-    auto& generator = Generator();
-    if (!generator) {
+RandomSource& RandomUtil::SysRandom() {
+    if (!_sysRandom) {
+        // Unseeded draws need only differ from run to run; a seeded run calls Init first.
         const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-        generator.emplace(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
+        _sysRandom.emplace(static_cast<uint32_t>(ticks ^ (ticks >> 32)));
     }
-    return *generator;
+    return *_sysRandom;
 }
 
-}  // namespace
-
-void RandomUtil::Init(uint32_t seed) { Generator().emplace(seed); }
-float RandomUtil::Range() { return Current().Value(); }
-float RandomUtil::Range(float min, float max) { return Current().Range(min, max); }
-int RandomUtil::Range(int min, int max) { return Current().Range(min, max); }
+void RandomUtil::Init(uint32_t seed) { _sysRandom.emplace(seed); }
+float RandomUtil::Range() { return SysRandom().Value(); }
+float RandomUtil::Range(float min, float max) { return SysRandom().Range(min, max); }
+int RandomUtil::Range(int min, int max) { return SysRandom().Range(min, max); }
 
 }  // namespace marimo

@@ -4,6 +4,9 @@
 // unless Init is called first. Main thread only.
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/core/RandomSource.h"
 
 namespace marimo {
 
@@ -17,6 +20,11 @@ public:
     static float Range(float min, float max);
     // From min up to but not including max; min when they are equal.
     static int Range(int min, int max);
+
+private:
+    // Empty until the first draw or Init.
+    static std::optional<RandomSource> _sysRandom;
+    static RandomSource& SysRandom();
 };
 
 }  // namespace marimo

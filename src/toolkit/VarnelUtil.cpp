@@ -61,7 +61,15 @@ std::string VarnelUtil::GetLocale() { return LocaleOf(Device::SystemLanguage());
 std::string VarnelUtil::EncryptString(std::string_view text, std::string_view passwordKey) {
     const Crypto::Bytes plain = TextEncoding::Utf8ToUtf16Le(text);
     Crypto::Bytes salt = Crypto::SecureRandomBytes(SALT_SIZE);
-    const Crypto::Bytes cipher = Crypto::TripleDesEcbEncrypt(DeriveKey(passwordKey, salt), plain);
+    Crypto::Bytes key = DeriveKey(passwordKey, salt);
+    Crypto::Bytes cipher;
+    try {
+        cipher = Crypto::TripleDesEcbEncrypt(key, plain);
+    } catch (...) {
+        Crypto::Cleanse(key);
+        throw;
+    }
+    Crypto::Cleanse(key);
     salt.insert(salt.end(), cipher.begin(), cipher.end());
     return Crypto::Base64Encode(salt);
 }
@@ -71,10 +79,21 @@ std::optional<std::string> VarnelUtil::DecryptString(std::string_view text, std:
     if (bytes.size() < SALT_SIZE + 1) return std::nullopt;
     const Crypto::Bytes salt(bytes.begin(), bytes.begin() + SALT_SIZE);
     const Crypto::Bytes cipher(bytes.begin() + SALT_SIZE, bytes.end());
-    const Crypto::Bytes plain = Crypto::TripleDesEcbDecrypt(DeriveKey(passwordKey, salt), cipher);
+    Crypto::Bytes key = DeriveKey(passwordKey, salt);
+    Crypto::Bytes plain;
     try {
-        return TextEncoding::Utf16LeToUtf8(plain);
+        plain = Crypto::TripleDesEcbDecrypt(key, cipher);
+    } catch (...) {
+        Crypto::Cleanse(key);
+        throw;
+    }
+    Crypto::Cleanse(key);
+    try {
+        std::string result = TextEncoding::Utf16LeToUtf8(plain);
+        Crypto::Cleanse(plain);
+        return result;
     } catch (const std::invalid_argument& e) {
+        Crypto::Cleanse(plain);
         // A wrong key passes the padding check now and then; the text then rarely holds up.
         throw CryptoError(std::string("decryption failed: the result is not text (wrong password or damaged data): ") +
                           e.what());

@@ -3,8 +3,11 @@
 // platform/assets: DataNode.h only names these types so the JSON library stays out of game code.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/assets/DataNode.h"
 
 namespace marimo {
 

@@ -1,5 +1,6 @@
 #include "platform/assets/DataFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -42,8 +43,8 @@ public:
     bool operator()(int /*depth*/, nlohmann::json::parse_event_t event, DataJson& parsed) {
         using Event = nlohmann::json::parse_event_t;
         switch (event) {
-            case Event::object_start: frames_.push_back({true}); break;
-            case Event::array_start: frames_.push_back({false}); break;
+            case Event::object_start: Push(true); break;
+            case Event::array_start: Push(false); break;
             case Event::key: {
                 Frame& top = frames_.back();
                 top.key = parsed.get<std::string>();
@@ -70,6 +71,11 @@ private:
         std::string key;
         std::size_t index = 0;
     };
+
+    void Push(bool object) {
+        frames_.emplace_back();
+        frames_.back().object = object;
+    }
 
     void ElementDone() {
         if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;

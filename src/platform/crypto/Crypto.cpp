@@ -3,8 +3,10 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <climits>
 #include <memory>
 #include <mutex>
 
@@ -68,8 +70,6 @@ Crypto::Bytes TripleDes(const Crypto::Bytes& key24, const Crypto::Bytes& data, b
     return out;
 }
 
-constexpr char BASE64_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 int Base64Digit(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -77,6 +77,14 @@ int Base64Digit(char c) {
     if (c == '+') return 62;
     if (c == '/') return 63;
     return -1;
+}
+
+// A character for a message: printable ones quoted, others (which may not be text) as hex.
+std::string Shown(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) return "'" + std::string(1, c) + "'";
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    return std::string("0x") + HEX[byte >> 4] + HEX[byte & 0x0F];
 }
 
 }  // namespace
@@ -103,30 +111,22 @@ Crypto::Bytes Crypto::Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, i
     return key;
 }
 
+void Crypto::Cleanse(Bytes& bytes) {
+    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+    bytes.clear();
+}
+
 Crypto::Bytes Crypto::TripleDesEcbEncrypt(const Bytes& key24, const Bytes& data) { return TripleDes(key24, data, true); }
 
 Crypto::Bytes Crypto::TripleDesEcbDecrypt(const Bytes& key24, const Bytes& data) { return TripleDes(key24, data, false); }
 
 std::string Crypto::Base64Encode(const Bytes& bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const uint32_t n = (uint32_t{bytes[i]} << 16) | (uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out += BASE64_ALPHABET[(n >> 18) & 63];
-        out += BASE64_ALPHABET[(n >> 12) & 63];
-        out += BASE64_ALPHABET[(n >> 6) & 63];
-        out += BASE64_ALPHABET[n & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        uint32_t n = uint32_t{bytes[i]} << 16;
-        if (rest == 2) n |= uint32_t{bytes[i + 1]} << 8;
-        out += BASE64_ALPHABET[(n >> 18) & 63];
-        out += BASE64_ALPHABET[(n >> 12) & 63];
-        out += rest == 2 ? BASE64_ALPHABET[(n >> 6) & 63] : '=';
-        out += '=';
-    }
+    if (bytes.empty()) return {};
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX / 4 * 3)) throw CryptoError("Base64: the data is too large");
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(written));
     return out;
 }
 
@@ -142,8 +142,7 @@ Crypto::Bytes Crypto::Base64Decode(std::string_view text) {
             continue;
         }
         if (Base64Digit(c) < 0) {
-            throw CryptoError("not Base64: invalid character '" + std::string(1, c) + "' at position " +
-                              std::to_string(i));
+            throw CryptoError("not Base64: invalid character " + Shown(c) + " at position " + std::to_string(i));
         }
         if (padding > 0) throw CryptoError("not Base64: data after the '=' padding at position " + std::to_string(i));
         digits += c;
@@ -154,18 +153,16 @@ Crypto::Bytes Crypto::Base64Decode(std::string_view text) {
                           " of padding do not make whole groups of four");
     }
 
-    Bytes out;
-    out.reserve(digits.size() / 4 * 3 + 2);
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (char c : digits) {
-        buffer = (buffer << 6) | static_cast<uint32_t>(Base64Digit(c));
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<uint8_t>((buffer >> bits) & 0xFF));
-        }
-    }
+    if (digits.empty()) return {};
+    // The text is checked above, so the library only has to turn whole groups into bytes.
+    if (digits.size() > static_cast<std::size_t>(INT_MAX - 4)) throw CryptoError("not Base64: the text is too large");
+    digits.append(padding, '=');
+    Bytes out(digits.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(digits.data()),
+                                        static_cast<int>(digits.size()));
+    if (written < 0) throw CryptoError("not Base64: " + OpenSslReason());
+    // The library counts the bytes that the padding stands for as zeros.
+    out.resize(static_cast<std::size_t>(written) - padding);
     return out;
 }
 

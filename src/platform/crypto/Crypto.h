@@ -22,6 +22,10 @@ public:
     // PBKDF2 (RFC 2898) with HMAC-SHA1; iterations and keyLength must be above 0.
     static Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, std::size_t keyLength);
 
+    // Overwrites the bytes in a way the compiler cannot skip, then empties them: for keys that
+    // are done with.
+    static void Cleanse(Bytes& bytes);
+
     // Triple DES (three keys, 24 bytes) in ECB mode with PKCS #7 padding. Decrypt raises
     // CryptoError when the padding does not check out: a wrong key or damaged data.
     static Bytes TripleDesEcbEncrypt(const Bytes& key24, const Bytes& data);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -81,14 +82,15 @@ std::string Device::LanguageCodeOf(std::string_view locale) {
     return code;
 }
 
-std::string Device::SystemLanguageCode() {
-    // POSIX order: LC_ALL overrides LC_MESSAGES, which overrides LANG; an empty one is unset.
+std::string Device::SystemLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && value[0] != '\0') return LanguageCodeOf(value);
+        if (value != nullptr && value[0] != '\0') return value;
     }
     return {};
 }
+
+std::string Device::SystemLanguageCode() { return LanguageCodeOf(SystemLocale()); }
 
 std::string Device::LanguageName(std::string_view code) {
     for (const auto& [iso, name] : LANGUAGES) {
@@ -97,7 +99,26 @@ std::string Device::LanguageName(std::string_view code) {
     return "Unknown";
 }
 
-std::string Device::SystemLanguage() { return LanguageName(SystemLanguageCode()); }
+std::string Device::LanguageOfLocale(std::string_view locale) {
+    const std::string code = LanguageCodeOf(locale);
+    if (code != "zh") return LanguageName(code);
+    // The parts after the language: region and script, up to the encoding or modifier.
+    std::string_view rest = locale.substr(std::min(locale.size(), std::size_t{2}));
+    rest = rest.substr(0, std::min(rest.find('.'), rest.find('@')));
+    std::size_t start = 0;
+    while (start < rest.size()) {
+        std::size_t end = rest.find_first_of("_-", start);
+        if (end == std::string_view::npos) end = rest.size();
+        std::string part;
+        for (char c : rest.substr(start, end - start)) part += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        if (part == "HANS" || part == "CN" || part == "SG") return "Chinese Simplified";
+        if (part == "HANT" || part == "TW" || part == "HK" || part == "MO") return "Chinese Traditional";
+        start = end + 1;
+    }
+    return "Chinese";
+}
+
+std::string Device::SystemLanguage() { return LanguageOfLocale(SystemLocale()); }
 
 std::filesystem::path Device::DataDirectory() {
     std::filesystem::path dir;

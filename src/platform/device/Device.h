@@ -15,13 +15,20 @@ public:
 
     // The system language's English name ("English", "Japanese", ...), or "Unknown".
     static std::string SystemLanguage();
+    // The locale name the system language is read from: LC_ALL, then LC_MESSAGES, then LANG
+    // (an empty one counts as unset); empty when none is set.
+    static std::string SystemLocale();
     // The system language's ISO 639-1 code ("ja"), lower case; empty when none is set or the
-    // locale is "C" / "POSIX". Read from LC_ALL, then LC_MESSAGES, then LANG.
+    // locale is "C" / "POSIX".
     static std::string SystemLanguageCode();
     // The code of a locale name: "ja_JP.UTF-8" -> "ja", "C" -> "".
     static std::string LanguageCodeOf(std::string_view locale);
     // The English name for an ISO 639-1 code (older codes such as "iw" and "in" too), or "Unknown".
     static std::string LanguageName(std::string_view code);
+    // The English name for a whole locale name. Chinese with a region or script gives "Chinese
+    // Simplified" (CN, SG, Hans) or "Chinese Traditional" (TW, HK, MO, Hant); plain "zh" gives
+    // "Chinese".
+    static std::string LanguageOfLocale(std::string_view locale);
 
     // A random id made once per installation: 32 lower-case hex characters from the secure
     // random source, kept in `device-id` in the data folder. Read once, then cached.

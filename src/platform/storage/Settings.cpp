@@ -96,11 +96,32 @@ Settings& Settings::Shared() {
 
 void Settings::Load() {
     std::error_code ec;
-    // A temporary file is a save that stopped before its rename; the file beside it is whole.
+    // A temporary file is a save that stopped before its rename, so the file beside it is still
+    // the last whole save. With no file beside it, a temporary that parses is a whole first save
+    // (it was flushed before the rename) and is kept; anything else in it was never stored.
     const std::filesystem::path tmp = file_.string() + ".tmp";
     if (std::filesystem::exists(tmp, ec)) {
-        std::filesystem::remove(tmp, ec);
-        Log::Info("settings: removed " + tmp.string() + " left by an interrupted save");
+        bool adopted = false;
+        if (!std::filesystem::exists(file_, ec) && !ec) {
+            Values unused;
+            bool whole = false;
+            try {
+                whole = !ParseValues(AtomicFile::Read(tmp), unused);
+            } catch (const std::exception&) {
+                whole = false;
+            }
+            if (whole) {
+                std::filesystem::rename(tmp, file_, ec);
+                adopted = !ec;
+            }
+        }
+        if (adopted) {
+            Log::Warning("settings: " + tmp.string() + " was a whole save interrupted before its rename; using it");
+        } else {
+            std::filesystem::remove(tmp, ec);
+            Log::Warning("settings: removed " + tmp.string() +
+                         " left by an interrupted save; the settings saved before it are kept");
+        }
     }
     if (!std::filesystem::exists(file_, ec) && !ec) return;
 
@@ -142,7 +163,20 @@ float Settings::GetFloat(std::string_view key, float fallback) const {
     return static_cast<float>(std::get<int>(found->second));
 }
 
+bool Settings::AcceptsKey(std::string_view key) {
+    // The file is JSON, whose text must be UTF-8; a key that is not would make every later
+    // save fail.
+    try {
+        (void)Json(std::string(key)).dump();
+        return true;
+    } catch (const Json::exception&) {
+        Log::Error("settings: refused a key that is not UTF-8 text");
+        return false;
+    }
+}
+
 void Settings::SetInt(std::string_view key, int value) {
+    if (!AcceptsKey(key)) return;
     auto found = values_.find(key);
     if (found != values_.end()) found->second = value;
     else values_.emplace(std::string(key), value);
@@ -154,6 +188,7 @@ void Settings::SetFloat(std::string_view key, float value) {
                    ": not a finite number");
         return;
     }
+    if (!AcceptsKey(key)) return;
     auto found = values_.find(key);
     if (found != values_.end()) found->second = value;
     else values_.emplace(std::string(key), value);

@@ -3,7 +3,7 @@
 // `settings.json` in the data folder. Changes live in memory until Save().
 // A damaged file never stops the game: it is moved aside as `settings.json.corrupt` (numbered
 // when an earlier one is there), a warning names it and the problem, and play starts from
-// defaults. Main thread only.
+// defaults. A save cut off before its rename leaves the previous file in place. Main thread only.
 
 #include <filesystem>
 #include <functional>
@@ -28,8 +28,9 @@ public:
     // zero (and clamped to the int range), an int read as a float is widened.
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    // A key that is not valid UTF-8 is refused with an error in the log, as is a NaN or
+    // infinite float; the stored value stays.
     void SetInt(std::string_view key, int value);
-    // A NaN or infinite value is refused with an error in the log; the stored value stays.
     void SetFloat(std::string_view key, float value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -46,6 +47,7 @@ public:
 private:
     Settings() = default;
     void Load();
+    static bool AcceptsKey(std::string_view key);
 
     std::map<std::string, std::variant<int, float>, std::less<>> values_;
     std::filesystem::path file_;

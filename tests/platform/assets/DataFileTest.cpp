@@ -160,6 +160,20 @@ TEST(DataFileTest, ParseErrorsGiveLineAndColumn) {
     EXPECT_EQ(ErrorOf([] { DataFile::Parse("", "empty.json"); }).rfind("empty.json: line 1, column 1: ", 0), 0u);
 }
 
+TEST(DataFileTest, AnythingBeyondStrictJsonIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"a\": 1} extra", "strict.json: line 1, column 10: "},
+        {"{\"a\": 1,}", "strict.json: line 1, column 9: "},
+        {"{\"a\": 1 // note\n}", "strict.json: line 1, column 9: "},
+        {"{'a': 1}", "strict.json: line 1, column 2: "},
+        {"{\"a\": NaN}", "strict.json: line 1, column 7: "},
+    };
+    for (const auto& [text, start] : cases) {
+        const std::string message = ErrorOf([&] { DataFile::Parse(text, "strict.json"); });
+        EXPECT_EQ(message.rfind(start, 0), 0u) << text << " -> " << message;
+    }
+}
+
 TEST(DataFileTest, DuplicateKeysAreRefusedWithTheirPath) {
     EXPECT_EQ(ErrorOf([] { DataFile::Parse(R"({"units": [{"a": 1}, {"b": 1, "b": 2}]})", "dup.json"); }),
               "dup.json: $.units[1].b: duplicate key \"b\"");

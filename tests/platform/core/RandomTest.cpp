@@ -40,6 +40,10 @@ TEST(RandomTest, GlobalFacadeFollowsItsSeed) {
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(Random::Value(), reference.Value());
         EXPECT_EQ(Random::Range(-10, 10), reference.Range(-10, 10));
+        EXPECT_EQ(Random::Range(-1.5f, 2.5f), reference.Range(-1.5f, 2.5f));
+        EXPECT_EQ(Random::InsideUnitCircle(), reference.InsideUnitCircle());
+        EXPECT_EQ(Random::InsideUnitSphere(), reference.InsideUnitSphere());
+        EXPECT_EQ(Random::OnUnitSphere(), reference.OnUnitSphere());
     }
 }
 
