@@ -41,6 +41,8 @@ public:
     virtual ~Graphics() = default;
     static Graphics* Current();
     static void SetCurrent(Graphics* graphics);
+    // Changes every time SetCurrent installs a different device (caches keyed to a device).
+    static uint64_t DeviceSerial();
 
     // Output size in pixels and the 9 x 16 game viewport inside it.
     virtual int OutputWidth() const = 0;
@@ -57,6 +59,13 @@ public:
                                    const std::vector<int>& indices, float whiten) = 0;
     virtual void FillRect(const PixelRect& rect, Color color) = 0;
     virtual void SetClip(const PixelRect* rect) = 0;  // null = no clip
+    // Fills the whole output (viewport and bars) with a colour, ignoring the clip.
+    virtual void Clear(Color color) {
+        SetClip(nullptr);
+        FillRect({0, 0, OutputWidth(), OutputHeight()}, color);
+    }
+    // Called by the render system at the start of a drawn frame (sizes may change on resize).
+    virtual void BeginFrame() {}
 
     // Loads a PNG or SVG file (SVG rasterised at its own size times `scale`). Throws
     // std::runtime_error naming the file when it cannot be read.

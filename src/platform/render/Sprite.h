@@ -25,6 +25,9 @@ struct Sprite {
 
 class SpriteLibrary {
 public:
+    // An art pixel of the sprite files per world unit: a 256 px marimo is one unit across.
+    static constexpr float DEFAULT_PIXELS_PER_UNIT = 256.0f;
+
     // Folder the sprites load from (assets/sprites under the source tree by default, or
     // MARIMO_ASSETS/sprites when that variable is set).
     static std::string Directory();

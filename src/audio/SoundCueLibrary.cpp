@@ -1,0 +1,203 @@
+#include "audio/SoundCueLibrary.h"
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+#include "audio/AudioBGM.h"
+#include "audio/AudioPitch.h"
+#include "audio/AudioVolume.h"
+#include "audio/ComponentTemplate.h"
+#include "audio/PitchRandomizer.h"
+#include "audio/PitchVariator.h"
+#include "audio/PlayUnique.h"
+#include "audio/VolumeRandomizer.h"
+#include "platform/assets/DataFile.h"
+#include "platform/assets/DataNode.h"
+
+namespace marimo {
+
+namespace {
+
+float Finite(const DataNode& node, std::string_view key, float fallback) {
+    float v = node.GetOr<float>(key, fallback);
+    if (!std::isfinite(v)) node.Child(key).Fail("must be a finite number");
+    return v;
+}
+
+float AtLeast(const DataNode& node, std::string_view key, float fallback, float min) {
+    float v = Finite(node, key, fallback);
+    if (v < min) node.Child(key).Fail("must be " + std::to_string(min) + " or more");
+    return v;
+}
+
+MusicTransition ParseTransition(const DataNode& node) {
+    std::string name = node.As<std::string>();
+    if (name == "EaseSwift") return MusicTransition::EaseSwift;
+    if (name == "EaseLinearFade") return MusicTransition::EaseLinearFade;
+    if (name == "EaseCrossFade") return MusicTransition::EaseCrossFade;
+    node.Fail("unknown transition \"" + name + "\" (EaseSwift, EaseLinearFade or EaseCrossFade)");
+}
+
+class Builder {
+public:
+    Builder(const DataNode& root, std::string assetRoot) : root_(root), assetRoot_(std::move(assetRoot)) {
+        if (root_.Has("components"))
+            for (auto& [name, node] : root_.Child("components").Members()) named_.emplace(name, node);
+    }
+
+    std::shared_ptr<AudioObjectComponent> Named(const std::string& name, const DataNode& where) {
+        if (auto it = built_.find(name); it != built_.end()) return it->second;
+        auto def = named_.find(name);
+        if (def == named_.end()) where.Fail("no component named \"" + name + "\" in $.components");
+        if (building_.count(name)) where.Fail("the component \"" + name + "\" contains itself");
+        building_.insert(name);
+        auto component = Inline(def->second);
+        building_.erase(name);
+        built_[name] = component;
+        return component;
+    }
+
+    // A chain entry: a name or a component written in place.
+    std::shared_ptr<AudioObjectComponent> Entry(const DataNode& node) {
+        if (node.IsString()) return Named(node.As<std::string>(), node);
+        if (node.IsObject()) return Inline(node);
+        node.Fail("expected a component name or a component, got " + node.TypeName());
+    }
+
+    std::vector<std::shared_ptr<AudioObjectComponent>> Chain(const DataNode& list) {
+        std::vector<std::shared_ptr<AudioObjectComponent>> chain;
+        for (const DataNode& e : list.Elements()) chain.push_back(Entry(e));
+        return chain;
+    }
+
+    std::shared_ptr<AudioObjectComponent> Inline(const DataNode& node) {
+        std::string kind = node.Get<std::string>("kind");
+        if (kind == "AudioVolume") {
+            node.CheckFields({"kind", "volume"});
+            auto c = std::make_shared<AudioVolume>();
+            c->volume = AtLeast(node, "volume", c->volume, 0.0f);
+            return c;
+        }
+        if (kind == "AudioPitch") {
+            node.CheckFields({"kind", "pitch"});
+            auto c = std::make_shared<AudioPitch>();
+            c->pitch = Finite(node, "pitch", c->pitch);
+            return c;
+        }
+        if (kind == "VolumeRandomizer") {
+            node.CheckFields({"kind", "valueA", "valueB"});
+            auto c = std::make_shared<VolumeRandomizer>();
+            c->valueA = AtLeast(node, "valueA", c->valueA, 0.0f);
+            c->valueB = AtLeast(node, "valueB", c->valueB, 0.0f);
+            return c;
+        }
+        if (kind == "PitchRandomizer") {
+            node.CheckFields({"kind", "valueA", "valueB"});
+            auto c = std::make_shared<PitchRandomizer>();
+            c->valueA = Finite(node, "valueA", c->valueA);
+            c->valueB = Finite(node, "valueB", c->valueB);
+            return c;
+        }
+        if (kind == "PitchVariator") {
+            node.CheckFields({"kind", "pitchIncrease", "maxTimes", "expireTimeSeconds"});
+            auto c = std::make_shared<PitchVariator>();
+            c->pitchIncrease = Finite(node, "pitchIncrease", c->pitchIncrease);
+            c->maxTimes = node.GetOr<int>("maxTimes", c->maxTimes);
+            if (c->maxTimes < 0) node.Child("maxTimes").Fail("must be 0 or more");
+            c->expireTimeSeconds = AtLeast(node, "expireTimeSeconds", c->expireTimeSeconds, 0.0f);
+            return c;
+        }
+        if (kind == "PlayUnique") {
+            node.CheckFields({"kind"});
+            return std::make_shared<PlayUnique>();
+        }
+        if (kind == "AudioBGM") {
+            node.CheckFields({"kind", "transition", "transitionDuration"});
+            auto c = std::make_shared<AudioBGM>();
+            if (node.Has("transition")) c->transition = ParseTransition(node.Child("transition"));
+            c->transitionDuration = AtLeast(node, "transitionDuration", c->transitionDuration, 0.0f);
+            return c;
+        }
+        if (kind == "ComponentTemplate") {
+            node.CheckFields({"kind", "components"});
+            auto c = std::make_shared<ComponentTemplate>();
+            c->components = Chain(node.Child("components"));
+            return c;
+        }
+        node.Child("kind").Fail("unknown component kind \"" + kind + "\"");
+    }
+
+    std::shared_ptr<AudioClip> Clip(const DataNode& node) {
+        std::string rel = node.As<std::string>();
+        if (rel.empty()) node.Fail("a cue needs a clip file");
+        std::string path = (std::filesystem::path(assetRoot_) / rel).string();
+        if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+        try {
+            auto clip = AudioClip::Load(path);
+            clips_[path] = clip;
+            return clip;
+        } catch (const AudioClipError& e) {
+            node.Fail(e.what());
+        }
+    }
+
+    // Named components are built even when no cue uses them, so their mistakes surface too.
+    void BuildAllNamed() {
+        for (auto& [name, node] : named_) Named(name, node);
+    }
+
+private:
+    DataNode root_;
+    std::string assetRoot_;
+    std::map<std::string, DataNode> named_;
+    std::map<std::string, std::shared_ptr<AudioObjectComponent>> built_;
+    std::set<std::string> building_;
+    std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+};
+
+}  // namespace
+
+SoundCueLibrary SoundCueLibrary::LoadDefault(const std::string& assetRoot) {
+    return Load((std::filesystem::path(assetRoot) / FILE_NAME).string(), assetRoot);
+}
+
+SoundCueLibrary SoundCueLibrary::Load(const std::string& path, const std::string& assetRoot) {
+    return FromData(DataFile::Load(path), assetRoot);
+}
+
+SoundCueLibrary SoundCueLibrary::FromData(const DataFile& file, const std::string& assetRoot) {
+    DataNode root = file.Root();
+    root.CheckFields({"components", "cues"});
+    Builder builder(root, assetRoot);
+    builder.BuildAllNamed();
+    SoundCueLibrary library;
+    for (auto& [name, node] : root.Child("cues").Members()) {
+        node.CheckFields({"clip", "components"});
+        auto cue = std::make_shared<AudioObject>();
+        cue->name = name;
+        cue->clip = builder.Clip(node.Child("clip"));
+        if (node.Has("components")) cue->components = builder.Chain(node.Child("components"));
+        library.cues_[name] = std::move(cue);
+    }
+    return library;
+}
+
+std::shared_ptr<AudioObject> SoundCueLibrary::Find(const std::string& name) const {
+    auto it = cues_.find(name);
+    return it == cues_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<AudioObject> SoundCueLibrary::Get(const std::string& name) const {
+    if (auto cue = Find(name)) return cue;
+    throw std::out_of_range("no sound cue named '" + name + "'");
+}
+
+std::vector<std::string> SoundCueLibrary::Names() const {
+    std::vector<std::string> names;
+    for (auto& [name, cue] : cues_) names.push_back(name);
+    return names;
+}
+
+}  // namespace marimo

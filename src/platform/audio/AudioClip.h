@@ -1,0 +1,49 @@
+#pragma once
+// A decoded sound: interleaved float PCM in memory, shared by every source that plays it.
+// Clips are immutable once made and handed around as std::shared_ptr<AudioClip>; the sound
+// system uploads each one to the device the first time a source plays it.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace marimo {
+
+// A clip file that is missing, unreadable or not a sound; the message names the file.
+class AudioClipError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class AudioClip {
+public:
+    // Decodes a WAV, OGG or FLAC file. The clip's name is the file name without folder and
+    // extension ("assets/sounds/hit.ogg" -> "hit"). Raises AudioClipError naming the file.
+    static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // A clip made from samples already in memory (tools, tests). `samples` is interleaved,
+    // its size a multiple of `channels` (1 or 2); `frequency` in Hz. Bad shapes raise
+    // std::invalid_argument naming the clip.
+    static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels,
+                                             int frequency);
+
+    const std::string& name() const { return name_; }
+    // Seconds at pitch 1.
+    float length() const { return frequency_ > 0 ? static_cast<float>(frames_) / frequency_ : 0.0f; }
+    // Sample frames (one value per channel each).
+    int samples() const { return frames_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    const std::vector<float>& Data() const { return data_; }
+
+private:
+    AudioClip() = default;
+
+    std::string name_;
+    std::vector<float> data_;
+    int frames_ = 0;
+    int channels_ = 1;
+    int frequency_ = 44100;
+};
+
+}  // namespace marimo

@@ -1,0 +1,122 @@
+#pragma once
+// A sound source on a scene object: plays one clip at a volume and pitch, once or looping,
+// through an optional mixer group. Works the same with a device, the loopback device or none
+// at all (silent: playback is then kept on a clock that follows the frames, so positions,
+// is-playing and the end of a clip behave as with sound).
+//
+// The source takes a device voice only while it plays or is paused; when more sources play
+// than there are voices, the least important playing one (highest `priority` number) gives its
+// voice up. Setters take effect at once. Main thread only.
+
+#include <memory>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixerGroup.h"
+#include "platform/audio/AudioRolloffMode.h"
+#include "platform/core/Component.h"
+
+namespace marimo {
+
+class AudioSystem;
+
+class AudioSource : public Component {
+public:
+    static constexpr int HIGHEST_PRIORITY = 0;
+    static constexpr int LOWEST_PRIORITY = 256;
+    static constexpr float MIN_PITCH = -3.0f;
+    static constexpr float MAX_PITCH = 3.0f;
+
+    AudioSource() = default;
+    ~AudioSource() override;
+
+    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+    // A different clip stops the source first.
+    void SetClip(std::shared_ptr<AudioClip> clip);
+    float volume() const { return volume_; }
+    // 0..1 (clamped).
+    void SetVolume(float volume);
+    float pitch() const { return pitch_; }
+    // Speed factor, clamped to MIN_PITCH..MAX_PITCH. The device cannot play backwards: a pitch
+    // at or below 0 holds the sound where it is.
+    void SetPitch(float pitch);
+    // The playback position in seconds; while stopped, where the next Play starts.
+    float time() const;
+    // Clamped to 0..the clip's length.
+    void SetTime(float seconds);
+    bool loop() const { return loop_; }
+    void SetLoop(bool loop);
+    // 0 = plain stereo (no placement), 1 = placed at the object in the world.
+    float spatialBlend() const { return spatialBlend_; }
+    void SetSpatialBlend(float blend);
+    // 0 (most important) .. 256 (least); 128 by default.
+    int priority() const { return priority_; }
+    void SetPriority(int priority);
+    AudioRolloffMode rolloffMode() const { return rolloffMode_; }
+    void SetRolloffMode(AudioRolloffMode mode);
+    float minDistance() const { return minDistance_; }
+    void SetMinDistance(float distance);
+    float maxDistance() const { return maxDistance_; }
+    void SetMaxDistance(float distance);
+    bool mute() const { return mute_; }
+    void SetMute(bool mute);
+    const std::shared_ptr<AudioMixerGroup>& outputAudioMixerGroup() const { return group_; }
+    void SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group);
+    // Start the clip when the component is enabled.
+    bool playOnAwake() const { return playOnAwake_; }
+    void SetPlayOnAwake(bool play) { playOnAwake_ = play; }
+
+    // Starts the clip from the position set with SetTime since the last start, else from its
+    // beginning (a playing or paused source restarts). Without a clip nothing happens.
+    void Play();
+    // Stops and rewinds.
+    void Stop();
+    // Holds the position; isPlaying() is false until UnPause().
+    void Pause();
+    void UnPause();
+    bool isPlaying() const;
+    bool isPaused() const { return state_ == State::Paused; }
+
+    // The gain the device applies: volume times the group's gain, 0 when muted.
+    float EffectiveGain() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class AudioSystem;
+    enum class State { Stopped, Playing, Paused };
+
+    // Pushes every property to the voice (after taking one).
+    void ApplyAll();
+    void ApplyGain();
+    void ApplySpatial();
+    // Called by the system once a frame.
+    void Tick(float unscaledDeltaTime);
+    void LoseVoice();
+    AudioSystem* System() const;
+
+    mutable AudioSystem* system_ = nullptr;
+    unsigned voice_ = 0;  // device source name; 0 = none
+    std::shared_ptr<AudioClip> clip_;
+    std::shared_ptr<AudioMixerGroup> group_;
+    float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    float spatialBlend_ = 0.0f;
+    float minDistance_ = 1.0f;
+    float maxDistance_ = 500.0f;
+    float appliedGain_ = -1.0f;
+    int priority_ = 128;
+    AudioRolloffMode rolloffMode_ = AudioRolloffMode::Logarithmic;
+    bool loop_ = false;
+    bool mute_ = false;
+    bool playOnAwake_ = true;
+    bool registered_ = false;
+    mutable State state_ = State::Stopped;
+    float startAt_ = 0.0f;     // where the next Play starts
+    double position_ = 0.0;    // the clock of a silent source
+};
+
+}  // namespace marimo

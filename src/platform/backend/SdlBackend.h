@@ -1,0 +1,60 @@
+#pragma once
+// The desktop/phone backend over SDL2: a resizable, high-DPI window whose picture keeps 9 x 16
+// (letterboxed), a vsynced renderer handed to the world's RenderSystem, and the events:
+// quit, resize, keys, the mouse (finger -1) and fingers fed to Input, and the application
+// lifecycle. Going to the background (or minimising the window) pauses the world at once,
+// inside SDL's event filter, because a phone may give the app no more time after it; coming
+// back resumes it.
+//
+// One backend per process. Construction initialises SDL video and throws std::runtime_error
+// with SDL's message when there is no display; the caller may then run headless.
+
+#include <string>
+
+#include "platform/backend/Backend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace marimo {
+
+class World;
+
+struct SdlBackendOptions {
+    int width = 540;   // window size in screen coordinates
+    int height = 960;
+    std::string title = "Marimo Squad";
+    bool vsync = true;
+};
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend(World& world, const SdlBackendOptions& options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // True when a display can be used (a video driver initialises and, on X11/Wayland, a
+    // display variable is set).
+    static bool DisplayAvailable();
+
+    bool PollEvents(World& world) override;
+    void Present() override;
+    double Now() override;
+    void Sleep(double seconds) override;
+
+    SDL_Window* Window() const { return window_; }
+
+    // Handles one event; public so the event handling can be driven in tests.
+    bool HandleEvent(World& world, const SDL_Event& event);
+
+private:
+    static int EventFilter(void* self, SDL_Event* event);
+    bool LifecycleEvent(const SDL_Event& event);
+
+    World& world_;
+    SDL_Window* window_ = nullptr;
+    bool ownsSdl_ = false;
+};
+
+}  // namespace marimo

@@ -1,0 +1,107 @@
+#include "platform/render/AnimationClip.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace marimo {
+
+std::shared_ptr<AnimationClip> AnimationClip::Frames(std::string name, std::vector<std::shared_ptr<Sprite>> sprites,
+                                                     float framesPerSecond, bool loop) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = std::move(name);
+    clip->loop = loop;
+    float fps = framesPerSecond > 0.0f ? framesPerSecond : 1.0f;
+    for (size_t i = 0; i < sprites.size(); ++i) clip->spriteKeys.push_back({static_cast<float>(i) / fps, sprites[i]});
+    clip->length = sprites.empty() ? 1.0f / fps : static_cast<float>(sprites.size()) / fps;
+    return clip;
+}
+
+const SpriteKey* AnimationClip::SpriteAt(float t) const {
+    if (spriteKeys.empty()) return nullptr;
+    const SpriteKey* at = &spriteKeys.front();
+    for (const SpriteKey& k : spriteKeys) {
+        if (k.time > t) break;
+        at = &k;
+    }
+    return at;
+}
+
+GameObject* AnimationClip::Resolve(GameObject& root, const std::string& path) {
+    GameObject* at = &root;
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t slash = path.find('/', start);
+        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        start = slash == std::string::npos ? path.size() : slash + 1;
+        if (name.empty()) continue;
+        GameObject* next = nullptr;
+        for (Transform* child : at->transform().Children())
+            if (child->gameObject().Name() == name) {
+                next = &child->gameObject();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at;
+}
+
+namespace {
+
+void ApplyProperty(GameObject& target, AnimatedProperty property, float value) {
+    Transform& t = target.transform();
+    switch (property) {
+        case AnimatedProperty::PositionX:
+        case AnimatedProperty::PositionY:
+        case AnimatedProperty::PositionZ: {
+            glm::vec3 p = t.LocalPosition();
+            p[static_cast<int>(property) - static_cast<int>(AnimatedProperty::PositionX)] = value;
+            t.SetLocalPosition(p);
+            break;
+        }
+        case AnimatedProperty::ScaleX:
+        case AnimatedProperty::ScaleY:
+        case AnimatedProperty::ScaleZ: {
+            glm::vec3 s = t.LocalScale();
+            s[static_cast<int>(property) - static_cast<int>(AnimatedProperty::ScaleX)] = value;
+            t.SetLocalScale(s);
+            break;
+        }
+        case AnimatedProperty::RotationX:
+        case AnimatedProperty::RotationY:
+        case AnimatedProperty::RotationZ: {
+            glm::vec3 e = glm::degrees(glm::eulerAngles(t.LocalRotation()));
+            e[static_cast<int>(property) - static_cast<int>(AnimatedProperty::RotationX)] = value;
+            t.SetLocalRotation(glm::quat(glm::radians(e)));
+            break;
+        }
+        case AnimatedProperty::SpriteAlpha:
+            if (auto* sr = target.GetComponent<SpriteRenderer>()) {
+                Color c = sr->GetColor();
+                c.a = value;
+                sr->SetColor(c);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+void AnimationClip::Apply(GameObject& root, float t) const {
+    if (!spriteKeys.empty())
+        if (GameObject* target = Resolve(root, spritePath))
+            if (auto* sr = target->GetComponent<SpriteRenderer>())
+                if (const SpriteKey* key = SpriteAt(t)) sr->SetSprite(key->sprite);
+    for (const PropertyCurve& c : curves)
+        if (GameObject* target = Resolve(root, c.path)) ApplyProperty(*target, c.property, c.curve.Evaluate(t));
+    for (const CustomCurve& c : customCurves)
+        if (c.apply)
+            if (GameObject* target = Resolve(root, c.path)) c.apply(*target, c.curve.Evaluate(t));
+}
+
+}  // namespace marimo

@@ -1,0 +1,86 @@
+#pragma once
+// An orthographic world camera. Its view is its object's transform: it looks along the
+// transform's forward (+z), with the transform's up as screen up; scale is ignored. A tilt is a
+// rotation about x, so a camera at negative z tilted by a negative angle looks down over the
+// ground plane z = 0 with larger y further away.
+//
+// Screen points are output pixels, origin top-left, y down (the same space as Input), and the
+// camera draws into its `rect` of the game screen (Screen::Viewport()).
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Ray.h"
+
+namespace marimo {
+
+// A normalised rectangle of the game screen, origin bottom-left (0, 0, 1, 1 = whole screen).
+struct ViewportRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+};
+
+class Camera : public Component {
+public:
+    // The first enabled camera (in the order they were enabled), or null.
+    static Camera* Main();
+    // Every enabled camera in draw order (lower depth first, then enable order).
+    static std::vector<Camera*> AllCameras();
+
+    float OrthographicSize() const { return orthographicSize_; }  // half height, world units
+    void SetOrthographicSize(float size);
+    const ViewportRect& Rect() const { return rect_; }
+    void SetRect(const ViewportRect& rect) { rect_ = rect; }
+    // Background filled into the camera's rect before it draws.
+    const Color& BackgroundColor() const { return backgroundColor_; }
+    void SetBackgroundColor(const Color& c) { backgroundColor_ = c; }
+    float Depth() const { return depth_; }  // draw order among cameras
+    void SetDepth(float depth) { depth_ = depth; }
+    float NearClipPlane() const { return nearClip_; }
+    float FarClipPlane() const { return farClip_; }
+    void SetClipPlanes(float nearPlane, float farPlane);
+
+    // Tilt about x in degrees: sets the object's local rotation to that rotation alone.
+    void SetTilt(float degrees);
+    float Tilt() const;
+
+    // The camera's rect in output pixels (top-left origin) and its width / height.
+    glm::vec4 PixelRect() const;  // x, y, w, h
+    float Aspect() const;
+    // Output pixels per world unit.
+    float PixelsPerUnit() const;
+
+    // World point -> (x, y) output pixels, z = depth in front of the camera (world units).
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    // (x, y) output pixels, z = depth in front of the camera -> world point.
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    // World point -> (0..1, 0..1) of the camera rect, origin top-left, z = depth.
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // The ray from the near plane through a screen point, along the view direction.
+    Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+    // World -> view (x right, y up, z forward) and back; no scale.
+    glm::mat4 WorldToCameraMatrix() const;
+    glm::mat4 CameraToWorldMatrix() const;
+    glm::vec3 ViewForward() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float orthographicSize_ = 5.0f;
+    ViewportRect rect_;
+    Color backgroundColor_{0.55f, 0.80f, 0.45f, 1.0f};
+    float depth_ = 0.0f;
+    float nearClip_ = 0.3f;
+    float farClip_ = 1000.0f;
+};
+
+}  // namespace marimo

@@ -1,0 +1,51 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Transform.h"
+
+namespace marimo {
+
+namespace {
+std::vector<Ref<Renderer>>& Registry() {
+    static std::vector<Ref<Renderer>> list;
+    return list;
+}
+uint64_t g_serial = 0;
+}  // namespace
+
+glm::vec3 Renderer::SortPoint() const { return transform().Position(); }
+
+void Renderer::OnEnable() {
+    enableSerial_ = ++g_serial;
+    if (!inList_) {
+        Registry().emplace_back(this);
+        inList_ = true;
+    }
+}
+
+void Renderer::OnDisable() {
+    // Swept lazily: many renderers go at once when a scene unloads.
+    enableSerial_ = 0;
+}
+
+std::vector<Renderer*> Renderer::ActiveRenderers() {
+    auto& list = Registry();
+    std::vector<Renderer*> out;
+    out.reserve(list.size());
+    size_t keep = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Renderer* r = list[i].Get();
+        if (!r) continue;
+        if (r->enableSerial_ == 0) {
+            r->inList_ = false;
+            continue;
+        }
+        list[keep++] = list[i];
+        if (r->IsActiveAndEnabled()) out.push_back(r);
+    }
+    list.resize(keep);
+    return out;
+}
+
+}  // namespace marimo

@@ -1,0 +1,31 @@
+#include "platform/render/Screen.h"
+
+namespace marimo {
+
+namespace {
+PixelRect& Assumed() {
+    static PixelRect rect{0, 0, 1080, 1920};
+    return rect;
+}
+}  // namespace
+
+PixelRect Screen::Viewport() {
+    if (Graphics* g = Graphics::Current()) return g->Viewport();
+    return Assumed();
+}
+
+int Screen::OutputWidth() {
+    if (Graphics* g = Graphics::Current()) return g->OutputWidth();
+    return Assumed().x * 2 + Assumed().w;
+}
+
+int Screen::OutputHeight() {
+    if (Graphics* g = Graphics::Current()) return g->OutputHeight();
+    return Assumed().y * 2 + Assumed().h;
+}
+
+void Screen::SetHeadlessScreen(PixelRect rect) { Assumed() = rect; }
+
+PixelRect Screen::HeadlessScreen() { return Assumed(); }
+
+}  // namespace marimo

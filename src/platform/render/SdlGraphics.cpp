@@ -1,0 +1,242 @@
+#include "platform/render/SdlGraphics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/SdlTexture.h"
+
+namespace marimo {
+
+namespace {
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::vector<uint8_t> SurfacePixels(SDL_Surface* surface) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) throw std::runtime_error(SDL_GetError());
+    std::vector<uint8_t> out(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.data() + static_cast<size_t>(y) * rgba->w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+bool EndsWith(const std::string& s, const char* suffix) {
+    size_t n = std::strlen(suffix);
+    if (s.size() < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : SdlGraphics(renderer, nullptr) {}
+
+SdlGraphics::SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+    if (!renderer_) throw std::invalid_argument("SdlGraphics: null renderer");
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    RefreshSize();
+}
+
+std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument("SdlGraphics: offscreen size must be positive, got " + std::to_string(width) + " x " +
+                                    std::to_string(height));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) throw std::runtime_error(std::string("SdlGraphics: offscreen surface: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        std::string error = SDL_GetError();
+        SDL_FreeSurface(surface);
+        throw std::runtime_error("SdlGraphics: software renderer: " + error);
+    }
+    return std::unique_ptr<SdlGraphics>(new SdlGraphics(renderer, surface));
+}
+
+SdlGraphics::~SdlGraphics() {
+    *alive_ = false;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+PixelRect SdlGraphics::LetterboxViewport(int outputWidth, int outputHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0) return {0, 0, 0, 0};
+    // Compare 9h with 16w in integers to decide which side the bars go on.
+    if (static_cast<long>(outputWidth) * 16 > static_cast<long>(outputHeight) * 9) {
+        int w = static_cast<int>(std::lround(outputHeight * 9.0 / 16.0));
+        return {(outputWidth - w) / 2, 0, w, outputHeight};
+    }
+    int h = static_cast<int>(std::lround(outputWidth * 16.0 / 9.0));
+    return {0, (outputHeight - h) / 2, outputWidth, h};
+}
+
+void SdlGraphics::RefreshSize() {
+    int w = 0, h = 0;
+    if (surface_) {
+        w = surface_->w;
+        h = surface_->h;
+    } else if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+        w = h = 0;
+    }
+    width_ = w;
+    height_ = h;
+    viewport_ = LetterboxViewport(w, h);
+}
+
+void SdlGraphics::BeginFrame() { RefreshSize(); }
+
+void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                         float alphaScale, bool whiteColor) {
+    if (vertices.empty()) return;
+    scratch_.resize(vertices.size() * sizeof(SDL_Vertex));
+    auto* out = reinterpret_cast<SDL_Vertex*>(scratch_.data());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex& v = vertices[i];
+        out[i].position = {v.position.x, v.position.y};
+        out[i].tex_coord = {v.uv.x, v.uv.y};
+        if (whiteColor)
+            out[i].color = {255, 255, 255, ToByte(v.color.a * alphaScale)};
+        else
+            out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alphaScale)};
+    }
+    SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
+                               const std::vector<int>& indices) {
+    SDL_Texture* handle = nullptr;
+    if (texture) {
+        auto* t = dynamic_cast<const SdlTexture*>(texture);
+        handle = t ? t->Handle() : nullptr;
+        if (!handle) return;  // another device's texture, or its device is gone
+    }
+    Submit(handle, vertices, indices, 1.0f, false);
+}
+
+void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Vertex>& vertices,
+                                    const std::vector<int>& indices, float whiten) {
+    whiten = std::clamp(whiten, 0.0f, 1.0f);
+    if (!texture) {
+        // Flat colour: mix the vertex colours toward white.
+        std::vector<Vertex> mixed = vertices;
+        for (auto& v : mixed) {
+            v.color.r += (1.0f - v.color.r) * whiten;
+            v.color.g += (1.0f - v.color.g) * whiten;
+            v.color.b += (1.0f - v.color.b) * whiten;
+        }
+        Submit(nullptr, mixed, indices, 1.0f, false);
+        return;
+    }
+    auto* t = dynamic_cast<const SdlTexture*>(texture);
+    if (!t || !t->Handle()) return;
+    Submit(t->Handle(), vertices, indices, 1.0f, false);
+    if (whiten <= 0.0f) return;
+    // The white silhouette over the sprite, as opaque as the flash is strong.
+    SDL_Texture* white = const_cast<SdlTexture*>(t)->Silhouette();
+    if (white) Submit(white, vertices, indices, whiten, true);
+}
+
+void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+void SdlGraphics::SetClip(const PixelRect* rect) {
+    if (!rect) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlGraphics::Clear(Color color) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    SDL_RenderClear(renderer_);
+}
+
+std::shared_ptr<Texture> SdlGraphics::LoadTexture(const std::string& path, float scale) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) throw std::runtime_error("cannot load image '" + path + "': " + IMG_GetError());
+    if (EndsWith(path, ".svg") && scale > 0.0f && std::abs(scale - 1.0f) > 1e-4f) {
+        // Rasterise again at the wanted size rather than stretching the pixels.
+        int w = std::max(1, static_cast<int>(std::lround(surface->w * scale)));
+        int h = std::max(1, static_cast<int>(std::lround(surface->h * scale)));
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+            if (SDL_Surface* sized = IMG_LoadSizedSVG_RW(rw, w, h)) {
+                SDL_FreeSurface(surface);
+                surface = sized;
+            }
+            SDL_RWclose(rw);
+        }
+    }
+    std::vector<uint8_t> pixels;
+    int w = surface->w, h = surface->h;
+    try {
+        pixels = SurfacePixels(surface);
+    } catch (const std::exception& e) {
+        SDL_FreeSurface(surface);
+        throw std::runtime_error("cannot convert image '" + path + "': " + e.what());
+    }
+    SDL_FreeSurface(surface);
+    return std::make_shared<SdlTexture>(renderer_, w, h, std::move(pixels), alive_);
+}
+
+std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+        throw std::invalid_argument("SdlGraphics::CreateTexture: " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " needs " + std::to_string(static_cast<size_t>(width) * height * 4) + " bytes, got " +
+                                    std::to_string(rgba.size()));
+    return std::make_shared<SdlTexture>(renderer_, width, height, rgba, alive_);
+}
+
+std::vector<uint8_t> SdlGraphics::ReadPixels() {
+    std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
+    if (out.empty()) return out;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), width_ * 4) != 0) {
+        Log::Error(std::string("SdlGraphics::ReadPixels: ") + SDL_GetError());
+        std::fill(out.begin(), out.end(), 0);
+    }
+    return out;
+}
+
+bool SdlGraphics::SavePng(const std::string& path) {
+    std::vector<uint8_t> pixels = ReadPixels();
+    if (pixels.empty()) {
+        Log::Error("SdlGraphics::SavePng: nothing to save to '" + path + "' (empty output)");
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error(std::string("SdlGraphics::SavePng: ") + SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::Error("SdlGraphics::SavePng: cannot write '" + path + "': " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace marimo

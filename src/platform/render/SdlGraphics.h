@@ -1,0 +1,68 @@
+#pragma once
+// The Graphics device over an SDL_Renderer: a window's renderer (the SDL backend) or a software
+// renderer drawing into its own offscreen surface (headless runs, pixel tests, benchmarks).
+// Sizes are the renderer's output size in pixels, read at the start of every frame.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Graphics.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace marimo {
+
+class SdlGraphics : public Graphics {
+public:
+    // Takes ownership of the renderer (destroyed with this device), not of its window.
+    explicit SdlGraphics(SDL_Renderer* renderer);
+    // A software renderer over a new surface of that size. Throws std::runtime_error with
+    // SDL's message when it cannot be made.
+    static std::unique_ptr<SdlGraphics> CreateOffscreen(int width, int height);
+    ~SdlGraphics() override;
+    SdlGraphics(const SdlGraphics&) = delete;
+    SdlGraphics& operator=(const SdlGraphics&) = delete;
+
+    // The largest 9 x 16 rectangle centred in an output of that size.
+    static PixelRect LetterboxViewport(int outputWidth, int outputHeight);
+
+    int OutputWidth() const override { return width_; }
+    int OutputHeight() const override { return height_; }
+    PixelRect Viewport() const override { return viewport_; }
+
+    void DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
+                      const std::vector<int>& indices = {}) override;
+    void DrawGeometryFlash(const Texture* texture, const std::vector<Vertex>& vertices,
+                           const std::vector<int>& indices, float whiten) override;
+    void FillRect(const PixelRect& rect, Color color) override;
+    void SetClip(const PixelRect* rect) override;
+    void Clear(Color color) override;
+    void BeginFrame() override;
+
+    std::shared_ptr<Texture> LoadTexture(const std::string& path, float scale = 1.0f) override;
+    std::shared_ptr<Texture> CreateTexture(int width, int height, const std::vector<uint8_t>& rgba) override;
+
+    std::vector<uint8_t> ReadPixels() override;
+    bool SavePng(const std::string& path) override;
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    // Re-reads the output size (after a resize).
+    void RefreshSize();
+
+private:
+    SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface);
+    void Submit(void* sdlTexture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                float alphaScale, bool whiteColor);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // offscreen only
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int width_ = 0;
+    int height_ = 0;
+    PixelRect viewport_;
+    std::vector<unsigned char> scratch_;  // SDL_Vertex buffer reused between calls
+};
+
+}  // namespace marimo

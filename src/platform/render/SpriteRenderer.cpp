@@ -1,0 +1,83 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+
+namespace marimo {
+
+void SpriteRenderer::SetFloat(std::string_view name, float value) {
+    auto it = floats_.find(name);
+    if (it == floats_.end())
+        floats_.emplace(std::string(name), value);
+    else
+        it->second = value;
+}
+
+float SpriteRenderer::GetFloat(std::string_view name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+bool SpriteRenderer::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
+
+void SpriteRenderer::WorldCorners(glm::vec3 out[4]) const {
+    glm::vec2 size = sprite_ ? sprite_->WorldSize() : glm::vec2(0.0f);
+    glm::vec2 pivot = sprite_ ? sprite_->pivot : glm::vec2(0.5f);
+    float x0 = -pivot.x * size.x, x1 = (1.0f - pivot.x) * size.x;
+    float y0 = -pivot.y * size.y, y1 = (1.0f - pivot.y) * size.y;
+    // Flips mirror about the pivot, like a negative scale.
+    if (flipX_) {
+        std::swap(x0, x1);
+        x0 = -x0;
+        x1 = -x1;
+    }
+    if (flipY_) {
+        std::swap(y0, y1);
+        y0 = -y0;
+        y1 = -y1;
+    }
+    glm::mat4 m = transform().LocalToWorldMatrix();
+    out[0] = glm::vec3(m * glm::vec4(x0, y0, 0, 1));
+    out[1] = glm::vec3(m * glm::vec4(x1, y0, 0, 1));
+    out[2] = glm::vec3(m * glm::vec4(x1, y1, 0, 1));
+    out[3] = glm::vec3(m * glm::vec4(x0, y1, 0, 1));
+}
+
+glm::vec3 SpriteRenderer::SortPoint() const { return transform().Position(); }
+
+void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
+    if (!sprite_ || color_.a <= 0.0f) return;
+    glm::vec3 corners[4];
+    WorldCorners(corners);
+    glm::vec3 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = camera.WorldToScreenPoint(corners[i]);
+
+    // Off the camera's rect entirely: nothing to draw.
+    glm::vec4 r = camera.PixelRect();
+    float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+    float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+    if (maxX < r.x || minX > r.x + r.z || maxY < r.y || minY > r.y + r.w) return;
+
+    // With flips the corners were mirrored, so the texture goes along with them.
+    float u0 = sprite_->uvMin.x, u1 = sprite_->uvMax.x;
+    float vTop = sprite_->uvMin.y, vBottom = sprite_->uvMax.y;
+    if (flipX_) std::swap(u0, u1);
+    if (flipY_) std::swap(vTop, vBottom);
+    std::vector<Vertex> v = {
+        {{s[0].x, s[0].y}, color_, {u0, vBottom}},
+        {{s[1].x, s[1].y}, color_, {u1, vBottom}},
+        {{s[2].x, s[2].y}, color_, {u1, vTop}},
+        {{s[3].x, s[3].y}, color_, {u0, vTop}},
+    };
+    static const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
+    float flash = std::clamp(GetFloat(HIT_EFFECT_BLEND), 0.0f, 1.0f);
+    if (flash > 0.0f)
+        graphics.DrawGeometryFlash(sprite_->texture.get(), v, quad, flash);
+    else
+        graphics.DrawGeometry(sprite_->texture.get(), v, quad);
+}
+
+}  // namespace marimo

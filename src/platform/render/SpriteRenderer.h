@@ -1,0 +1,54 @@
+#pragma once
+// Draws a sprite as a quad in world space: its object's transform places it (so a billboard
+// copies the camera's rotation, and a negative x scale mirrors it), the sprite's pivot sits on
+// the object's position and its size is the sprite's world size.
+//
+// Float properties are the per-renderer material values; "_HitEffectBlend" (0 = none, 1 = all
+// white) blends the sprite toward white, keeping its alpha.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Color.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+
+namespace marimo {
+
+class SpriteRenderer : public Renderer {
+public:
+    static constexpr const char* HIT_EFFECT_BLEND = "_HitEffectBlend";
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    // Multiplies the texels; alpha 0 hides the sprite.
+    const Color& GetColor() const { return color_; }
+    void SetColor(const Color& color) { color_ = color; }
+    bool FlipX() const { return flipX_; }
+    void SetFlipX(bool flip) { flipX_ = flip; }
+    bool FlipY() const { return flipY_; }
+    void SetFlipY(bool flip) { flipY_ = flip; }
+
+    // Unset names read 0.
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    bool HasFloat(std::string_view name) const;
+
+    // The quad's corners in world space (bottom-left, bottom-right, top-right, top-left of the
+    // sprite before flips); empty size without a sprite.
+    void WorldCorners(glm::vec3 out[4]) const;
+
+    glm::vec3 SortPoint() const override;
+    void Render(Graphics& graphics, const Camera& camera) override;
+
+private:
+    std::shared_ptr<Sprite> sprite_;
+    Color color_ = Color::White();
+    bool flipX_ = false;
+    bool flipY_ = false;
+    std::map<std::string, float, std::less<>> floats_;
+};
+
+}  // namespace marimo

@@ -1,0 +1,43 @@
+#pragma once
+// The root of a screen layer: a 1080 x 1920 reference rectangle (layer units, origin at its
+// centre, y up) scaled into the 9 x 16 game viewport of the output. Its own RectTransform is
+// added when missing and kept at the reference size. Layers with a higher sorting order draw
+// above (and take presses before) lower ones; equal orders go by creation.
+//
+// Enabling a canvas installs the UI system in its world when it is not there yet.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace marimo {
+
+class RectTransform;
+
+class Canvas : public Component {
+public:
+    static constexpr float REFERENCE_WIDTH = 1080.0f;
+    static constexpr float REFERENCE_HEIGHT = 1920.0f;
+
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+    RectTransform& Rect() const;
+
+    // Output pixels per layer unit (equal on both axes for a 9 x 16 viewport).
+    glm::vec2 PixelsPerUnit() const;
+    // Layer point (layer units) to output pixels (top-left origin, y down).
+    glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
+    // Output pixels to a layer point; false when the viewport has no area.
+    bool ScreenToCanvas(glm::vec2 screen, glm::vec2& canvasPoint) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int sortingOrder_ = 0;
+};
+
+}  // namespace marimo

@@ -1,0 +1,62 @@
+#include "presentation/CounterText.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+
+namespace marimo {
+
+namespace {
+
+// The shortest decimal that reads back as the same float: 24 -> "24", 12.5 -> "12.5".
+std::string ShortestDecimal(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+void ReplaceAll(std::string& s, std::string_view what, const std::string& with) {
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))
+        s.replace(at, what.size(), with);
+}
+
+}  // namespace
+
+void CounterText::Awake() {
+    text = GetComponent<Text>();
+    if (!text) Log::Error("CounterText on '" + gameObject().Name() + "': the object has no Text to show the count");
+}
+
+void CounterText::SetCurrentCount(int count) {
+    currentCount = count;
+    dirty = true;
+}
+
+void CounterText::SetMaxCount(std::optional<int> max) {
+    maxCount = max;
+    dirty = true;
+}
+
+std::string CounterText::Compose(int count, std::optional<int> max, float maxFontSize) {
+    std::string out = std::to_string(count);
+    if (max) {
+        std::string part = COUNT_PER_MAX_FORMAT;
+        ReplaceAll(part, "{0}", std::to_string(*max));
+        ReplaceAll(part, "{1}", ShortestDecimal(maxFontSize));
+        out += part;
+    }
+    return out;
+}
+
+void CounterText::LateUpdate() {
+    if (!dirty) return;
+    Text* t = text.Get();
+    if (!t) return;
+    dirty = false;
+    t->SetText(Compose(currentCount, maxCount, _maxCountFontScale * float(t->FontSize())));
+}
+
+}  // namespace marimo

@@ -1,0 +1,103 @@
+#pragma once
+// A fresh world with the loopback device and stored settings in a folder of the test's own.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTestSignals.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Settings.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo::testaudio {
+
+// Points the settings at a private folder before anything opens them, and empties them.
+struct PrivateDataDir {
+    std::filesystem::path dir;
+    PrivateDataDir() {
+        dir = std::filesystem::temp_directory_path() /
+              ("marimo-audio-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
+        Settings::Shared().DeleteAll();
+    }
+    ~PrivateDataDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// Collects the log's warnings and errors while alive.
+struct LogCatcher {
+    std::vector<std::string> warnings, errors;
+    int token;
+    LogCatcher() {
+        token = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
+            if (t == LogType::Warning) warnings.push_back(m);
+            if (t == LogType::Error) errors.push_back(m);
+        });
+    }
+    ~LogCatcher() { Log::Unsubscribe(token); }
+};
+
+struct ManagerFixture : ::testing::Test {
+    PrivateDataDir data;
+    TestWorld world;
+    AudioSystem& audio = AudioSystem::InstallLoopback(world, kRate);
+    ManagerFixture() { FullLevel(); }
+
+    // The manager, started (its first frame has run).
+    AudioManager& Manager() {
+        AudioManager* m = AudioManager::Instance();
+        if (!started_) {
+            world.StepFrames(1);
+            started_ = true;
+        }
+        return *m;
+    }
+    // The level of a tone at `hz` a frame from now, as a share of a full-volume tone. Two frames
+    // are stepped: the device ramps a changed gain across the first one.
+    float Level(float hz = kToneHz) {
+        world.StepFrames(2);
+        return ToneLevel(audio.LastFrameSamples(), hz) / FullLevel();
+    }
+    // Steps frames until `done` holds, at most `limit`; returns the frames stepped.
+    template <class F>
+    int StepUntil(F done, int limit) {
+        int n = 0;
+        while (!done() && n < limit) {
+            world.StepFrames(1);
+            ++n;
+        }
+        return n;
+    }
+    float LevelOfLastFrame(float hz = kToneHz) { return ToneLevel(audio.LastFrameSamples(), hz) / FullLevel(); }
+    // A full-volume centred tone of amplitude 0.5 as the device renders it (each output channel
+    // carries it at the device's centre-pan gain), measured once before anything else plays.
+    float FullLevel() {
+        if (full_ > 0.0f) return full_;
+        auto& probe = world.CreateObject("probe").AddComponent<AudioSource>();
+        probe.SetPlayOnAwake(false);
+        probe.SetClip(Tone("probe", 1.0f));
+        probe.Play();
+        audio.RenderSamples(1600);  // past the start ramp
+        full_ = ToneLevel(audio.RenderSamples(800), kToneHz);
+        probe.Stop();
+        world.Destroy(&probe.gameObject());
+        return full_;
+    }
+
+private:
+    bool started_ = false;
+    float full_ = 0.0f;
+};
+
+}  // namespace marimo::testaudio

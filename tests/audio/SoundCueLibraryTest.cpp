@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "audio/AudioBGM.h"
+#include "audio/PitchVariator.h"
+#include "audio/SoundCueLibrary.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataError.h"
+#include "platform/assets/DataFile.h"
+
+namespace marimo {
+namespace {
+
+TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
+    auto library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    const char* names[] = {"hit",  "die",   "strike",   "shot",     "explosion", "pickup", "step",  "jump",
+                           "land", "build", "blessing", "gameover", "gameclear", "button", "title", "play"};
+    for (const char* name : names) {
+        auto cue = library.Find(name);
+        ASSERT_NE(cue, nullptr) << name;
+        ASSERT_NE(cue->clip, nullptr) << name;
+        EXPECT_EQ(cue->clip->name(), name);
+        EXPECT_GT(cue->clip->length(), 0.0f) << name;
+    }
+    EXPECT_EQ(library.Size(), std::size(names));
+    EXPECT_TRUE(library.Get("title")->HasAudioBGMComponent());
+    EXPECT_TRUE(library.Get("play")->HasAudioBGMComponent());
+    EXPECT_FALSE(library.Get("hit")->HasAudioBGMComponent());
+    EXPECT_GT(library.Get("play")->clip->length(), 10.0f);
+    EXPECT_EQ(library.Find("nope"), nullptr);
+    EXPECT_THROW(library.Get("nope"), std::out_of_range);
+}
+
+TEST(SoundCueLibraryTest, ANamedComponentIsOneSharedAsset) {
+    auto file = DataFile::Parse(R"({
+        "components": {"climb": {"kind": "PitchVariator", "pitchIncrease": 0.2, "maxTimes": 3}},
+        "cues": {"a": {"clip": "sounds/hit.ogg", "components": ["climb"]},
+                 "b": {"clip": "sounds/hit.ogg", "components": ["climb", {"kind": "AudioVolume", "volume": 0.5}]}}})",
+                                "cues.json");
+    auto library = SoundCueLibrary::FromData(file, AssetLoader::DefaultRoot());
+    auto a = library.Get("a");
+    auto b = library.Get("b");
+    EXPECT_EQ(a->components[0], b->components[0]);
+    EXPECT_EQ(a->clip, b->clip);  // decoded once
+    auto* climb = dynamic_cast<PitchVariator*>(a->components[0].get());
+    ASSERT_NE(climb, nullptr);
+    EXPECT_FLOAT_EQ(climb->pitchIncrease, 0.2f);
+    EXPECT_EQ(climb->maxTimes, 3);
+    EXPECT_FLOAT_EQ(climb->expireTimeSeconds, 1.0f);  // the default stays
+    EXPECT_EQ(b->components.size(), 2u);
+}
+
+TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
+    struct Case {
+        const char* json;
+        const char* where;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "components": [{"kind": "Echo"}]}}})",
+         "$.cues.a.components[0].kind", "Echo"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "components": ["missing"]}}})", "$.cues.a.components[0]",
+         "missing"},
+        {R"({"cues": {"a": {"clip": "sounds/none.ogg"}}})", "$.cues.a.clip", "none.ogg"},
+        {R"({"cues": {"a": {"clip": 3}}})", "$.cues.a.clip", ""},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "volume": 1}}})", "$.cues.a", "volume"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "components": [{"kind": "AudioVolume", "volume": -1}]}}})",
+         "$.cues.a.components[0].volume", ""},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "components": [{"kind": "AudioBGM", "transition": "Fast"}]}}})",
+         "$.cues.a.components[0].transition", "Fast"},
+        {R"({"components": {"loop": {"kind": "ComponentTemplate", "components": ["loop"]}}, "cues": {}})",
+         "$.components.loop.components[0]", "itself"},
+        {R"({"components": {"x": {"kind": "PlayUnique", "extra": 1}}, "cues": {}})", "$.components.x", "extra"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "components": [{"kind": "PitchVariator", "maxTimes": 1.5}]}}})",
+         "$.cues.a.components[0].maxTimes", ""},
+        {R"({"cue": {}})", "$", "cue"},
+    };
+    for (const Case& c : cases) {
+        try {
+            SoundCueLibrary::FromData(DataFile::Parse(c.json, "sound_cues.json"), AssetLoader::DefaultRoot());
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const DataError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("sound_cues.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.where), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(SoundCueLibraryTest, AMissingFileIsAnErrorNamingIt) {
+    try {
+        SoundCueLibrary::Load("/nowhere/sound_cues.json", AssetLoader::DefaultRoot());
+        ADD_FAILURE();
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("/nowhere/sound_cues.json"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace marimo

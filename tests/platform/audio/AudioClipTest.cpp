@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/assets/AssetLoader.h"
+#include "platform/audio/AudioClip.h"
+
+namespace marimo {
+namespace {
+
+TEST(AudioClipTest, DecodesAGameSoundWithItsNameAndLength) {
+    auto clip = AudioClip::Load(AssetLoader::DefaultRoot() + "/sounds/hit.ogg");
+    EXPECT_EQ(clip->name(), "hit");
+    EXPECT_NEAR(clip->length(), 0.18f, 0.01f);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_EQ(clip->Data().size(), static_cast<size_t>(clip->samples()));
+    float peak = 0.0f;
+    for (float v : clip->Data()) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.3f);  // real sound, not silence
+}
+
+TEST(AudioClipTest, AMissingOrBrokenFileIsAnErrorNamingIt) {
+    auto dir = std::filesystem::temp_directory_path() / ("marimo-clip-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string broken = (dir / "broken.ogg").string();
+    std::ofstream(broken) << "this is not a sound";
+    std::string missing = (dir / "missing.wav").string();
+    for (const std::string& path : {broken, missing}) {
+        try {
+            AudioClip::Load(path);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const AudioClipError& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AudioClipTest, MadeFromSamplesAndBadShapesRefused) {
+    auto clip = AudioClip::Create("beep", std::vector<float>(44100 * 2, 0.1f), 2, 44100);
+    EXPECT_EQ(clip->samples(), 44100);
+    EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+    EXPECT_THROW(AudioClip::Create("odd", std::vector<float>(3, 0.0f), 2, 44100), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Create("none", {}, 1, 44100), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Create("rate", std::vector<float>(4, 0.0f), 1, 0), std::invalid_argument);
+    EXPECT_THROW(AudioClip::Create("six", std::vector<float>(6, 0.0f), 6, 44100), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace marimo

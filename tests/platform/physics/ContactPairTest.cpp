@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestKit.h"
+
+namespace marimo {
+namespace {
+
+using testkit::Carrier;
+using testkit::PhysicsWorld;
+
+struct PairCase {
+    const char* name;
+    Carrier a;
+    bool aTrigger;
+    Carrier b;
+    bool bTrigger;
+};
+
+// The pairs the game relies on, with the bodies each side may have.
+const PairCase kGamePairs[] = {
+    {"UnitTriggerNoBody_ShotTriggerKinematic", Carrier::None, true, Carrier::Kinematic, true},
+    {"UnitTriggerKinematic_ShotTriggerKinematic", Carrier::Kinematic, true, Carrier::Kinematic, true},
+    {"UnitTriggerDynamic_ShotTriggerKinematic", Carrier::Dynamic, true, Carrier::Kinematic, true},
+    {"UnitTriggerNoBody_ShotTriggerNoBody", Carrier::None, true, Carrier::None, true},
+    {"ItemTriggerDynamic_UnitColliderNoBody", Carrier::Dynamic, true, Carrier::None, false},
+    {"ItemTriggerDynamic_UnitColliderKinematic", Carrier::Dynamic, true, Carrier::Kinematic, false},
+    {"ItemTriggerDynamic_UnitColliderStatic", Carrier::Dynamic, true, Carrier::Static, false},
+    {"ItemTriggerNoBody_UnitColliderNoBody", Carrier::None, true, Carrier::None, false},
+    {"SeparationTriggersNoBody", Carrier::None, true, Carrier::None, true},
+    {"SeparationTriggersKinematic", Carrier::Kinematic, true, Carrier::Kinematic, true},
+    {"SeparationTriggerKinematic_NoBody", Carrier::Kinematic, true, Carrier::None, true},
+};
+
+class ContactPairTest : public PhysicsWorld, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(ContactPairTest, TouchingPairReportsToBothSides) {
+    const PairCase& c = GetParam();
+    GameObject& a = Circle("A", {0, 0}, 0.5f, c.aTrigger, c.a);
+    GameObject& b = Circle("B", {0.7f, 0}, 0.5f, c.bTrigger, c.b);
+    Steps(3);
+    EXPECT_EQ(Rec(a).Count("enter B"), 1);
+    EXPECT_EQ(Rec(b).Count("enter A"), 1);
+    EXPECT_EQ(Rec(a).Count("stay B"), 3);
+    EXPECT_EQ(Rec(b).Count("stay A"), 3);
+    // A trigger pushes nothing.
+    EXPECT_FLOAT_EQ(a.transform().Position().x, 0.0f);
+    EXPECT_FLOAT_EQ(b.transform().Position().x, 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(GamePairs, ContactPairTest, ::testing::ValuesIn(kGamePairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Beyond the game's own pairs: a trigger meets every collider, whatever the two bodies.
+TEST_F(PhysicsWorld, TriggerMeetsEveryKindOfBody) {
+    const Carrier all[] = {Carrier::None, Carrier::Kinematic, Carrier::Dynamic, Carrier::Static};
+    float x = 0.0f;
+    struct Made {
+        GameObject* a;
+        std::string label;
+    };
+    std::vector<Made> made;
+    int n = 0;
+    for (Carrier ca : all)
+        for (Carrier cb : all)
+            for (bool bTrigger : {true, false}) {
+                std::string label = std::string(testkit::ToString(ca)) + " trigger vs " + testkit::ToString(cb) +
+                                    (bTrigger ? " trigger" : " solid");
+                std::string bName = "B" + std::to_string(n++);
+                GameObject& a = Circle("A", {x, 0}, 0.5f, true, ca);
+                Circle(bName, {x + 0.7f, 0}, 0.5f, bTrigger, cb);
+                made.push_back({&a, label + " (" + bName + ")"});
+                x += 10.0f;  // pairs far apart
+            }
+    Steps(2);
+    for (size_t i = 0; i < made.size(); ++i) {
+        auto& r = Rec(*made[i].a);
+        EXPECT_EQ(r.Count("enter B" + std::to_string(i)), 1) << made[i].label;
+        EXPECT_EQ(r.Count("stay B" + std::to_string(i)), 2) << made[i].label;
+    }
+}
+
+}  // namespace
+}  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// Items come to rest and their bodies fall asleep; a unit walking onto one must still claim it.
+TEST_P(ContactPairTest, RestingBodiesStillMeetThingsMovedOntoThem) {
+    const PairCase& c = GetParam();
+    GameObject& a = Circle("A", {0, 0}, 0.5f, c.aTrigger, c.a);
+    GameObject& b = Circle("B", {5, 0}, 0.5f, c.bTrigger, c.b);
+    Steps(100);  // two seconds: long enough for every body to sleep
+    b.transform().SetPosition({0.7f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Rec(a).Count("enter B"), 1);
+    a.transform().SetPosition({-5, 0, 0});
+    Steps(100);
+    a.transform().SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Rec(b).Count("enter A"), 2);
+}
+
+}  // namespace
+}  // namespace marimo

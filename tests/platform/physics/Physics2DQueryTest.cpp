@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "PhysicsTestKit.h"
+
+namespace marimo {
+namespace {
+
+using testkit::Carrier;
+
+class Physics2DQueryTest : public testkit::PhysicsWorld {
+protected:
+    static std::vector<std::string> Names(const std::vector<Collider2D*>& cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->gameObject().Name());
+        return out;
+    }
+};
+
+TEST_F(Physics2DQueryTest, OverlapCircleCountsByLayer) {
+    Circle("d1", {0.5f, 0}, 0.2f, false);
+    Circle("d2", {-0.5f, 0}, 0.2f, true, Carrier::Dynamic);
+    Box("d3", {0, 1.4f}, {1, 1}, false, Carrier::Static);  // near edge 0.9 from the centre
+    Circle("i1", {0, -0.8f}, 0.3f, true, Carrier::Kinematic, "Interactor");
+    Circle("i2", {0.3f, 0.3f}, 0.1f, false, Carrier::None, "Interactor");
+    Circle("far", {5, 5}, 0.5f, false, Carrier::None, "Interactor");
+
+    struct Row {
+        uint32_t mask;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {Physics2D::LayerMask({"Default"}), {"d1", "d2", "d3"}},
+        {Physics2D::LayerMask({"Interactor"}), {"i1", "i2"}},
+        {Physics2D::LayerMask({"Default", "Interactor"}), {"d1", "d2", "d3", "i1", "i2"}},
+        {Physics2D::ALL_LAYERS, {"d1", "d2", "d3", "i1", "i2"}},
+        {0u, {}},
+    };
+    for (auto& row : rows) {
+        EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, row.mask)), row.expected) << row.mask;
+        EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, row.mask), static_cast<int>(row.expected.size()));
+    }
+}
+
+TEST_F(Physics2DQueryTest, OverlapSeesTransformsMovedThisFrame) {
+    GameObject& o = Circle("o", {5, 0}, 0.5f, false, Carrier::None, "Interactor");
+    world.StepFrames(1);
+    uint32_t mask = Physics2D::LayerMask({"Interactor"});
+    EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 0);
+    o.transform().SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 1);
+    o.GetComponent<CircleCollider2D>()->SetEnabled(false);
+    EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 0);
+}
+
+TEST_F(Physics2DQueryTest, ShapesFollowOffsetRotationAndScale) {
+    GameObject& o = Box("box", {2, 0}, {2, 0.5f}, false);
+    auto* box = o.GetComponent<BoxCollider2D>();
+    box->SetOffset({1, 0});
+    EXPECT_TRUE(box->OverlapPoint({3.9f, 0}));
+    EXPECT_FALSE(box->OverlapPoint({3.9f, 0.3f}));
+    o.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    EXPECT_TRUE(box->OverlapPoint({2, 1.9f}));  // the offset turns with the object
+    EXPECT_FALSE(box->OverlapPoint({3.9f, 0}));
+    o.transform().SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(box->OverlapPoint({2, 3.9f}));
+    EXPECT_NEAR(box->WorldCenter().y, 2.0f, 1e-5f);
+}
+
+TEST_F(Physics2DQueryTest, RaycastFindsTheNearestOnTheMask) {
+    Circle("near", {3, 0}, 0.5f, false, Carrier::None, "Interactor");
+    Box("wall", {6, 0}, {1, 4}, false);
+    Circle("trigger", {1.5f, 0}, 0.2f, true);
+
+    RaycastHit2D hit = Physics2D::Raycast({0, 0}, {1, 0}, 100.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().Name(), "trigger");  // queries see triggers too
+    EXPECT_NEAR(hit.distance, 1.3f, 1e-4f);
+
+    hit = Physics2D::Raycast({0, 0}, {2, 0}, 100.0f, Physics2D::LayerMask({"Interactor"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().Name(), "near");
+    EXPECT_NEAR(hit.point.x, 2.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+
+    hit = Physics2D::Raycast({4, 0}, {1, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject().Name(), "wall");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 1.0f));        // too short
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}));              // nothing that way
+    hit = Physics2D::Raycast({3, 0.1f}, {0, 1}, 5.0f, Physics2D::LayerMask({"Interactor"}));
+    ASSERT_TRUE(hit);  // starting inside a collider hits it at once
+    EXPECT_EQ(hit.distance, 0.0f);
+}
+
+TEST_F(Physics2DQueryTest, BadQueriesAndLayersSayWhatIsWrong) {
+    auto message = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+        return std::string("no throw");
+    };
+    EXPECT_NE(message([] { Physics2D::LayerMask({"Default", "Nope"}); }).find("\"Nope\""), std::string::npos);
+    EXPECT_NE(message([] { Physics2D::Raycast({0, 0}, {0, 0}); }).find("direction"), std::string::npos);
+    EXPECT_NE(message([] { Physics2D::Raycast({0, 0}, {1, 0}, -1.0f); }).find("distance"), std::string::npos);
+    EXPECT_NE(message([] { Physics2D::OverlapCircleAll({0, 0}, -1.0f); }).find("radius"), std::string::npos);
+    EXPECT_NE(message([] { Physics2D::IgnoreLayerCollision("Default", "Ghost"); }).find("\"Ghost\""), std::string::npos);
+    EXPECT_NE(message([] { Physics2D::LayerToName(17); }).find("17"), std::string::npos);
+
+    GameObject& o = Circle("unit", {0, 0}, 0.5f, true);
+    auto* c = o.GetComponent<CircleCollider2D>();
+    std::string m = message([&] { c->SetLayer("Enemies"); });
+    EXPECT_NE(m.find("\"Enemies\""), std::string::npos);
+    EXPECT_NE(m.find("'unit'"), std::string::npos);
+    EXPECT_EQ(c->layerName(), "Default");
+    EXPECT_NE(message([&] { c->SetRadius(0.0f); }).find("radius"), std::string::npos);
+    EXPECT_NE(message([&] { o.AddComponent<BoxCollider2D>().SetSize({1, -1}); }).find("> 0"), std::string::npos);
+}
+
+TEST_F(Physics2DQueryTest, DefinedLayersJoinTheMatrix) {
+    int enemies = Physics2D::DefineLayer("Enemies");
+    EXPECT_EQ(Physics2D::DefineLayer("Enemies"), enemies);
+    EXPECT_EQ(Physics2D::NameToLayer("Enemies"), enemies);
+    EXPECT_EQ(Physics2D::LayerToName(enemies), "Enemies");
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(enemies, 0));
+    Physics2D::IgnoreLayerCollision(enemies, enemies);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(enemies, enemies));
+    EXPECT_EQ(Physics2D::CollisionMask(enemies) & (1u << enemies), 0u);
+
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true, Carrier::None, "Enemies");
+    Circle("B", {0.5f, 0}, 0.5f, true, Carrier::None, "Enemies");
+    Circle("C", {-0.5f, 0}, 0.5f, true, Carrier::None, "Default");
+    Steps(1);
+    EXPECT_EQ(Rec(a).Count("enter B"), 0);
+    EXPECT_EQ(Rec(a).Count("enter C"), 1);
+}
+
+TEST(Physics2DNoSystemTest, QueriesNeedAPhysicsSystem) {
+    TestWorld world;
+    EXPECT_THROW(Physics2D::OverlapCircleAll({0, 0}, 1.0f), std::logic_error);
+    EXPECT_THROW(Physics2D::Raycast({0, 0}, {1, 0}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace marimo

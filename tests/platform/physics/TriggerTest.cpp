@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "PhysicsTestKit.h"
+
+namespace marimo {
+namespace {
+
+using testkit::Carrier;
+using testkit::PhysicsWorld;
+using testkit::TriggerRecorder;
+
+class TriggerTest : public PhysicsWorld {};
+
+TEST_F(TriggerTest, EnterOnceThenStayEveryStepWhileTouching) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true);
+    GameObject& b = Circle("B", {0.6f, 0}, 0.5f, true);
+    Steps(5);
+    for (GameObject* o : {&a, &b}) {
+        const char* other = o == &a ? "B" : "A";
+        auto& r = Rec(*o);
+        EXPECT_EQ(r.Count(std::string("enter ") + other), 1);
+        EXPECT_EQ(r.Count(std::string("stay ") + other), 5);
+        EXPECT_EQ(r.Count(std::string("exit ") + other), 0);
+        ASSERT_FALSE(r.events.empty());
+        EXPECT_EQ(r.events.front(), std::string("enter ") + other);  // enter comes before the first stay
+    }
+    EXPECT_TRUE(a.GetComponent<CircleCollider2D>()->IsTouching(*b.GetComponent<CircleCollider2D>()));
+}
+
+TEST_F(TriggerTest, PartingEndsTheContactOnce) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true);
+    GameObject& b = Circle("B", {0.6f, 0}, 0.5f, true);
+    Steps(2);
+    b.transform().SetPosition({5, 0, 0});  // moved by code
+    Steps(3);
+    EXPECT_EQ(Rec(a).Count("exit B"), 1);
+    EXPECT_EQ(Rec(b).Count("exit A"), 1);
+    EXPECT_EQ(Rec(a).Count("stay B"), 2);
+    EXPECT_EQ(physics.TouchingPairCount(), 0);
+}
+
+TEST_F(TriggerTest, ObjectsMovedByCodeMeetOnTheStepTheyOverlap) {
+    // A shot put onto a unit in FixedUpdate is seen by that very step.
+    struct Mover : Component {
+        int step = 0;
+        void FixedUpdate() override {
+            if (++step == 3) transform().SetPosition({0.2f, 0, 0});
+        }
+    };
+    GameObject& unit = Circle("unit", {0, 0}, 0.5f, true, Carrier::Kinematic);
+    GameObject& shot = Circle("shot", {10, 0}, 0.2f, true, Carrier::Kinematic);
+    shot.AddComponent<Mover>();
+    Steps(3);
+    EXPECT_EQ(Rec(unit).Count("enter shot"), 1);
+    EXPECT_EQ(Rec(unit).Count("stay shot"), 1);
+}
+
+TEST_F(TriggerTest, NoCallbacksBetweenLayersThatDoNotCollide) {
+    Physics2D::IgnoreLayerCollision("Default", "Interactor", true);
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true, Carrier::None, "Default");
+    GameObject& b = Circle("B", {0.5f, 0}, 0.5f, true, Carrier::Dynamic, "Interactor");
+    GameObject& c = Circle("C", {-0.5f, 0}, 0.5f, false, Carrier::Kinematic, "Interactor");
+    Steps(3);
+    EXPECT_EQ(Rec(a).Count("enter B"), 0);
+    EXPECT_EQ(Rec(a).Count("enter C"), 0);
+    EXPECT_EQ(Rec(b).Count("enter C"), 1);  // same layer still meets
+    // Turning the pair back on brings the contacts back.
+    Physics2D::IgnoreLayerCollision("Default", "Interactor", false);
+    Steps(1);
+    EXPECT_EQ(Rec(a).Count("enter B"), 1);
+    EXPECT_EQ(Rec(a).Count("enter C"), 1);
+    (void)c;
+}
+
+TEST_F(TriggerTest, IgnoringLayersWhileTouchingEndsTheContact) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true, Carrier::None, "Default");
+    GameObject& b = Circle("B", {0.5f, 0}, 0.5f, true, Carrier::None, "Interactor");
+    Steps(2);
+    Physics2D::IgnoreLayerCollision("Default", "Interactor", true);
+    Steps(2);
+    EXPECT_EQ(Rec(a).Count("exit B"), 1);
+    EXPECT_EQ(Rec(b).Count("stay A"), 2);
+}
+
+// Each way of switching a collider off ends its contacts at once, on both sides.
+struct SwitchOffCase {
+    const char* name;
+    void (*switchOff)(World& w, GameObject& target);
+    bool targetHearsExit;  // the switched-off object's own components still active
+};
+
+class SwitchOffTest : public PhysicsWorld, public ::testing::WithParamInterface<SwitchOffCase> {};
+
+TEST_P(SwitchOffTest, EndsTheContact) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true);
+    GameObject& b = Circle("B", {0.6f, 0}, 0.5f, false);
+    Steps(2);
+    ASSERT_EQ(Rec(a).Count("enter B"), 1);
+    Ref<TriggerRecorder> recB(Rec(b));
+    std::vector<std::string> seenByB;
+    GetParam().switchOff(world, b);
+    // Exit is sent before any further step.
+    EXPECT_EQ(Rec(a).Count("exit B"), 1);
+    if (recB) EXPECT_EQ(recB->Count("exit A"), GetParam().targetHearsExit ? 1 : 0);
+    int staysBefore = Rec(a).Count("stay B");
+    Steps(3);
+    EXPECT_EQ(Rec(a).Count("stay B"), staysBefore);
+    EXPECT_EQ(Rec(a).Count("exit B"), 1);
+    EXPECT_EQ(physics.TouchingPairCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SwitchOffTest,
+    ::testing::Values(
+        SwitchOffCase{"ColliderDisabled",
+                      [](World&, GameObject& o) { o.GetComponent<CircleCollider2D>()->SetEnabled(false); }, true},
+        SwitchOffCase{"ObjectDeactivated", [](World&, GameObject& o) { o.SetActive(false); }, false},
+        SwitchOffCase{"ObjectDestroyed",
+                      [](World& w, GameObject& o) {
+                          w.Destroy(&o);
+                          static_cast<TestWorld&>(w).StepFrames(1);  // freed at the end of the frame
+                      },
+                      false},
+        SwitchOffCase{"ColliderDestroyed",
+                      [](World& w, GameObject& o) {
+                          w.Destroy(o.GetComponent<CircleCollider2D>());
+                          static_cast<TestWorld&>(w).StepFrames(1);
+                      },
+                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TriggerTest, SwitchingBackOnStartsANewContact) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true);
+    GameObject& b = Circle("B", {0.6f, 0}, 0.5f, true);
+    Steps(1);
+    auto* cb = b.GetComponent<CircleCollider2D>();
+    cb->SetEnabled(false);
+    Steps(1);
+    cb->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(Rec(a).Count("enter B"), 2);
+    EXPECT_EQ(Rec(a).Count("exit B"), 1);
+}
+
+TEST_F(TriggerTest, DisabledComponentsHearNothing) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, true);
+    Circle("B", {0.6f, 0}, 0.5f, true);
+    Rec(a).SetEnabled(false);
+    Steps(2);
+    EXPECT_TRUE(Rec(a).events.empty());
+}
+
+TEST_F(TriggerTest, CollidersOfOneThingNeverTouchEachOther) {
+    // A unit: a solid body collider and a trigger, on one object and on a child.
+    GameObject& unit = Circle("unit", {0, 0}, 0.5f, false, Carrier::Kinematic);
+    GameObject& child = world.CreateObject("volume", &unit.transform());
+    child.AddComponent<CircleCollider2D>().SetIsTrigger(true);
+    child.AddComponent<TriggerRecorder>();
+    GameObject& loose = Circle("loose", {3, 0}, 0.5f, true);
+    GameObject& looseChild = world.CreateObject("looseChild", &loose.transform());
+    looseChild.AddComponent<CircleCollider2D>().SetIsTrigger(true);
+    looseChild.AddComponent<TriggerRecorder>();
+    Steps(3);
+    EXPECT_TRUE(Rec(child).events.empty());
+    EXPECT_TRUE(Rec(unit).events.empty());
+    EXPECT_TRUE(Rec(loose).events.empty());
+    EXPECT_TRUE(Rec(looseChild).events.empty());
+}
+
+TEST_F(TriggerTest, TwoSolidCollidersMakeNoCallbacks) {
+    GameObject& a = Circle("A", {0, 0}, 0.5f, false, Carrier::Dynamic);
+    GameObject& b = Circle("B", {0.6f, 0}, 0.5f, false, Carrier::Dynamic);
+    Steps(3);
+    EXPECT_TRUE(Rec(a).events.empty());
+    EXPECT_TRUE(Rec(b).events.empty());
+    // ...but they push each other apart.
+    EXPECT_GT(b.transform().Position().x - a.transform().Position().x, 0.6f);
+}
+
+// Callbacks may switch colliders off, destroy objects or throw; the rest of the step goes on.
+class Saboteur : public Component {
+public:
+    enum class Act { DisableOther, DestroyOther, DestroySelf, Throw } act = Act::DisableOther;
+    int enters = 0;
+
+protected:
+    void OnTriggerEnter2D(Collider2D& other) override {
+        ++enters;
+        switch (act) {
+            case Act::DisableOther: other.SetEnabled(false); break;
+            case Act::DestroyOther: Destroy(&other.gameObject()); break;
+            case Act::DestroySelf: Destroy(&gameObject()); break;
+            case Act::Throw: throw std::runtime_error("boom");
+        }
+    }
+};
+
+TEST_F(TriggerTest, CallbacksMayChangeTheWorldMidDispatch) {
+    Log::SetEcho(false);
+    for (auto act : {Saboteur::Act::DisableOther, Saboteur::Act::DestroyOther, Saboteur::Act::DestroySelf,
+                     Saboteur::Act::Throw}) {
+        GameObject& hub = Circle("hub", {0, 0}, 1.0f, true);
+        auto& sab = hub.AddComponent<Saboteur>();
+        sab.act = act;
+        Ref<GameObject> x(Circle("x", {0.5f, 0}, 0.5f, true));
+        Ref<GameObject> y(Circle("y", {-0.5f, 0}, 0.5f, false, Carrier::Dynamic));
+        Steps(2);
+        EXPECT_GE(sab.enters, 1) << static_cast<int>(act);
+        world.Destroy(&hub);
+        if (x) world.Destroy(x.Get());
+        if (y) world.Destroy(y.Get());
+        world.StepFrames(1);
+    }
+    EXPECT_EQ(physics.TouchingPairCount(), 0);
+}
+
+TEST_F(TriggerTest, DisablingTheOtherSideInEnterStopsItsStay) {
+    GameObject& hub = Circle("hub", {0, 0}, 1.0f, true);
+    hub.AddComponent<Saboteur>().act = Saboteur::Act::DisableOther;
+    GameObject& x = Circle("x", {0.5f, 0}, 0.5f, true);
+    Steps(2);
+    EXPECT_EQ(Rec(hub).Count("enter x"), 1);
+    EXPECT_EQ(Rec(hub).Count("exit x"), 1);
+    EXPECT_EQ(Rec(hub).Count("stay x"), 0);
+    EXPECT_EQ(Rec(x).Count("stay hub"), 0);
+}
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,98 @@
+#include "presentation/Gauge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/GameObject.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace marimo {
+namespace {
+
+struct Parts {
+    Parts() {
+        GameObject& root = world.CreateObject("HealthGauge");
+        gauge = &root.AddComponent<Gauge>();
+        text = &world.CreateObject("Value", &root.transform()).AddComponent<Text>();
+        image = &world.CreateObject("Fill", &root.transform()).AddComponent<Image>();
+        image->SetType(Image::Type::Filled);
+        slider = &world.CreateObject("Bar", &root.transform()).AddComponent<Slider>();
+    }
+    TestWorld world;
+    Gauge* gauge = nullptr;
+    Text* text = nullptr;
+    Image* image = nullptr;
+    Slider* slider = nullptr;
+};
+
+TEST(GaugeTest, OnlyThePartsThatAreSetChange) {
+    Parts p;
+    p.text->SetText("untouched");
+    p.gauge->image = p.image;
+    p.gauge->UpdateComponents(30, 120);
+    EXPECT_FLOAT_EQ(p.image->FillAmount(), 0.25f);
+    EXPECT_EQ(p.text->GetText(), "untouched");
+    EXPECT_FLOAT_EQ(p.slider->MaxValue(), 1.0f);
+
+    p.gauge->image = nullptr;
+    p.gauge->text = p.text;
+    p.gauge->UpdateComponents(30, 120);
+    EXPECT_EQ(p.text->GetText(), "30") << "the maximum is not shown";
+    EXPECT_FLOAT_EQ(p.image->FillAmount(), 0.25f);
+}
+
+TEST(GaugeTest, AllPartsShowTheSameValue) {
+    Parts p;
+    p.gauge->text = p.text;
+    p.gauge->image = p.image;
+    p.gauge->slider = p.slider;
+    struct Case {
+        int current, original;
+        float fill;
+        const char* text;
+    } cases[] = {{120, 120, 1.0f, "120"}, {1, 3, 1.0f / 3.0f, "1"}, {0, 50, 0.0f, "0"}, {250, 200, 1.0f, "250"}};
+    for (const Case& c : cases) {
+        p.gauge->UpdateComponents(c.current, c.original);
+        EXPECT_FLOAT_EQ(p.image->FillAmount(), c.fill);
+        EXPECT_EQ(p.text->GetText(), c.text);
+        EXPECT_FLOAT_EQ(p.slider->MinValue(), 0.0f);
+        EXPECT_FLOAT_EQ(p.slider->MaxValue(), float(c.original));
+        EXPECT_FLOAT_EQ(p.slider->Value(), std::min(float(c.current), float(c.original)));
+    }
+}
+
+TEST(GaugeTest, ZeroMaximumShowsAnEmptyBarNotGarbage) {
+    Parts p;
+    p.gauge->image = p.image;
+    p.gauge->slider = p.slider;
+    p.gauge->UpdateComponents(10, 0);
+    EXPECT_FALSE(std::isnan(p.image->FillAmount()));
+    EXPECT_FLOAT_EQ(p.image->FillAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(p.slider->Value(), 0.0f);
+    EXPECT_FLOAT_EQ(p.slider->NormalizedValue(), 0.0f);
+}
+
+TEST(GaugeTest, SliderRaisesOneChangeForANewValue) {
+    Parts p;
+    int changes = 0;
+    p.slider->OnValueChanged.Subscribe([&](float) { ++changes; });
+    Gauge::UpdateSlider(p.slider, 40, 100);
+    EXPECT_FLOAT_EQ(p.slider->Value(), 40.0f);
+    int after = changes;
+    Gauge::UpdateSlider(p.slider, 40, 100);
+    EXPECT_EQ(changes, after) << "same value, same bounds: no change event";
+}
+
+TEST(GaugeTest, ClassWideOperationsRefuseAMissingElement) {
+    EXPECT_THROW(Gauge::UpdateText(nullptr, 1), std::invalid_argument);
+    EXPECT_THROW(Gauge::UpdateImage(nullptr, 0.5f), std::invalid_argument);
+    EXPECT_THROW(Gauge::UpdateSlider(nullptr, 1, 2), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace marimo
