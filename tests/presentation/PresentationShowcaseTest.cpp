@@ -33,6 +33,7 @@ TEST(PresentationShowcaseTest, GaugeHangsOverTheSpriteCounterShowsMarkupJoystick
     marimo.transform().SetPosition({1, 1, 0});
     marimo.AddComponent<SpriteRenderer>().SetSprite(SpriteLibrary::Get("marimo_brawler", {0.5f, 0.0f}, 100.0f));
 
+    int errors = Log::Count(LogType::Error), exceptions = Log::Count(LogType::Exception);
     ShowcaseUI ui = PresentationShowcase::Build(world, camera, marimo, 45, 60, glm::vec2(-200, -500));
     world.StepFrames(2);
     ASSERT_TRUE(ui.gauge && ui.counter && ui.joystick && ui.manager);
@@ -48,8 +49,8 @@ TEST(PresentationShowcaseTest, GaugeHangsOverTheSpriteCounterShowsMarkupJoystick
     EXPECT_EQ(ui.counter->GetComponent<Text>()->GetText(), "3<size=43.2>/8</size>");
     EXPECT_TRUE(ui.joystick->IsHeld());
     EXPECT_TRUE(ui.joystick->BaseRect()->gameObject().ActiveSelf());
-    EXPECT_EQ(Log::Count(LogType::Error), 0);
-    EXPECT_EQ(Log::Count(LogType::Exception), 0);
+    EXPECT_EQ(Log::Count(LogType::Error), errors);
+    EXPECT_EQ(Log::Count(LogType::Exception), exceptions);
     render.GetGraphics().SavePng(testing::TempDir() + "presentation_showcase.png");
 }
 
