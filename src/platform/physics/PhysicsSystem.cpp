@@ -460,8 +460,6 @@ void PhysicsSystem::ChangeBodyType(Rigidbody2D& rb) {
 
 void PhysicsSystem::ApplyMass(Rigidbody2D& rb) { impl_->ApplyMass(rb); }
 
-void PhysicsSystem::NoteTeleport() {}
-
 void PhysicsSystem::AddCollider(Collider2D& c) {
     c.system_ = this;
     c.dirty_ = true;

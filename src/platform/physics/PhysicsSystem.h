@@ -63,7 +63,6 @@ private:
     void MarkDirty(Collider2D& collider);
     void ChangeBodyType(Rigidbody2D& body);
     void ApplyMass(Rigidbody2D& body);
-    void NoteTeleport();
     // Rebuilds the colliders of the object tree under `root` (a rigidbody came or went).
     void MarkTreeDirty(GameObject& root);
 

@@ -35,7 +35,6 @@ void Rigidbody2D::SetPosition(glm::vec2 p) {
         body_->SetTransform({p.x, p.y}, body_->GetAngle());
         body_->SetAwake(true);
         syncedPosition_ = p;
-        if (system_) system_->NoteTeleport();
     }
 }
 

@@ -31,6 +31,8 @@ const PairCase kGamePairs[] = {
     {"SeparationTriggerKinematic_NoBody", Carrier::Kinematic, true, Carrier::None, true},
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
+
 class ContactPairTest : public PhysicsWorld, public ::testing::WithParamInterface<PairCase> {};
 
 TEST_P(ContactPairTest, TouchingPairReportsToBothSides) {

@@ -90,6 +90,8 @@ struct SwitchOffCase {
     bool targetHearsExit;  // the switched-off object's own components still active
 };
 
+void PrintTo(const SwitchOffCase& c, std::ostream* os) { *os << c.name; }
+
 class SwitchOffTest : public PhysicsWorld, public ::testing::WithParamInterface<SwitchOffCase> {};
 
 TEST_P(SwitchOffTest, EndsTheContact) {
@@ -98,11 +100,12 @@ TEST_P(SwitchOffTest, EndsTheContact) {
     Steps(2);
     ASSERT_EQ(Rec(a).Count("enter B"), 1);
     Ref<TriggerRecorder> recB(Rec(b));
-    std::vector<std::string> seenByB;
     GetParam().switchOff(world, b);
     // Exit is sent before any further step.
     EXPECT_EQ(Rec(a).Count("exit B"), 1);
-    if (recB) EXPECT_EQ(recB->Count("exit A"), GetParam().targetHearsExit ? 1 : 0);
+    if (recB) {
+        EXPECT_EQ(recB->Count("exit A"), GetParam().targetHearsExit ? 1 : 0);
+    }
     int staysBefore = Rec(a).Count("stay B");
     Steps(3);
     EXPECT_EQ(Rec(a).Count("stay B"), staysBefore);
@@ -182,11 +185,11 @@ TEST_F(TriggerTest, TwoSolidCollidersMakeNoCallbacks) {
 class Saboteur : public Component {
 public:
     enum class Act { DisableOther, DestroyOther, DestroySelf, Throw } act = Act::DisableOther;
-    int enters = 0;
+    int* enters = nullptr;
 
 protected:
     void OnTriggerEnter2D(Collider2D& other) override {
-        ++enters;
+        if (enters) ++*enters;
         switch (act) {
             case Act::DisableOther: other.SetEnabled(false); break;
             case Act::DestroyOther: Destroy(&other.gameObject()); break;
@@ -200,16 +203,17 @@ TEST_F(TriggerTest, CallbacksMayChangeTheWorldMidDispatch) {
     Log::SetEcho(false);
     for (auto act : {Saboteur::Act::DisableOther, Saboteur::Act::DestroyOther, Saboteur::Act::DestroySelf,
                      Saboteur::Act::Throw}) {
-        GameObject& hub = Circle("hub", {0, 0}, 1.0f, true);
-        auto& sab = hub.AddComponent<Saboteur>();
+        int enters = 0;
+        Ref<GameObject> hub(Circle("hub", {0, 0}, 1.0f, true));
+        auto& sab = hub->AddComponent<Saboteur>();
         sab.act = act;
+        sab.enters = &enters;
         Ref<GameObject> x(Circle("x", {0.5f, 0}, 0.5f, true));
         Ref<GameObject> y(Circle("y", {-0.5f, 0}, 0.5f, false, Carrier::Dynamic));
         Steps(2);
-        EXPECT_GE(sab.enters, 1) << static_cast<int>(act);
-        world.Destroy(&hub);
-        if (x) world.Destroy(x.Get());
-        if (y) world.Destroy(y.Get());
+        EXPECT_GE(enters, 1) << static_cast<int>(act);
+        for (auto& o : {hub, x, y})
+            if (o) world.Destroy(o.Get());
         world.StepFrames(1);
     }
     EXPECT_EQ(physics.TouchingPairCount(), 0);
