@@ -290,11 +290,19 @@ TEST_F(ActorTest, NewBurnReplacesTheRunningOneAndKeepsTheEffectShown) {
 }
 
 TEST_F(ActorTest, BurnTickThatEmptiesHealthKills) {
-    auto& target = MakeActor("target", Team::Enemy, {}, 4);
+    CountingActor& target = MakeTarget(4);
+    Ref<CountingActor> ref = &target;
     world.StepFrames(1);
     target.Burn(3, 3, 0.3f);
-    world.StepSeconds(0.7f);
-    EXPECT_TRUE(target.IsDied());
+    world.StepSeconds(0.4f);  // the first tick leaves 1
+    ASSERT_TRUE(ref);
+    EXPECT_FALSE(target.IsDied());
+    EXPECT_EQ(target.Health()->Current(), 1);
+    // The second tick kills; the dead unit is freed at the end of that frame, so only the
+    // handle and the death feedback can be looked at afterwards.
+    world.StepSeconds(0.3f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Marks::die, 1);
 }
 
 TEST_F(ActorTest, DieTwicePlaysTheDeathFeedbackOnce) {
