@@ -104,14 +104,21 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 
 glm::vec3 Camera::ViewForward() const { return transform().Rotation() * glm::vec3(0, 0, 1); }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    glm::vec3 v = glm::vec3(WorldToCameraMatrix() * glm::vec4(world, 1.0f));
+glm::mat4 Camera::WorldToScreenMatrix() const {
     glm::vec4 r = PixelRect();
     float halfH = orthographicSize_;
-    float halfW = orthographicSize_ * Aspect();
-    float sx = r.x + (v.x / halfW * 0.5f + 0.5f) * r.z;
-    float sy = r.y + (0.5f - v.y / halfH * 0.5f) * r.w;
-    return {sx, sy, v.z};
+    float halfW = orthographicSize_ * (r.w > 0.0f ? r.z / r.w : 9.0f / 16.0f);
+    // view -> screen: sx = r.x + r.z/2 + v.x * r.z / (2 halfW), sy = r.y + r.w/2 - v.y * r.w / (2 halfH).
+    glm::mat4 toScreen(1.0f);
+    toScreen[0][0] = r.z / (2.0f * halfW);
+    toScreen[1][1] = -r.w / (2.0f * halfH);
+    toScreen[3][0] = r.x + 0.5f * r.z;
+    toScreen[3][1] = r.y + 0.5f * r.w;
+    return toScreen * WorldToCameraMatrix();
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToScreenMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

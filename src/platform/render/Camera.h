@@ -65,6 +65,10 @@ public:
     // The ray from the near plane through a screen point, along the view direction.
     Ray ScreenPointToRay(const glm::vec2& screen) const;
 
+    // The whole world -> screen mapping as one affine matrix (orthographic): columns give
+    // (x, y) output pixels and z = depth. For drawing many points at once.
+    glm::mat4 WorldToScreenMatrix() const;
+
     // World -> view (x right, y up, z forward) and back; no scale.
     glm::mat4 WorldToCameraMatrix() const;
     glm::mat4 CameraToWorldMatrix() const;

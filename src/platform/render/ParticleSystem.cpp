@@ -160,8 +160,9 @@ void ParticleSystem::Render(Graphics& graphics, const Camera& camera) {
     std::vector<int> idx;
     v.reserve(particles_.size() * 4);
     idx.reserve(particles_.size() * 6);
+    const glm::mat4 toScreen = camera.WorldToScreenMatrix();
     for (const Particle& p : particles_) {
-        glm::vec3 s = camera.WorldToScreenPoint(p.position);
+        glm::vec3 s = glm::vec3(toScreen * glm::vec4(p.position, 1.0f));
         if (s.z < camera.NearClipPlane()) continue;
         float life = p.age / p.lifetime;
         float sizeScale = sizeOverLifetime.Length() > 0 ? sizeOverLifetime.Evaluate(life) : 1.0f;

@@ -79,7 +79,6 @@ public:
     Curve sizeOverLifetime;
 
     std::shared_ptr<Sprite> sprite;  // null draws flat squares
-    bool additive = false;           // reserved for glow looks; drawn alpha blended for now
 
     // --- control ------------------------------------------------------------------------
     void Play();

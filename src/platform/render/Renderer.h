@@ -5,6 +5,7 @@
 //
 // Subclasses must not override OnEnable/OnDisable (they keep the draw list); use Awake/Start.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>

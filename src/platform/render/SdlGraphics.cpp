@@ -112,6 +112,8 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
         else
             out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alphaScale)};
     }
+    // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
+    if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -151,7 +153,8 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
 }
 
 void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Opaque fills need no blending, which the software renderer does pixel by pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
     SDL_RenderFillRect(renderer_, &r);

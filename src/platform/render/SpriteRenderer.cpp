@@ -52,8 +52,9 @@ void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
     if (!sprite_ || color_.a <= 0.0f) return;
     glm::vec3 corners[4];
     WorldCorners(corners);
+    const glm::mat4 toScreen = camera.WorldToScreenMatrix();
     glm::vec3 s[4];
-    for (int i = 0; i < 4; ++i) s[i] = camera.WorldToScreenPoint(corners[i]);
+    for (int i = 0; i < 4; ++i) s[i] = glm::vec3(toScreen * glm::vec4(corners[i], 1.0f));
 
     // Off the camera's rect entirely: nothing to draw.
     glm::vec4 r = camera.PixelRect();

@@ -21,7 +21,7 @@ double TrailRenderer::Now() const { return gameObject().GetWorld().GetTime().Tim
 
 void TrailRenderer::Start() {
     lastActive_ = Now();
-    if (emitting_) points_.push_back({transform().Position(), Now()});
+    if (emitting_) Record(transform().Position());
 }
 
 void TrailRenderer::SetEmitting(bool emitting) {
@@ -30,7 +30,17 @@ void TrailRenderer::SetEmitting(bool emitting) {
     if (!emitting) lastActive_ = std::max(lastActive_, Now());
 }
 
-void TrailRenderer::Clear() { points_.clear(); }
+void TrailRenderer::Clear() {
+    points_.clear();
+    hasLastPoint_ = false;
+}
+
+void TrailRenderer::Record(const glm::vec3& p) {
+    points_.push_back({p, Now()});
+    lastPoint_ = p;
+    hasLastPoint_ = true;
+    lastActive_ = Now();
+}
 
 void TrailRenderer::Prune() {
     const double now = Now();
@@ -41,10 +51,7 @@ void TrailRenderer::LateUpdate() {
     Prune();
     if (emitting_) {
         glm::vec3 p = transform().Position();
-        if (points_.empty() || glm::distance(points_.back().position, p) >= std::max(1e-5f, minVertexDistance)) {
-            points_.push_back({p, Now()});
-            lastActive_ = Now();
-        }
+        if (!hasLastPoint_ || glm::distance(lastPoint_, p) >= std::max(1e-5f, minVertexDistance)) Record(p);
     }
     // Left behind: gone once the last point has faded and nothing new came for a lifetime.
     if (autodestruct_ && points_.empty() && Now() - lastActive_ >= time) {
@@ -68,12 +75,13 @@ void TrailRenderer::Render(Graphics& graphics, const Camera& camera) {
     };
     std::vector<Node> nodes;
     nodes.reserve(points_.size() + 1);
+    const glm::mat4 toScreen = camera.WorldToScreenMatrix();
     if (emitting_) {
-        glm::vec3 s = camera.WorldToScreenPoint(transform().Position());
+        glm::vec3 s = glm::vec3(toScreen * glm::vec4(transform().Position(), 1.0f));
         nodes.push_back({{s.x, s.y}, 0.0f});
     }
     for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
-        glm::vec3 s = camera.WorldToScreenPoint(it->position);
+        glm::vec3 s = glm::vec3(toScreen * glm::vec4(it->position, 1.0f));
         glm::vec2 p(s.x, s.y);
         if (!nodes.empty() && glm::distance(nodes.back().screen, p) < 0.5f) continue;
         nodes.push_back({p, Age01(*it)});

@@ -57,9 +57,12 @@ protected:
 private:
     double Now() const;
     void Prune();
+    void Record(const glm::vec3& p);
 
     std::deque<TrailPoint> points_;
     double lastActive_ = 0.0;
+    glm::vec3 lastPoint_{0.0f};  // where the newest point was recorded, even once it faded
+    bool hasLastPoint_ = false;
     bool emitting_ = true;
     bool autodestruct_ = false;
 };

@@ -1,0 +1,123 @@
+#include "platform/render/Camera.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Plane.h"
+#include "platform/render/Screen.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo {
+namespace {
+
+// No graphics device: the camera works on the assumed 1080 x 1920 screen.
+class CameraTest : public ::testing::Test {
+protected:
+    CameraTest() {
+        auto& go = world.CreateObject("camera");
+        go.transform().SetPosition({0, 0, -10});
+        camera = &go.AddComponent<Camera>();
+    }
+    TestWorld world;
+    Camera* camera;
+};
+
+TEST_F(CameraTest, MainIsTheFirstEnabledCamera) {
+    EXPECT_EQ(Camera::Main(), camera);
+    auto& other = world.CreateObject("second").AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), camera);
+    camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &other);
+    other.gameObject().SetActive(false);
+    EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+TEST_F(CameraTest, UntiltedCameraMapsTheGroundLinearly) {
+    // Half height 5 over 1920 px: 192 px a unit; the centre of the screen is the camera's x, y.
+    struct Case {
+        glm::vec3 world;
+        glm::vec3 screen;
+    } cases[] = {
+        {{0, 0, 0}, {540, 960, 10}},
+        {{1, 0, 0}, {732, 960, 10}},
+        {{0, 1, 0}, {540, 768, 10}},      // world up is screen up (y down)
+        {{0, 5, 0}, {540, 0, 10}},        // top edge
+        {{-2.8125f, -5, 0}, {0, 1920, 10}},  // bottom-left corner (width 5.625 units)
+        {{0, 0, 3}, {540, 960, 13}},      // z is depth only
+    };
+    for (const Case& c : cases) {
+        glm::vec3 s = camera->WorldToScreenPoint(c.world);
+        EXPECT_NEAR(s.x, c.screen.x, 1e-2f) << c.world.x << "," << c.world.y;
+        EXPECT_NEAR(s.y, c.screen.y, 1e-2f) << c.world.x << "," << c.world.y;
+        EXPECT_NEAR(s.z, c.screen.z, 1e-4f);
+    }
+}
+
+TEST_F(CameraTest, ScreenToWorldInvertsWorldToScreenUnderTilt) {
+    camera->SetTilt(-35.0f);
+    camera->transform().SetPosition({1, -6, -8});
+    camera->SetOrthographicSize(4.0f);
+    EXPECT_NEAR(camera->Tilt(), -35.0f, 1e-3f);
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(2, 3, 0), glm::vec3(-1.5f, 7, -1), glm::vec3(0.3f, -2, 0.5f)}) {
+        glm::vec3 s = camera->WorldToScreenPoint(p);
+        glm::vec3 back = camera->ScreenToWorldPoint(s);
+        EXPECT_NEAR(glm::distance(back, p), 0.0f, 1e-3f) << p.x << "," << p.y << "," << p.z;
+    }
+}
+
+TEST_F(CameraTest, TiltedCameraSeesFartherGroundHigherUpTheScreen) {
+    camera->SetTilt(-35.0f);
+    glm::vec3 nearPoint = camera->WorldToScreenPoint({0, 0, 0});
+    glm::vec3 farPoint = camera->WorldToScreenPoint({0, 2, 0});
+    EXPECT_LT(farPoint.y, nearPoint.y);
+    EXPECT_GT(farPoint.z, nearPoint.z);
+    // Standing out of the ground (-z) also goes up the screen.
+    EXPECT_LT(camera->WorldToScreenPoint({0, 0, -1}).y, nearPoint.y);
+}
+
+TEST_F(CameraTest, ScreenRayMeetsTheGroundUnderTheScreenPoint) {
+    camera->SetTilt(-40.0f);
+    camera->transform().SetPosition({0, -8, -9});
+    for (glm::vec3 ground : {glm::vec3(0, 0, 0), glm::vec3(1.5f, 2.5f, 0), glm::vec3(-2, -1, 0)}) {
+        glm::vec3 s = camera->WorldToScreenPoint(ground);
+        Ray ray = camera->ScreenPointToRay({s.x, s.y});
+        float enter = 0;
+        ASSERT_TRUE(Plane::Ground().Raycast(ray, enter));
+        EXPECT_NEAR(glm::distance(ray.GetPoint(enter), ground), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(CameraTest, ViewportRectPlacesThePictureInPartOfTheScreen) {
+    // The upper-right quarter (normalised rect from the bottom-left).
+    camera->SetRect({0.5f, 0.5f, 0.5f, 0.5f});
+    glm::vec4 r = camera->PixelRect();
+    EXPECT_FLOAT_EQ(r.x, 540);
+    EXPECT_FLOAT_EQ(r.y, 0);
+    EXPECT_FLOAT_EQ(r.z, 540);
+    EXPECT_FLOAT_EQ(r.w, 960);
+    glm::vec3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 810, 1e-2f);
+    EXPECT_NEAR(centre.y, 480, 1e-2f);
+    glm::vec3 vp = camera->WorldToViewportPoint({0, 0, 0});
+    EXPECT_NEAR(vp.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(vp.y, 0.5f, 1e-5f);
+}
+
+TEST_F(CameraTest, HeadlessScreenCanBeChanged) {
+    Screen::SetHeadlessScreen({0, 0, 540, 960});
+    EXPECT_EQ(Screen::Width(), 540);
+    EXPECT_NEAR(camera->WorldToScreenPoint({1, 0, 0}).x, 270 + 96, 1e-2f);
+}
+
+TEST_F(CameraTest, NonPositiveSizeIsRefused) {
+    camera->SetOrthographicSize(0.0f);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5.0f);
+    camera->SetOrthographicSize(-3.0f);
+    EXPECT_FLOAT_EQ(camera->OrthographicSize(), 5.0f);
+}
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,96 @@
+#include "platform/render/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/render/RenderSystem.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo {
+namespace {
+
+std::string ErrorOf(const std::string& name) {
+    try {
+        SpriteLibrary::Get(name);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(SpriteLibraryTest, LoadsOnceAndShares) {
+    TestWorld world;
+    RenderSystem::Install(world);
+    auto a = SpriteLibrary::Get("spark");
+    auto b = SpriteLibrary::Get("spark");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->name, "spark");
+    EXPECT_EQ(a->sizePixels, glm::vec2(64, 64));
+    EXPECT_EQ(a->WorldSize(), glm::vec2(0.25f, 0.25f));
+    // Another pivot is another sprite over the same texture.
+    auto feet = SpriteLibrary::Get("spark", {0.5f, 0.0f}, 128.0f);
+    EXPECT_NE(feet, a);
+    EXPECT_EQ(feet->texture, a->texture);
+    EXPECT_EQ(feet->WorldSize(), glm::vec2(0.5f, 0.5f));
+}
+
+TEST(SpriteLibraryTest, MissingSpriteNamesTheSpriteAndTheFolder) {
+    TestWorld world;
+    RenderSystem::Install(world);
+    std::string error = ErrorOf("no_such_marimo");
+    EXPECT_NE(error.find("no_such_marimo"), std::string::npos) << error;
+    EXPECT_NE(error.find(SpriteLibrary::Directory()), std::string::npos) << error;
+}
+
+TEST(SpriteLibraryTest, NamesThatLeaveTheFolderAreRefused) {
+    TestWorld world;
+    RenderSystem::Install(world);
+    for (const char* bad : {"../fonts/DejaVuSans", "/etc/passwd", "", "a\\b"}) {
+        std::string error = ErrorOf(bad);
+        EXPECT_NE(error.find("invalid sprite name"), std::string::npos) << bad << ": " << error;
+    }
+}
+
+TEST(SpriteLibraryTest, WithoutAGraphicsDeviceLoadingFails) {
+    TestWorld world;
+    std::string error = ErrorOf("spark");
+    EXPECT_NE(error.find("no graphics device"), std::string::npos) << error;
+    EXPECT_NE(error.find("spark"), std::string::npos) << error;
+}
+
+TEST(SpriteLibraryTest, UndecodableFileIsReportedWithItsName) {
+    TestWorld world;
+    RenderSystem::Install(world);
+    auto dir = ::testing::TempDir() + "marimo_sprites_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/sprites");
+    { std::ofstream(dir + "/sprites/broken.png") << "not a png"; }
+    ::setenv("MARIMO_ASSETS", dir.c_str(), 1);
+    std::string error = ErrorOf("broken");
+    ::unsetenv("MARIMO_ASSETS");
+    EXPECT_NE(error.find("broken"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SpriteLibraryTest, EveryShippedSpriteLoads) {
+    TestWorld world;
+    RenderSystem::Install(world);
+    int count = 0;
+    for (auto& entry : std::filesystem::directory_iterator(SpriteLibrary::Directory())) {
+        if (entry.path().extension() != ".svg" && entry.path().extension() != ".png") continue;
+        auto sprite = SpriteLibrary::Get(entry.path().stem().string());
+        EXPECT_GT(sprite->texture->Width(), 0) << entry.path();
+        ++count;
+    }
+    EXPECT_GT(count, 10);
+}
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,209 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/SdlGraphics.h"
+#include "platform/render/RenderFixture.h"
+
+namespace marimo {
+namespace {
+
+constexpr Rgba RED{255, 0, 0, 255};
+constexpr Rgba GREEN{0, 255, 0, 255};
+constexpr Rgba BLUE{0, 0, 255, 255};
+
+using SpriteRendererTest = RenderFixture;
+
+TEST_F(SpriteRendererTest, SpriteLandsWhereTheCameraProjectsIt) {
+    camera->SetTilt(-30.0f);
+    camera->transform().SetPosition({0, -5, -8.66f});
+    const glm::vec3 at(1.2f, 0.8f, 0.0f);
+    auto& sr = AddSprite("red", SolidSprite(RED), at);
+    sr.transform().SetRotation(camera->transform().Rotation());  // a billboard
+    Draw();
+    glm::vec3 s = camera->WorldToScreenPoint(at);
+    EXPECT_TRUE(Near(At(s), RED)) << At(s);
+    // Half a unit is 16 px: just outside the quad is background again.
+    EXPECT_TRUE(Near(At(static_cast<int>(s.x) + 20, static_cast<int>(s.y)), BLUE));
+    EXPECT_TRUE(Near(At(static_cast<int>(s.x), static_cast<int>(s.y) - 20), BLUE));
+    EXPECT_TRUE(Near(At(static_cast<int>(s.x) + 13, static_cast<int>(s.y) + 13), RED));
+}
+
+TEST_F(SpriteRendererTest, PivotSitsOnThePosition) {
+    auto sprite = SolidSprite(RED);
+    sprite->pivot = {0.5f, 0.0f};  // feet
+    AddSprite("feet", sprite, {0, 0, 0});
+    Draw();
+    glm::vec3 s = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_TRUE(Near(At(static_cast<int>(s.x), static_cast<int>(s.y) - 4), RED));   // above the feet
+    EXPECT_TRUE(Near(At(static_cast<int>(s.x), static_cast<int>(s.y) + 4), BLUE));  // nothing below
+}
+
+TEST_F(SpriteRendererTest, HitEffectBlendWhitensTheSprite) {
+    struct Case {
+        float blend;
+        int minGreen, maxGreen;
+    } cases[] = {{0.0f, 0, 3}, {0.5f, 120, 135}, {1.0f, 252, 255}, {3.0f, 252, 255}};
+    auto sprite = SolidSprite(RED);
+    auto& sr = AddSprite("flash", sprite, {0, 0, 0});
+    EXPECT_EQ(sr.GetFloat(SpriteRenderer::HIT_EFFECT_BLEND), 0.0f);
+    for (const Case& c : cases) {
+        sr.SetFloat(SpriteRenderer::HIT_EFFECT_BLEND, c.blend);
+        Draw();
+        Rgba p = At(camera->WorldToScreenPoint({0, 0, 0}));
+        EXPECT_GE(p.r, 250) << c.blend;
+        EXPECT_GE(p.g, c.minGreen) << c.blend << " " << p;
+        EXPECT_LE(p.g, c.maxGreen) << c.blend << " " << p;
+        EXPECT_NEAR(p.g, p.b, 2) << c.blend;
+    }
+}
+
+TEST_F(SpriteRendererTest, FlashKeepsTransparentTexelsTransparent) {
+    // Left half opaque red, right half fully transparent.
+    std::vector<uint8_t> px(16 * 16 * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+            px[(y * 16 + x) * 4] = 255;
+            px[(y * 16 + x) * 4 + 3] = 255;
+        }
+    auto& sr = AddSprite("half", MakeSprite(16, 16, px, 16.0f), {0, 0, 0});
+    sr.SetFloat(SpriteRenderer::HIT_EFFECT_BLEND, 1.0f);
+    Draw();
+    glm::vec3 c = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_TRUE(Near(At(static_cast<int>(c.x) - 8, static_cast<int>(c.y)), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(At(static_cast<int>(c.x) + 8, static_cast<int>(c.y)), BLUE));
+}
+
+TEST_F(SpriteRendererTest, ColourMultipliesAndAlphaZeroHides) {
+    auto& sr = AddSprite("tinted", SolidSprite({255, 255, 255, 255}), {0, 0, 0});
+    sr.SetColor({0, 1, 0, 1});
+    Draw();
+    glm::vec3 c = camera->WorldToScreenPoint({0, 0, 0});
+    EXPECT_TRUE(Near(At(c), GREEN)) << At(c);
+    sr.SetColor({1, 1, 1, 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(At(c), {128, 128, 255, 255}, 8)) << At(c);
+    sr.SetColor({1, 1, 1, 0});
+    Draw();
+    EXPECT_TRUE(Near(At(c), BLUE));
+}
+
+TEST_F(SpriteRendererTest, NegativeScaleAndFlipMirrorTheSprite) {
+    // Red on the left half, green on the right.
+    std::vector<uint8_t> px(16 * 16 * 4, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = &px[(y * 16 + x) * 4];
+            p[0] = x < 8 ? 255 : 0;
+            p[1] = x < 8 ? 0 : 255;
+            p[2] = 0;
+        }
+    auto sprite = MakeSprite(16, 16, px, 16.0f);
+    auto& sr = AddSprite("mirror", sprite, {0, 0, 0});
+    glm::vec3 c = camera->WorldToScreenPoint({0, 0, 0});
+    auto left = [&] { return At(static_cast<int>(c.x) - 8, static_cast<int>(c.y)); };
+    auto right = [&] { return At(static_cast<int>(c.x) + 8, static_cast<int>(c.y)); };
+    Draw();
+    EXPECT_TRUE(Near(left(), RED));
+    EXPECT_TRUE(Near(right(), GREEN));
+    sr.transform().SetLocalScale({-1, 1, 1});
+    Draw();
+    EXPECT_TRUE(Near(left(), GREEN)) << left();
+    EXPECT_TRUE(Near(right(), RED)) << right();
+    sr.transform().SetLocalScale({1, 1, 1});
+    sr.SetFlipX(true);
+    Draw();
+    EXPECT_TRUE(Near(left(), GREEN));
+    EXPECT_TRUE(Near(right(), RED));
+}
+
+TEST_F(SpriteRendererTest, FartherSpritesAreDrawnFirst) {
+    // Tilted: larger y is farther away. Both overlap on screen at the near one's centre.
+    camera->SetTilt(-30.0f);
+    camera->transform().SetPosition({0, -5, -8.66f});
+    auto big = SolidSprite(RED, 16, 16, 4.0f);  // 4 units across
+    AddSprite("near", SolidSprite(GREEN), {0, 0, 0}).transform().SetRotation(camera->transform().Rotation());
+    AddSprite("far", big, {0, 1, 0}).transform().SetRotation(camera->transform().Rotation());
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), GREEN)) << "created first but nearer";
+}
+
+TEST_F(SpriteRendererTest, SortingOrderComesBeforeDepth) {
+    auto big = SolidSprite(RED, 16, 16, 4.0f);
+    // The ground: a big flat quad nearer the camera, but ordered below.
+    AddSprite("ground", big, {0, 0, -1}, -100);
+    AddSprite("unit", SolidSprite(GREEN), {0, 0, 0}, 0);
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), GREEN));
+    // Equal order and depth: the one enabled later is on top.
+    AddSprite("later", SolidSprite(BLUE), {0, 0, 0}, 0);
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), BLUE));
+}
+
+TEST_F(SpriteRendererTest, DisabledAndDestroyedRenderersAreNotDrawn) {
+    auto& sr = AddSprite("red", SolidSprite(RED), {0, 0, 0});
+    glm::vec3 c = camera->WorldToScreenPoint({0, 0, 0});
+    sr.SetEnabled(false);
+    Draw();
+    EXPECT_TRUE(Near(At(c), BLUE));
+    sr.SetEnabled(true);
+    Draw();
+    EXPECT_TRUE(Near(At(c), RED));
+    sr.gameObject().SetActive(false);
+    Draw();
+    EXPECT_TRUE(Near(At(c), BLUE));
+    sr.gameObject().SetActive(true);
+    world.Destroy(&sr.gameObject());
+    Draw();  // gone at the end of the frame
+    Draw();
+    EXPECT_TRUE(Near(At(c), BLUE));
+    EXPECT_EQ(render.LastDrawnRenderers(), 0);
+}
+
+// An output wider than 9:16 gets bars left and right; a taller one above and below.
+class LetterboxTest : public RenderFixture {
+protected:
+    LetterboxTest() : RenderFixture(400, 320) {}
+};
+
+TEST_F(LetterboxTest, BarsAreBlackAndTheViewportIsCentredNineBySixteen) {
+    PixelRect vp = render.GetGraphics().Viewport();
+    EXPECT_EQ(vp.w, 180);
+    EXPECT_EQ(vp.h, 320);
+    EXPECT_EQ(vp.x, 110);
+    EXPECT_EQ(vp.y, 0);
+    Draw();
+    for (int y : {0, 160, 319}) {
+        EXPECT_TRUE(Near(At(5, y), {0, 0, 0, 255}, 0)) << y;
+        EXPECT_TRUE(Near(At(109, y), {0, 0, 0, 255}, 0)) << y;
+        EXPECT_TRUE(Near(At(110, y), BLUE, 0)) << y;
+        EXPECT_TRUE(Near(At(289, y), BLUE, 0)) << y;
+        EXPECT_TRUE(Near(At(290, y), {0, 0, 0, 255}, 0)) << y;
+    }
+    // The camera's picture keeps its proportions inside the bars.
+    EXPECT_NEAR(camera->WorldToScreenPoint({0, 0, 0}).x, 200.0f, 1e-3f);
+    EXPECT_NEAR(camera->PixelsPerUnit(), 32.0f, 1e-3f);
+}
+
+TEST(LetterboxViewportTest, LargestCentredNineBySixteenRectangle) {
+    struct Case {
+        int w, h;
+        PixelRect expected;
+    } cases[] = {
+        {540, 960, {0, 0, 540, 960}},      {1080, 1920, {0, 0, 1080, 1920}}, {1920, 1080, {656, 0, 608, 1080}},
+        {540, 1170, {0, 105, 540, 960}},   {1000, 1000, {218, 0, 563, 1000}}, {0, 100, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        PixelRect r = SdlGraphics::LetterboxViewport(c.w, c.h);
+        EXPECT_EQ(r.x, c.expected.x) << c.w << "x" << c.h;
+        EXPECT_EQ(r.y, c.expected.y) << c.w << "x" << c.h;
+        EXPECT_EQ(r.w, c.expected.w) << c.w << "x" << c.h;
+        EXPECT_EQ(r.h, c.expected.h) << c.w << "x" << c.h;
+    }
+}
+
+}  // namespace
+}  // namespace marimo
