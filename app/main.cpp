@@ -12,6 +12,7 @@
 
 #include "content/ShowcaseScene.h"
 #include "platform/backend/HeadlessDriver.h"
+#include "platform/backend/Platform.h"
 #include "platform/backend/RealTimeDriver.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/core/Log.h"
@@ -95,8 +96,11 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        // Headless still has a device (offscreen), so sprites load the same way.
-        marimo::RenderSystem& rs = marimo::RenderSystem::Install(world);
+        // Headless runs use the silent sound driver; drawing still has an offscreen device, so
+        // sprites load the same way.
+        if (headless) setenv("MARIMO_HEADLESS", "1", 1);
+        marimo::Platform::Install(world);
+        marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
         marimo::ShowcaseScene::Register(world);
         world.LoadScene(marimo::ShowcaseScene::NAME);

@@ -16,6 +16,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "presentation/PresentationShowcase.h"
 #include "platform/render/TrailRenderer.h"
 
 namespace marimo {
@@ -27,10 +28,6 @@ constexpr int ORDER_GROUND = -100;
 constexpr int ORDER_SHADOW = -50;
 constexpr glm::vec2 FEET{0.5f, 0.06f};
 
-ShowcaseScene::UiHook& Hook() {
-    static ShowcaseScene::UiHook hook;
-    return hook;
-}
 
 glm::quat Billboard() { return glm::angleAxis(glm::radians(TILT), glm::vec3(1, 0, 0)); }
 
@@ -132,8 +129,6 @@ GameObject& AddDust(World& world, GameObject& unit) {
 
 }  // namespace
 
-void ShowcaseScene::SetAddUi(UiHook hook) { Hook() = std::move(hook); }
-const ShowcaseScene::UiHook& ShowcaseScene::AddUi() { return Hook(); }
 
 void ShowcaseScene::Register(World& world) { world.RegisterScene(NAME, [](World& w) { Build(w); }); }
 
@@ -330,7 +325,9 @@ void ShowcaseScene::Build(World& world) {
         animator.Play("Orbit", 0.3f);
     }
 
-    if (const UiHook& hook = Hook()) hook(world, objects);
+    // The screen layer: a gauge over the front marimo, the squad counter, and the joystick shown
+    // under a finger held low on the left.
+    PresentationShowcase::Build(world, *objects.camera, *objects.gaugeTarget, 30, 120, glm::vec2(-200, -500));
 }
 
 }  // namespace marimo

@@ -1,6 +1,7 @@
 #include "presentation/PresentationShowcase.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -18,6 +19,15 @@
 #include "presentation/UISpaceManager.h"
 
 namespace marimo {
+
+namespace {
+// Inside a scene builder the layer is not set up yet (its start-up hooks run when the builder
+// returns), so the finger goes down a frame later, where the layer really is.
+Routine PressNextFrame(Ref<Canvas> canvas, glm::vec2 at) {
+    co_await Wait::NextFrame();
+    if (Canvas* c = canvas.Get()) Input::InjectPointerDown(0, c->CanvasToScreen(at));
+}
+}  // namespace
 
 ShowcaseUI PresentationShowcase::Build(World& world, Camera& worldCamera, GameObject& gaugeTarget, int gaugeCurrent,
                                        int gaugeMax, std::optional<glm::vec2> pressJoystickAt) {
@@ -75,9 +85,7 @@ ShowcaseUI PresentationShowcase::Build(World& world, Camera& worldCamera, GameOb
     ui.counter->SetMaxCount(8);
 
     if (pressJoystickAt) {
-        RectTransform& area = *ui.joystick->GetComponent<RectTransform>();
-        glm::vec2 screen = ui.canvas->CanvasToScreen(glm::vec2(area.LocalToCanvasMatrix() * glm::vec4(*pressJoystickAt, 0, 1)));
-        Input::InjectPointerDown(0, screen);
+        Routines::StartGlobal(PressNextFrame(Ref<Canvas>(ui.canvas), *pressJoystickAt));
     }
     return ui;
 }
