@@ -163,11 +163,18 @@ TEST_F(SdlBackendTest, PausingCancelsHeldTouches) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
 }
 
-TEST(SdlBackendDisplayTest, OffscreenDriverMeansNoDisplay) {
-    // CTest runs every test with SDL_VIDEODRIVER=offscreen.
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+TEST(SdlBackendDisplayTest, DriversWithoutAScreenAndAMissingDisplayMeanNoDisplay) {
+    // Each test has its own process, so changing the environment here touches no other test.
+    for (const char* driver : {"offscreen", "dummy"}) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_FALSE(SdlBackend::DisplayAvailable()) << driver;
+    }
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     EXPECT_FALSE(SdlBackend::DisplayAvailable());
+    setenv("DISPLAY", ":99", 1);
+    EXPECT_TRUE(SdlBackend::DisplayAvailable());
 }
 
 }  // namespace
