@@ -1,6 +1,7 @@
 #include "platform/backend/RealTimeDriver.h"
 
 #include "platform/backend/Backend.h"
+#include "platform/core/Application.h"
 #include "platform/core/World.h"
 
 namespace marimo {
@@ -25,7 +26,8 @@ void RealTimeDriver::Run(unsigned long maxFrames) {
         backend_.Present();
         ++frames;
         double spent = backend_.Now() - now;
-        if (spent < kTargetFrameTime) backend_.Sleep(kTargetFrameTime - spent);
+        double target = Application::TargetFrameTime();
+        if (spent < target) backend_.Sleep(target - spent);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the world against the wall clock of a Backend, targeting 60 frames a second.
+// Runs the world against the wall clock of a Backend, targeting Application::TargetFrameRate()
+// frames a second (60 unless the game sets another).
 // While the application is in the background no frames run and the time spent there is not
 // counted, so coming back resumes without a time jump.
 
@@ -10,8 +11,6 @@ class World;
 
 class RealTimeDriver {
 public:
-    static constexpr double kTargetFrameTime = 1.0 / 60.0;
-
     RealTimeDriver(World& world, Backend& backend) : world_(world), backend_(backend) {}
     // Runs until the player quits, the world asks to quit, or `maxFrames` frames (0 = no limit).
     void Run(unsigned long maxFrames = 0);

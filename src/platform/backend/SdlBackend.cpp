@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -188,6 +189,13 @@ bool SdlBackend::HandleEvent(World& world, const SDL_Event& event) {
 }
 
 bool SdlBackend::PollEvents(World& world) {
+    // The game may change its mind at any time; the display follows on the next frame.
+    bool keepAwake = Application::KeepScreenAwake();
+    bool saverOn = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    if (keepAwake == saverOn) {
+        if (keepAwake) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
+    }
     SDL_Event event;
     bool keepRunning = true;
     while (SDL_PollEvent(&event))
