@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "combat/MainThreadDispatcher.h"
 #include "content/ShowcaseScene.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/Platform.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
         // sprites load the same way.
         if (headless) setenv("MARIMO_HEADLESS", "1", 1);
         marimo::Platform::Install(world);
+        // The global routine runner (timers, time stop) appears right after the first scene.
+        marimo::MainThreadDispatcher::Install(world);
         marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
         marimo::ShowcaseScene::Register(world);

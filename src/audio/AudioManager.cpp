@@ -170,6 +170,11 @@ bool AudioManager::IsMusicPlaying() const { return _musicSource && _musicSource-
 void AudioManager::PlayBGM(const ClipRef& clip, MusicTransition transition, float transitionDuration, float volume,
                            float pitch, float playbackPosition) {
     if (!clip || clip == _backgroundMusic.currentClip) return;
+    if (transition != MusicTransition::EaseSwift && transition != MusicTransition::EaseLinearFade &&
+        transition != MusicTransition::EaseCrossFade)
+        throw std::invalid_argument("AudioManager::PlayBGM: unknown music transition " +
+                                    std::to_string(static_cast<int>(transition)) + " for the clip '" +
+                                    clip->name() + "'");
     if (transition == MusicTransition::EaseSwift || !(transitionDuration > 0.0f) || !_backgroundMusic.currentClip) {
         PlayBackgroundMusic(clip, playbackPosition, pitch);
         SetBGMVolume(volume);

@@ -78,7 +78,8 @@ public:
     // The clip that is current (or none) changes nothing. An immediate switch (EaseSwift, a
     // duration not above 0, or no current clip) plays at once and makes `volume` the music
     // volume setting; a faded one keeps the setting, and is refused with a warning while
-    // another transition runs.
+    // another transition runs. A transition value outside the enum raises
+    // std::invalid_argument naming it and the clip.
     void PlayBGM(const ClipRef& clip, MusicTransition transition, float transitionDuration, float volume,
                  float pitch, float playbackPosition);
     void PlayBGM(const ClipRef& clip, MusicTransition transition, float transitionDuration, float volume);

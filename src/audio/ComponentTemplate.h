@@ -12,8 +12,12 @@ class ComponentTemplate : public AudioObjectComponent {
 public:
     std::vector<std::shared_ptr<AudioObjectComponent>> components;
 
-    // An entry that is not set raises std::invalid_argument naming the cue and the place.
+    // An entry that is not set, or the template reached again from inside itself, raises
+    // std::invalid_argument naming the cue (and the place).
     AudioPlayInfo Process(AudioObject& player, AudioPlayInfo info) override;
+
+private:
+    bool running_ = false;
 };
 
 }  // namespace marimo

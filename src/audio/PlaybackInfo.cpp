@@ -13,10 +13,18 @@ namespace marimo {
 float PlaybackInfo::CurrentTime() {
     if (World::Exists()) return static_cast<float>(Time::GameTime());
     // Outside the game loop only: tools previewing a cue.
-    std::time_t now = std::time(nullptr);
+    return static_cast<float>(TimeOfDaySeconds(std::chrono::system_clock::now()));
+}
+
+double PlaybackInfo::TimeOfDaySeconds(std::chrono::system_clock::time_point when) {
+    using namespace std::chrono;
+    auto whole = floor<seconds>(when);
+    std::time_t t = system_clock::to_time_t(whole);
     std::tm local{};
-    localtime_r(&now, &local);
-    return static_cast<float>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec);
+    localtime_r(&t, &local);
+    // Previews a fraction of a second apart must read apart.
+    double fraction = duration<double>(when - whole).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
 float PlaybackInfo::GetPitch(float increase, int maxCount, float expireTime) {

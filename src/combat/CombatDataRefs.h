@@ -9,12 +9,17 @@
 namespace marimo {
 
 class AudioObject;
+class SoundCueLibrary;
 
 struct CombatDataRefs {
     // The sound cue of that name, or null when there is none (a dangling reference).
     std::function<std::shared_ptr<AudioObject>(const std::string& name)> soundCue;
     // Whether a template of that name is registered.
     std::function<bool(const std::string& name)> templateExists;
+
+    // Cue names resolve to the game's sound cues, so the loaded kinds and attack methods play
+    // them. The lookup keeps its own copy of the library's list; the cues themselves are shared.
+    static CombatDataRefs WithSoundCues(const SoundCueLibrary& cues);
 };
 
 }  // namespace marimo

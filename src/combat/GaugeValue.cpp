@@ -67,7 +67,12 @@ void GaugeValue::CreateWidget() {
 }
 
 void GaugeValue::OnDestroy() {
-    if (GameObject* widget = gaugeObject_.Get()) World::Current().Destroy(widget);
+    World& world = World::Current();
+#ifdef MARIMO_HAS_GAUGE_WIDGET
+    // Also a widget handed over with SetGaugeInstance rather than made by Initialize.
+    if (Gauge* gauge = gaugeInstance_.Get()) world.Destroy(&gauge->gameObject());
+#endif
+    if (GameObject* widget = gaugeObject_.Get()) world.Destroy(widget);
 }
 
 }  // namespace marimo

@@ -34,6 +34,7 @@ public:
     void SetCurrent(int value);
 
     Gauge* GaugeInstance() const { return gaugeInstance_.Get(); }
+    // The widget's object is destroyed with this component, whoever made it.
     void SetGaugeInstance(Gauge* gauge);
 
 protected:

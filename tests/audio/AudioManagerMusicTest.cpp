@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerFixture.h"
 #include "platform/audio/AudioMixer.h"
@@ -232,23 +236,117 @@ TEST_F(MusicTest, TheMusicMixerFollowsTheVolumeAndIsFollowedBack) {
     EXPECT_NEAR(AudioManager::MusicChannel()->volume(), 0.5f, 1e-4f);
 }
 
-TEST_F(MusicTest, AStoredVolumeIsNotLostToTheMixersOwnValueAtStart) {
+// With a mixer in use, a changed setting (the stored one at start-up, a field written directly,
+// a setter) is pushed to the mixer; otherwise the mixer's own moves are followed. The stored
+// volume is never lost to the mixer's initial value.
+TEST_F(MusicTest, AChangedSettingWinsOverTheMixerAndTheMixersMovesAreFollowed) {
     Settings::Shared().SetFloat(AudioManager::BgMusicVolKey, 0.3f);
+    Settings::Shared().SetFloat(AudioManager::SoundFxVolKey, 0.4f);
     auto mixer = AudioMixer::Create("Main");
-    auto group = mixer->AddGroup("Music");
-    mixer->ExposeParameter("MusicVolume", group);  // at 0 dB, which reads as 0.8
+    auto musicGroup = mixer->AddGroup("Music");
+    auto sfxGroup = mixer->AddGroup("Sfx");
+    mixer->ExposeParameter("MusicVolume", musicGroup);  // at 0 dB, which reads as 0.8
+    mixer->ExposeParameter("SfxVolume", sfxGroup);
+    mixer->SetFloat("SfxVolume", -30.0f);  // reads as 0.5
     AudioManager* m = nullptr;
     {
         World::ConstructionScope scope(world);
         m = &world.CreateObject("audio").AddComponent<AudioManager>();
-        m->musicMixerGroup = group;
+        m->musicMixerGroup = musicGroup;
         m->volumeOfMusicMixer = "MusicVolume";
+        m->soundFxMixerGroup = sfxGroup;
+        m->volumeOfSfxMixer = " SfxVolume";
     }
-    world.StepFrames(2);
-    EXPECT_NEAR(m->musicVolume, 0.3f, 1e-4f);
-    float db = 0.0f;
-    mixer->GetFloat("MusicVolume", db);
-    EXPECT_NEAR(db, -50.0f, 1e-3f);
+    AudioSource* fx = m->RepeatSfx(Tone("fx", 0.5f), {0.0f, 0.0f}, -1, 0.5f, false, 1.0f, {});
+    ASSERT_NE(fx, nullptr);
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        float music, sfx;  // the settings after the next sync
+    };
+    const Step steps[] = {
+        {"start: the stored volumes reach the mixers", [] {}, 0.3f, 0.4f},
+        {"fields written directly reach the mixers",
+         [&] {
+             m->musicVolume = 0.2f;
+             m->soundFxVolume = 0.9f;
+         },
+         0.2f, 0.9f},
+        {"the mixers moved from outside are followed",
+         [&] {
+             mixer->SetFloat("MusicVolume", -40.0f);
+             mixer->SetFloat("SfxVolume", -80.0f);
+         },
+         0.4f, 0.0f},
+        {"the setters write the mixers, so their values hold",
+         [&] {
+             m->SetBGMVolume(0.6f);
+             m->SetSfxVolume(0.7f);
+         },
+         0.6f, 0.7f},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        world.StepFrames(1);
+        EXPECT_NEAR(m->musicVolume, step.music, 1e-4f) << step.what;
+        EXPECT_NEAR(AudioManager::AppliedMusicVolume(), step.music, 1e-4f) << step.what;
+        EXPECT_NEAR(AudioManager::MusicChannel()->volume(), step.music, 1e-4f) << step.what;
+        EXPECT_NEAR(m->soundFxVolume, step.sfx, 1e-4f) << step.what;
+        EXPECT_NEAR(AudioManager::AppliedSfxVolume(), step.sfx, 1e-4f) << step.what;
+        EXPECT_NEAR(fx->volume(), step.sfx * 0.5f, 1e-4f) << step.what;
+        float musicDb = 0.0f, sfxDb = 0.0f;
+        mixer->GetFloat("MusicVolume", musicDb);
+        mixer->GetFloat("SfxVolume", sfxDb);
+        EXPECT_NEAR(musicDb, step.music * 100.0f - 80.0f, 1e-3f) << step.what;
+        EXPECT_NEAR(sfxDb, step.sfx * 100.0f - 80.0f, 1e-3f) << step.what;
+    }
+}
+
+TEST_F(MusicTest, AMixerParameterThatIsNotExposedIsAnErrorNamingIt) {
+    auto mixer = AudioMixer::Create("Main");
+    auto group = mixer->AddGroup("Music");
+    struct Case {
+        const char* parameter;
+        std::function<void(AudioManager&)> set;
+    };
+    const Case cases[] = {
+        {"MusicVol", [](AudioManager& m) { m.SetBGMVolume(0.5f); }},
+        {"EffectsVol", [](AudioManager& m) { m.SetSfxVolume(0.5f); }},
+    };
+    AudioManager& m = Manager();
+    m.musicMixerGroup = group;
+    m.soundFxMixerGroup = group;
+    for (const Case& c : cases) {
+        m.volumeOfMusicMixer = c.parameter;
+        m.volumeOfSfxMixer = c.parameter;
+        LogCatcher log;
+        c.set(m);
+        ASSERT_EQ(log.errors.size(), 1u) << c.parameter;
+        EXPECT_NE(log.errors[0].find(c.parameter), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find("Main"), std::string::npos) << log.errors[0];
+        world.StepFrames(3);  // the sync finds nothing to follow: no repeat
+        EXPECT_EQ(log.errors.size(), 1u) << c.parameter;
+    }
+    EXPECT_FLOAT_EQ(m.musicVolume, 0.5f);
+    EXPECT_FLOAT_EQ(m.soundFxVolume, 0.5f);
+}
+
+TEST_F(MusicTest, AnUnknownTransitionIsAnErrorNamingItAndTheClip) {
+    AudioManager& m = Manager();
+    m.PlayBGM(a);
+    for (int value : {3, -1, 42}) {
+        try {
+            m.PlayBGM(b, static_cast<MusicTransition>(value), 1.0f);
+            ADD_FAILURE() << "no error for " << value;
+        } catch (const std::invalid_argument& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(std::to_string(value)), std::string::npos) << what;
+            EXPECT_NE(what.find("'b'"), std::string::npos) << what;
+        }
+        EXPECT_EQ(AudioManager::Music().nextClip, nullptr) << value;
+        EXPECT_EQ(m.CurrentMusicClip(), a) << value;
+    }
 }
 
 }  // namespace

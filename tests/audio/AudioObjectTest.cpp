@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 #include "audio/AudioBGM.h"
 #include "audio/AudioManager.h"
 #include "audio/AudioManagerFixture.h"
@@ -9,6 +12,7 @@
 #include "audio/ComponentTemplate.h"
 #include "audio/PitchRandomizer.h"
 #include "audio/PitchVariator.h"
+#include "audio/PlaybackInfo.h"
 #include "audio/PlayUnique.h"
 #include "audio/VolumeRandomizer.h"
 
@@ -211,6 +215,36 @@ TEST_F(CueTest, AnUnsetEntryIsADataErrorAndNothingPlays) {
     EXPECT_TRUE(m.PlayFxList().empty());
 }
 
+TEST_F(CueTest, ATemplateThatHoldsItselfIsADataErrorAndStaysUsable) {
+    AudioManager& m = Manager();
+    auto outer = Make<ComponentTemplate>();
+    auto inner = Make<ComponentTemplate>();
+    struct Case {
+        const char* what;
+        std::vector<std::shared_ptr<AudioObjectComponent>> outerChain, innerChain;
+    };
+    const Case cases[] = {
+        {"directly", {outer}, {}},
+        {"through another", {inner}, {outer}},
+    };
+    for (const Case& c : cases) {
+        outer->components = c.outerChain;
+        inner->components = c.innerChain;
+        try {
+            Cue({outer})->Play();
+            ADD_FAILURE() << "no error " << c.what;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("test cue"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("itself"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(m.PlayFxList().empty()) << c.what;
+    }
+    outer->components = {Make<AudioVolume>()};  // mended, it plays again
+    auto cue = Cue({outer});
+    cue->Play();
+    EXPECT_NE(cue->LastPlayedSource(), nullptr);
+}
+
 TEST_F(CueTest, NoClipOrNoManagerPlaysNothing) {
     Manager();
     auto cue = Cue();
@@ -226,6 +260,30 @@ TEST_F(CueTest, NoClipOrNoManagerPlaysNothing) {
     cue->Play();
     EXPECT_EQ(cue->LastPlayedSource(), nullptr);
     EXPECT_EQ(log.warnings.size(), 1u);  // the single-instance base's "already destroyed"
+}
+
+// Outside the game loop the variator reads the time of day, fractions included, so previews
+// a fraction of a second apart read apart. Fixed instants: no clock is read.
+TEST(CueWithoutWorldTest, TheTimeOfDayKeepsItsFractions) {
+    struct Case {
+        int hour, minute, second, millis;
+        double expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0.0}, {0, 0, 0, 500, 0.5}, {13, 45, 30, 250, 49530.25}, {23, 59, 59, 999, 86399.999}};
+    for (const Case& c : cases) {
+        std::tm local{};
+        local.tm_year = 2026 - 1900;
+        local.tm_mon = 0;
+        local.tm_mday = 15;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        local.tm_isdst = -1;
+        auto when = std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(c.millis);
+        EXPECT_NEAR(PlaybackInfo::TimeOfDaySeconds(when), c.expected, 1e-6)
+            << c.hour << ":" << c.minute << ":" << c.second << "." << c.millis;
+    }
 }
 
 TEST(CueWithoutWorldTest, PlayingWithNoGameRunningIsHarmless) {

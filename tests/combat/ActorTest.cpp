@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -338,13 +339,14 @@ struct DefaultDamageCase {
     bool totem;
     glm::vec3 attackerAt;
     int expected;
+    float totemRadius = 3.0f;
 };
 
 class DefaultDamageCases : public DefaultDamageTest, public ::testing::WithParamInterface<DefaultDamageCase> {};
 
 TEST_P(DefaultDamageCases, ValueOfTheRecord) {
     const auto& c = GetParam();
-    if (c.totem) PlaceTotem({0, 0, 0}, 3.0f, 0.25f);
+    if (c.totem) PlaceTotem({0, 0, 0}, c.totemRadius, 0.25f);
     ActorSetup setup;
     setup.team = c.team;
     setup.position = c.attackerAt;
@@ -362,6 +364,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultDamageCase{"EnemyInTotemRange", Team::Enemy, 10, 1.0f, true, {1, 0, 0}, 10},
                       DefaultDamageCase{"NoTotem", Team::Player, 10, 1.0f, false, {0, 0, 0}, 10},
                       DefaultDamageCase{"MultiplierRoundsUp", Team::Player, 5, 1.5f, false, {0, 0, 0}, 8},
+                      // 3 x 1.5 rounds up to 5 first, then 1.25 x 5 to 7 (6 if rounded only once).
+                      DefaultDamageCase{"MultiplierThenTotemEachRoundUp", Team::Player, 3, 1.5f, true, {1, 0, 0}, 7},
+                      DefaultDamageCase{"FarInsideAnEndlessTotem", Team::Player, 10, 1.0f, true, {1e5f, 0, 0}, 13,
+                                        std::numeric_limits<float>::infinity()},
+                      DefaultDamageCase{"EnemyInsideAnEndlessTotem", Team::Enemy, 10, 1.0f, true, {1e5f, 0, 0}, 10,
+                                        std::numeric_limits<float>::infinity()},
                       // Single precision: 1.1f x 10 is 11, where double would give 12.
                       DefaultDamageCase{"SinglePrecision", Team::Enemy, 10, 1.1f, false, {0, 0, 0}, 11}),
     [](const auto& info) { return info.param.name; });

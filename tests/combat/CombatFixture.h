@@ -51,35 +51,49 @@ private:
     int token_ = 0;
 };
 
+inline std::shared_ptr<ActorBasicData> Kind(int hp, int attack, const std::string& name = "kind") {
+    return std::make_shared<ActorBasicData>(name, hp, attack, 1.0f);
+}
+
+struct ActorSetup {
+    Team team = Team::Enemy;
+    glm::vec3 position{0.0f};
+    std::shared_ptr<ActorBasicData> kind = Kind(10, 5);
+    float stunDuration = 1.0f;
+    int priority = 0;
+};
+
+// An actor with its health gauge on a new object of `world`.
+template <class T = CountingActor>
+T& BuildActor(World& world, const std::string& name, const ActorSetup& setup) {
+    World::ConstructionScope scope(world);
+    GameObject& object = world.CreateObject(name);
+    object.transform().SetPosition(setup.position);
+    auto& gauge = object.AddComponent<GaugeValue>();
+    auto& actor = object.AddComponent<T>();
+    actor.basicData = setup.kind;
+    actor.team = setup.team;
+    actor.health = &gauge;
+    actor.stunDuration = setup.stunDuration;
+    actor._priority = setup.priority;
+    return actor;
+}
+
 class CombatTest : public ::testing::Test {
 protected:
+    // The player damage factor is class-wide; a test that sets it leaves no trace.
+    ~CombatTest() override { Actor::SetReceiveDamageMultiplierForPlayer(1.0f); }
+
     TestWorld world;
 
+    using ActorSetup = marimo::testing::ActorSetup;
     static std::shared_ptr<ActorBasicData> Kind(int hp, int attack, const std::string& name = "kind") {
-        return std::make_shared<ActorBasicData>(name, hp, attack, 1.0f);
+        return marimo::testing::Kind(hp, attack, name);
     }
-
-    struct ActorSetup {
-        Team team = Team::Enemy;
-        glm::vec3 position{0.0f};
-        std::shared_ptr<ActorBasicData> kind = Kind(10, 5);
-        float stunDuration = 1.0f;
-        int priority = 0;
-    };
 
     template <class T = CountingActor>
     T& MakeActor(const std::string& name, const ActorSetup& setup) {
-        World::ConstructionScope scope(world);
-        GameObject& object = world.CreateObject(name);
-        object.transform().SetPosition(setup.position);
-        auto& gauge = object.AddComponent<GaugeValue>();
-        auto& actor = object.AddComponent<T>();
-        actor.basicData = setup.kind;
-        actor.team = setup.team;
-        actor.health = &gauge;
-        actor.stunDuration = setup.stunDuration;
-        actor._priority = setup.priority;
-        return actor;
+        return BuildActor<T>(world, name, setup);
     }
     template <class T = CountingActor>
     T& MakeActor(const std::string& name, Team team, glm::vec3 position = glm::vec3(0.0f), int hp = 10, int attack = 5) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "combat/FeedbackController.h"
 #include "platform/core/Time.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/testing/TestWorld.h"
 
 namespace marimo {
@@ -106,6 +109,64 @@ TEST_F(FeedbackControllerTest, StoppedTimeHoldsTheShakeAmplitudeAndThePulse) {
     world.StepSeconds(1.0f);
     EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(0.0f));
 }
+
+struct FlashCase {
+    const char* name;
+    float amount;
+    float duration;
+    float retriggerAfter;  // seconds; below 0 for a single trigger
+};
+
+class FlashCases : public FeedbackControllerTest, public ::testing::WithParamInterface<FlashCase> {};
+
+// The flash reaches the sprite through "_HitEffectBlend": it starts at the amount and fades to
+// 0 over the duration; a new trigger starts it over from the amount.
+TEST_P(FlashCases, FlashFadesFromTheAmountToZero) {
+    const FlashCase& c = GetParam();
+    auto& sprite = world.CreateObject("sprite", &unit.transform()).AddComponent<SpriteRenderer>();
+    feedback._hitEffectTargetRenderer = &sprite;
+    feedback._hitEffectAmount01 = c.amount;
+    feedback._hitEffectDuration = c.duration;
+    world.StepFrames(1);
+    auto blend = [&] { return sprite.GetFloat(FeedbackController::HIT_EFFECT_BLEND_PROPERTY); };
+
+    feedback.Trigger();
+    float sinceTrigger = 0.0f;
+    if (c.retriggerAfter >= 0.0f) {
+        world.StepSeconds(c.retriggerAfter);
+        if (c.amount > 0.0f) {
+            EXPECT_LT(blend(), c.amount);
+        }
+        feedback.Trigger();
+    }
+    world.StepFrames(1);
+    sinceTrigger += 1.0f / 60.0f;
+    EXPECT_LE(blend(), c.amount);
+    if (c.amount > 0.0f) {
+        EXPECT_GT(blend(), c.amount * 0.8f);  // from the amount again, not from where it was
+    } else {
+        EXPECT_EQ(blend(), 0.0f);
+    }
+    float last = blend();
+    while (sinceTrigger < c.duration - 0.05f) {
+        world.StepFrames(1);
+        sinceTrigger += 1.0f / 60.0f;
+        EXPECT_LE(blend(), last);
+        last = blend();
+    }
+    if (c.amount > 0.0f) {
+        EXPECT_GT(blend(), 0.0f);  // the fade lasts its whole duration
+    }
+    world.StepSeconds(0.1f);
+    EXPECT_NEAR(blend(), 0.0f, 1e-6f);
+    EXPECT_NEAR(feedback.EffectPropertyValue(), 0.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlashCases,
+                         ::testing::Values(FlashCase{"Single", 0.8f, 0.5f, -1.0f},
+                                           FlashCase{"RetriggeredMidFade", 0.8f, 0.5f, 0.2f},
+                                           FlashCase{"ZeroAmountHoldsZero", 0.0f, 0.3f, 0.1f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace marimo

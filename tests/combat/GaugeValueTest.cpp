@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "combat/GaugeValue.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Image.h"
+#include "presentation/Gauge.h"
+#include "presentation/UISpaceCoordinator.h"
 
 namespace marimo {
 namespace {
@@ -73,6 +77,78 @@ TEST_F(GaugeValueTest, WidgetObjectGoesWithTheGauge) {
     world.Destroy(&gauge.gameObject());
     world.StepFrames(1);
     EXPECT_FALSE(widget);
+}
+
+// A widget template: a root carrying the anchoring, with the gauge and its fill on a child.
+void RegisterWidget(World& world) {
+    world.RegisterTemplate("HealthWidget", [](World& w) -> GameObject& {
+        GameObject& root = w.CreateObject("health widget");
+        root.AddComponent<UISpaceCoordinator>();
+        GameObject& bar = w.CreateObject("bar", &root.transform());
+        auto& gauge = bar.AddComponent<Gauge>();
+        gauge.image = &bar.AddComponent<Image>();
+        return root;
+    });
+}
+
+TEST_F(GaugeValueTest, WidgetShowsEveryChangeOfEitherValue) {
+    RegisterWidget(world);
+    gauge.uiGaugePrefab = {"HealthWidget"};
+    gauge.Initialize(10, 4);
+    Gauge* widget = gauge.GaugeInstance();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->gameObject().Name(), "bar");
+    EXPECT_EQ(widget->transform().Parent()->Parent(), nullptr);  // made at the top level
+    Image& fill = *widget->image;
+    struct Step {
+        bool setMaximum;
+        int value;
+        float fill;
+    };
+    const Step steps[] = {{false, 8, 0.8f}, {true, 16, 0.5f}, {false, 20, 1.0f}, {false, -3, 0.0f}, {true, 0, 0.0f}};
+    EXPECT_FLOAT_EQ(fill.FillAmount(), 0.4f);
+    for (const Step& step : steps) {
+        if (step.setMaximum) {
+            gauge.SetOriginal(step.value);
+        } else {
+            gauge.SetCurrent(step.value);
+        }
+        EXPECT_FLOAT_EQ(fill.FillAmount(), step.fill) << (step.setMaximum ? "maximum " : "current ") << step.value;
+    }
+}
+
+struct AnchorCase {
+    const char* name;
+    bool anchorSet;
+};
+
+class WidgetAnchor : public GaugeValueTest, public ::testing::WithParamInterface<AnchorCase> {};
+
+TEST_P(WidgetAnchor, FollowsTheAnchorOrElseTheGaugesOwnObject) {
+    RegisterWidget(world);
+    GameObject& head = world.CreateObject("head", &gauge.transform());
+    if (GetParam().anchorSet) gauge.uiTargetTransform = &head;
+    gauge.uiGaugePrefab = {"HealthWidget"};
+    gauge.Initialize(5, 0);
+    GameObject* widget = world.FindObject("health widget");
+    ASSERT_NE(widget, nullptr);
+    auto* coordinator = widget->GetComponent<UISpaceCoordinator>();
+    ASSERT_NE(coordinator, nullptr);
+    EXPECT_EQ(coordinator->target.Get(), GetParam().anchorSet ? &head : &gauge.gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WidgetAnchor,
+                         ::testing::Values(AnchorCase{"AnchorSet", true}, AnchorCase{"NoAnchor", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GaugeValueTest, HandedOverWidgetGoesWithTheGaugeToo) {
+    auto& widget = world.CreateObject("handed over").AddComponent<Gauge>();
+    gauge.SetGaugeInstance(&widget);
+    EXPECT_EQ(gauge.GaugeInstance(), &widget);
+    Ref<GameObject> widgetObject = &widget.gameObject();
+    world.Destroy(&gauge.gameObject());
+    world.StepFrames(1);
+    EXPECT_FALSE(widgetObject);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST_F(HomingProjectileTest, FinalStepArrivesWithoutOvershoot) {
 TEST_F(HomingProjectileTest, FollowsAMovingTargetAndProgressMayPassOne) {
     Actor& owner = MakeActor("owner", Team::Player, {0, 0, 0});
     Actor& target = MakeActor("target", Team::Enemy, {1, 0, 0}, 10);
-    RecordingShot& shot = Launch(owner, &target, 3.0f);
+    Launch(owner, &target, 3.0f);
     world.StepFrames(1);
     target.transform().SetPosition({3, 0, 0});
     world.StepSeconds(2.0f);

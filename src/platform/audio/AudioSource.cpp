@@ -130,6 +130,8 @@ void AudioSource::Play() {
     startAt_ = 0.0f;
     position_ = start;
     state_ = State::Playing;
+    static uint64_t starts = 0;
+    startSerial_ = ++starts;
     AudioSystem* sys = System();
     if (!sys || sys->IsSilent()) return;
     if (voice_) {

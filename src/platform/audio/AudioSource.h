@@ -8,6 +8,7 @@
 // than there are voices, the least important playing one (highest `priority` number) gives its
 // voice up. Setters take effect at once. Main thread only.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
@@ -115,6 +116,7 @@ private:
     bool playOnAwake_ = true;
     bool registered_ = false;
     mutable State state_ = State::Stopped;
+    uint64_t startSerial_ = 0;  // orders the starts: the oldest loses its voice first
     float startAt_ = 0.0f;     // where the next Play starts
     double position_ = 0.0;    // the clock of a silent source
 };

@@ -176,11 +176,17 @@ unsigned AudioSystem::AcquireVoice(AudioSource& source) {
         }
     }
     // All voices busy: the least important playing source gives its voice up; among equals the
-    // oldest start loses, so a new sound is never the one dropped for an old one.
+    // oldest start loses, so a new sound is never the one dropped for an old one. Sources are
+    // reused, so the order they were made in says nothing about when they started. A paused
+    // source keeps its voice: it is not playing.
     AudioSource* victim = nullptr;
-    for (AudioSource* s : sources_)
-        if (s != &source && s->voice_ && s->priority_ >= source.priority_ && (!victim || s->priority_ > victim->priority_))
+    for (AudioSource* s : sources_) {
+        if (s == &source || !s->voice_ || s->state_ != AudioSource::State::Playing) continue;
+        if (s->priority_ < source.priority_) continue;
+        if (!victim || s->priority_ > victim->priority_ ||
+            (s->priority_ == victim->priority_ && s->startSerial_ < victim->startSerial_))
             victim = s;
+    }
     if (!victim) return 0;
     unsigned v = victim->voice_;
     victim->Stop();  // returns the voice to the free list

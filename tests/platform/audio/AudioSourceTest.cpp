@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
@@ -209,6 +211,57 @@ TEST_F(AudioLoopbackTest, TheLeastImportantSoundGivesItsVoiceUp) {
     late.SetPriority(AudioSource::LOWEST_PRIORITY);
     late.Play();
     EXPECT_FALSE(late.isPlaying());
+}
+
+// Sources are reused for later plays, so the voice goes to the new sound from the oldest
+// start, not from the source made first; a paused source is not playing and keeps its voice.
+TEST_F(AudioLoopbackTest, AmongEqualsTheOldestStartGivesItsVoiceUpAndAPausedOneKeepsIt) {
+    auto clip = Tone("a", 1.0f);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<AudioSource*>&)> before;
+        int victim;  // the index that loses its voice
+    };
+    const Case cases[] = {
+        {"made first, started last", [](std::vector<AudioSource*>& s) { s[0]->Play(); }, 1},
+        {"the oldest start is paused",
+         [](std::vector<AudioSource*>& s) {
+             s[0]->Pause();
+             s[1]->Pause();
+         },
+         2},
+        {"started in reverse", [](std::vector<AudioSource*>& s) {
+             for (size_t i = s.size(); i-- > 0;) s[i]->Play();
+         },
+         AudioSystem::MAX_VOICES - 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<AudioSource*> sources;
+        for (int i = 0; i < AudioSystem::MAX_VOICES; ++i) {
+            auto& s = MakeSource(clip);
+            s.Play();
+            sources.push_back(&s);
+        }
+        ASSERT_EQ(audio.ActiveVoices(), AudioSystem::MAX_VOICES) << c.what;
+        c.before(sources);
+        std::vector<bool> paused;
+        for (auto* s : sources) paused.push_back(s->isPaused());
+        auto& late = MakeSource(clip);
+        late.Play();
+        EXPECT_TRUE(late.isPlaying()) << c.what;
+        for (int i = 0; i < AudioSystem::MAX_VOICES; ++i) {
+            if (i == c.victim) {
+                EXPECT_FALSE(sources[i]->isPlaying() || sources[i]->isPaused()) << c.what << ": " << i;
+            } else {
+                EXPECT_EQ(sources[i]->isPaused(), paused[i]) << c.what << ": " << i;
+                EXPECT_EQ(sources[i]->isPlaying(), !paused[i]) << c.what << ": " << i;
+            }
+        }
+        for (auto* s : sources) world.Destroy(&s->gameObject());
+        world.Destroy(&late.gameObject());
+        world.StepFrames(1);
+        ASSERT_EQ(audio.ActiveVoices(), 0) << c.what;
+    }
 }
 
 TEST_F(AudioLoopbackTest, RenderSamplesRefusesBadCounts) {
