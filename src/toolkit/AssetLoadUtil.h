@@ -46,26 +46,27 @@ public:
     // Loads still running; above 0 means loads are in flight. Readable and writable.
     static inline int LoadingCount = 0;
 
+    // Counted only once the load has started (completions come in a later frame), so a load
+    // that cannot start (no world) leaves the count alone instead of holding it above 0 for good.
     template <class T>
     static AssetHandle<T> LoadAssetAsync(const std::string& key) {
-        ++LoadingCount;
-        auto request = Loader().Load(key);
-        request->OnCompleted([](AssetRequest&) { --LoadingCount; });
-        return {request};
+        return {Counted(Loader().Load(key))};
     }
 
     template <class T>
     static AssetHandle<std::vector<T>> LoadAssetsAsync(const std::string& label) {
-        ++LoadingCount;
-        auto request = Loader().LoadLabel(label);
-        request->OnCompleted([](AssetRequest&) { --LoadingCount; });
-        return {request};
+        return {Counted(Loader().LoadLabel(label))};
     }
 
-    // Calls onComplete with the result when the load succeeds; nothing on failure.
+    // Calls onComplete with the result when the load succeeds; nothing on failure. An empty
+    // onComplete raises std::invalid_argument naming the key now rather than failing inside a
+    // later frame.
     template <class T>
     static AssetHandle<T> SetOnComplete(AssetHandle<T> handle, std::function<void(const T&)> onComplete) {
         if (!handle.request) return handle;
+        if (!onComplete)
+            throw std::invalid_argument("AssetLoadUtil::SetOnComplete: the callback for '" + handle.request->Key() +
+                                        "' is empty");
         handle.request->OnCompleted([onComplete = std::move(onComplete)](AssetRequest& r) {
             if (!r.Succeeded()) return;
             onComplete(DecodeResult<T>(r));
@@ -74,6 +75,12 @@ public:
     }
 
 private:
+    static std::shared_ptr<AssetRequest> Counted(std::shared_ptr<AssetRequest> request) {
+        ++LoadingCount;
+        request->OnCompleted([](AssetRequest&) { --LoadingCount; });
+        return request;
+    }
+
     template <class T>
     struct IsVector : std::false_type {};
     template <class E>

@@ -1,16 +1,25 @@
 #pragma once
 // Names for enums, and lookups by name ignoring letter case.
 //
-// C++ cannot list an enum's names, so the enum's owner writes them once beside the enum, in
-// value order, for an enum whose values run 0, 1, 2, ...:
+// C++ cannot list an enum's names, so the enum's owner writes them once beside the enum. For an
+// enum whose values run 0, 1, 2, ... the names alone, in value order:
 //
 //     enum class Team { Player, Enemy };
 //     template <> struct EnumNames<Team> {
 //         static constexpr std::array<std::string_view, 2> names{"Player", "Enemy"};
 //     };
 //
+// Any other enum also lists each name's value, in the same order as the names:
+//
+//     enum class Rank { Low = 10, High = 20, Top = 5 };
+//     template <> struct EnumNames<Rank> {
+//         static constexpr std::array<std::string_view, 3> names{"Low", "High", "Top"};
+//         static constexpr std::array<Rank, 3> values{Rank::Low, Rank::High, Rank::Top};
+//     };
+//
 // Names that differ only in letter case are refused (std::logic_error at first use).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +49,14 @@ public:
 
     // The names, ordered by value.
     static std::vector<std::string> GetKeys() {
-        return std::vector<std::string>(std::begin(EnumNames<T>::names), std::end(EnumNames<T>::names));
+        std::vector<std::string> keys;
+        for (std::size_t i : Order()) keys.emplace_back(EnumNames<T>::names[i]);
+        return keys;
     }
     // The values, in the same order.
     static std::vector<T> GetValues() {
         std::vector<T> values;
-        for (std::size_t i = 0; i < Count(); ++i) values.push_back(FromIndex(i));
+        for (std::size_t i : Order()) values.push_back(ValueAt(i));
         return values;
     }
     // Whether a value has this name, ignoring case.
@@ -65,19 +76,43 @@ public:
     // A named value drawn uniformly with the global Random.
     static T GetRandom() {
         static_assert(Count() > 0, "an enum used with EnumUtil needs at least one name");
-        return FromIndex(Random::Source().Below(static_cast<uint32_t>(Count())));
+        return ValueAt(Random::Source().Below(static_cast<uint32_t>(Count())));
     }
-    // The value's name; a value without one (a cast number) gives its number.
+    // The value's name (the first listed when several share it); a value without one (a cast
+    // number) gives its number.
     static std::string ToString(T value) {
-        const auto number = static_cast<long long>(static_cast<std::underlying_type_t<T>>(value));
-        if (number >= 0 && static_cast<unsigned long long>(number) < Count()) {
-            return std::string(EnumNames<T>::names[static_cast<std::size_t>(number)]);
+        for (std::size_t i = 0; i < Count(); ++i) {
+            if (ValueAt(i) == value) return std::string(EnumNames<T>::names[i]);
         }
-        return std::to_string(number);
+        return std::to_string(static_cast<long long>(static_cast<std::underlying_type_t<T>>(value)));
     }
 
 private:
-    static T FromIndex(std::size_t i) { return static_cast<T>(static_cast<std::underlying_type_t<T>>(i)); }
+    static constexpr bool LISTS_VALUES = requires { EnumNames<T>::values; };
+
+    static T ValueAt(std::size_t i) {
+        if constexpr (LISTS_VALUES) {
+            static_assert(std::size(EnumNames<T>::values) == std::size(EnumNames<T>::names),
+                          "EnumNames lists one value per name");
+            return EnumNames<T>::values[i];
+        } else {
+            return static_cast<T>(static_cast<std::underlying_type_t<T>>(i));
+        }
+    }
+
+    // Indices of the names, ordered by value (listing order among equal values).
+    static const std::vector<std::size_t>& Order() {
+        static const std::vector<std::size_t> order = [] {
+            std::vector<std::size_t> built(Count());
+            for (std::size_t i = 0; i < built.size(); ++i) built[i] = i;
+            std::stable_sort(built.begin(), built.end(), [](std::size_t a, std::size_t b) {
+                using U = std::underlying_type_t<T>;
+                return static_cast<U>(ValueAt(a)) < static_cast<U>(ValueAt(b));
+            });
+            return built;
+        }();
+        return order;
+    }
 
     static std::string Fold(std::string_view name) {
         std::string folded(name);
@@ -93,7 +128,7 @@ private:
             static_assert(Count() > 0, "an enum used with EnumUtil needs at least one name");
             std::unordered_map<std::string, T> built;
             for (std::size_t i = 0; i < Count(); ++i) {
-                if (!built.emplace(Fold(EnumNames<T>::names[i]), FromIndex(i)).second) {
+                if (!built.emplace(Fold(EnumNames<T>::names[i]), ValueAt(i)).second) {
                     throw std::logic_error(TypeName::Of<T>() + ": the name \"" +
                                            std::string(EnumNames<T>::names[i]) +
                                            "\" differs from an earlier one only in letter case");

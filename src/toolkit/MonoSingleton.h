@@ -8,6 +8,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -24,25 +25,30 @@ template <class T>
 class MonoSingleton : public Component {
 public:
     static T* Instance() {
-        if (isShuttingDown_) {
+        if (IsShuttingDown()) {
             Log::Warning("[Singleton] Instance '" + FullName() + "' already destroyed. Returning null.");
             return nullptr;
         }
-        std::lock_guard<std::mutex> lock(Lock());
-        if (!instance_.Get()) {
+        // Recursive: T's Awake or OnEnable, run while the instance is being made, may ask for it.
+        std::lock_guard<std::recursive_mutex> lock(Lock());
+        if (!_instance.Get()) {
             World& world = World::Current();
             if (T* found = world.FindObjectOfType<T>()) {
-                instance_ = Ref<T>(found);
+                _instance = Ref<T>(found);
             } else {
                 GameObject& object = world.CreateObject(FullName() + " (Singleton)");
-                instance_ = Ref<T>(&object.AddComponent<T>());
+                _instance = Ref<T>(&object.AddComponent<T>());
                 world.DontDestroyOnLoad(object);
             }
         }
-        return instance_.Get();
+        return _instance.Get();
     }
 
-    static bool IsShuttingDown() { return isShuttingDown_; }
+    static bool IsShuttingDown() {
+        // A derived class may replace OnApplicationQuit; a quit still counts.
+        if (!isShuttingDown_ && World::Exists() && World::Current().QuitRequested()) isShuttingDown_ = true;
+        return isShuttingDown_;
+    }
 
     // T's full class name, as the messages show it.
     static std::string FullName() {
@@ -57,13 +63,13 @@ protected:
     void OnDestroy() override { isShuttingDown_ = true; }
 
 private:
-    static std::mutex& Lock() {
-        static std::mutex lock;
+    static std::recursive_mutex& Lock() {
+        static std::recursive_mutex lock;
         return lock;
     }
 
-    static inline Ref<T> instance_;
-    static inline bool isShuttingDown_ = false;
+    static inline Ref<T> _instance;
+    static inline std::atomic<bool> isShuttingDown_ = false;
 };
 
 }  // namespace marimo

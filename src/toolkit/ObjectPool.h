@@ -17,6 +17,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "toolkit/ObjectPoolKey.h"
 
 namespace marimo {
 
@@ -38,31 +39,43 @@ public:
 
         Context& SetPrefab(Template prefab) { Prefab = std::move(prefab); return *this; }
         Context& SetInitialPoolCount(int value) { InitialPoolCount = value; return *this; }
-        Context& SetOnInstantiate(Hook hook) { OnInstantiate = std::move(hook); return *this; }
-        Context& SetOnGet(Hook hook) { OnGet = std::move(hook); return *this; }
-        Context& SetOnRelease(Hook hook) { OnRelease = std::move(hook); return *this; }
+        // An empty hook is refused (std::invalid_argument naming the key and the hook): it
+        // would only fail later, in the middle of a Get or a Return.
+        Context& SetOnInstantiate(Hook hook) { OnInstantiate = Checked(std::move(hook), "OnInstantiate"); return *this; }
+        Context& SetOnGet(Hook hook) { OnGet = Checked(std::move(hook), "OnGet"); return *this; }
+        Context& SetOnRelease(Hook hook) { OnRelease = Checked(std::move(hook), "OnRelease"); return *this; }
 
-        // Idle instances still alive.
+        // Idle instances still usable (not destroyed, not marked for destruction).
         int IdleCount() const;
+
+    private:
+        Hook Checked(Hook hook, const char* name) const;
     };
 
     static GameObject* Identity(GameObject* o) { return o; }
     static GameObject* DefaultOnGet(GameObject* o);
     static GameObject* DefaultOnRelease(GameObject* o);
 
-    explicit ObjectPool(Transform* layer) : layer_(layer ? &layer->gameObject() : nullptr) {}
+    explicit ObjectPool(Transform* layer) : _layer(layer ? &layer->gameObject() : nullptr) {}
 
-    bool ContainsKey(const std::string& key) const { return dict_.count(key) > 0; }
+    bool ContainsKey(const std::string& key) const { return _dict.count(key) > 0; }
     // The context of `key`, made with the initial values when the key is new.
     Context& Regist(const std::string& key);
     // Fills every pool up to its InitialPoolCount (never removes).
     ObjectPool& Pooling();
-    // Hands out an instance. An unregistered key throws std::out_of_range "'key' is not registered".
+    // Hands out an instance. An unregistered key throws std::out_of_range "'key' is not registered";
+    // a key without a template, or whose OnInstantiate gives back null or an instance of another
+    // key, throws std::logic_error naming the key.
     GameObject* Get(const std::string& key);
+    // The T on the instance Get(key) hands out; null when it has none, and the instance then
+    // goes straight back to its pool, since the caller could never return it.
     template <class T>
     T* Get(const std::string& key) {
         GameObject* o = Get(key);
-        return o ? o->GetComponent<T>() : nullptr;
+        if (!o) return nullptr;
+        if (T* component = o->GetComponent<T>()) return component;
+        if (o->GetComponent<ObjectPoolKey>()) Return(o);
+        return nullptr;
     }
     // Takes an instance back. Throws std::invalid_argument for an item without ObjectPoolKey,
     // std::out_of_range for an unregistered key, and std::logic_error for an instance that is
@@ -71,10 +84,12 @@ public:
 
 private:
     void CreateInstance(Context& context);
+    static bool IsIdleUsable(const Ref<GameObject>& item);
+    static void DropUnusable(Context& context);
     Context& Find(const std::string& key);
 
-    Ref<GameObject> layer_;
-    std::map<std::string, std::unique_ptr<Context>> dict_;
+    Ref<GameObject> _layer;
+    std::map<std::string, std::unique_ptr<Context>> _dict;
     std::vector<Context*> order_;  // registration order, for Pooling
 };
 

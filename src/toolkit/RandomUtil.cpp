@@ -1,6 +1,8 @@
 #include "toolkit/RandomUtil.h"
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
 
 namespace marimo {
 
@@ -18,6 +20,12 @@ RandomSource& RandomUtil::SysRandom() {
 void RandomUtil::Init(uint32_t seed) { _sysRandom.emplace(seed); }
 float RandomUtil::Range() { return SysRandom().Value(); }
 float RandomUtil::Range(float min, float max) { return SysRandom().Range(min, max); }
-int RandomUtil::Range(int min, int max) { return SysRandom().Range(min, max); }
+int RandomUtil::Range(int min, int max) {
+    // No int lies from min up to below a smaller max; a silent mirrored draw would hide the swap.
+    if (min > max)
+        throw std::invalid_argument("RandomUtil::Range: min " + std::to_string(min) + " is above max " +
+                                    std::to_string(max));
+    return SysRandom().Range(min, max);
+}
 
 }  // namespace marimo

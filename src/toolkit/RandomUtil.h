@@ -18,7 +18,8 @@ public:
     static float Range();
     // min + (max - min) * Range().
     static float Range(float min, float max);
-    // From min up to but not including max; min when they are equal.
+    // From min up to but not including max; min when they are equal. min above max raises
+    // std::invalid_argument naming both.
     static int Range(int min, int max);
 
 private:

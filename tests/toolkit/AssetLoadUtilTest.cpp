@@ -60,5 +60,29 @@ TEST_F(AssetFixture, FailedLoadCallsNothingButStillCountsDownAndKeysStayInsideTh
     EXPECT_EQ(AssetLoadUtil::LoadingCount, 0);
 }
 
+TEST_F(AssetFixture, ALoadThatCannotStartLeavesTheCountAlone) {
+    ASSERT_FALSE(World::Exists());
+    const int before = AssetLoadUtil::LoadingCount;
+    EXPECT_THROW(AssetLoadUtil::LoadAssetAsync<std::string>("hello.txt"), std::logic_error);
+    EXPECT_THROW(AssetLoadUtil::LoadAssetsAsync<std::string>("cues"), std::logic_error);
+    EXPECT_EQ(AssetLoadUtil::LoadingCount, before);
+}
+
+TEST_F(AssetFixture, AnEmptyCallbackIsRefusedAtOnceAndTheLoadStillCountsDown) {
+    TestWorld w;
+    auto& loader = AssetLoader::Install(w, root.string());
+    auto h = AssetLoadUtil::LoadAssetAsync<std::string>("hello.txt");
+    try {
+        AssetLoadUtil::SetOnComplete<std::string>(h, nullptr);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "AssetLoadUtil::SetOnComplete: the callback for 'hello.txt' is empty");
+    }
+    loader.WaitIdle();
+    w.StepFrames(1);
+    EXPECT_TRUE(h.Succeeded());
+    EXPECT_EQ(AssetLoadUtil::LoadingCount, 0);
+}
+
 }  // namespace
 }  // namespace marimo

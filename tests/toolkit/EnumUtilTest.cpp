@@ -21,6 +21,14 @@ struct EnumNames<Clashing> {
     static constexpr std::array<std::string_view, 2> names{"Alpha", "ALPHA"};
 };
 
+// Values that neither start at 0 nor follow the listing order.
+enum class Rank : int { Low = 10, High = 20, Top = 5, Below = -3 };
+template <>
+struct EnumNames<Rank> {
+    static constexpr std::array<std::string_view, 4> names{"Low", "High", "Top", "Below"};
+    static constexpr std::array<Rank, 4> values{Rank::Low, Rank::High, Rank::Top, Rank::Below};
+};
+
 namespace {
 
 using W = EnumUtil<Weather>;
@@ -79,6 +87,24 @@ TEST(EnumUtilTest, GetRandomDrawsEveryNamedValueWithTheGlobalRandom) {
 TEST(EnumUtilTest, ToStringNamesAValueOrGivesItsNumber) {
     EXPECT_EQ(W::ToString(Weather::StormFront), "StormFront");
     EXPECT_EQ(W::ToString(static_cast<Weather>(9)), "9");
+}
+
+TEST(EnumUtilTest, ListedValuesAreUsedAndOrderedByValue) {
+    using R = EnumUtil<Rank>;
+    EXPECT_EQ(R::GetKeys(), (std::vector<std::string>{"Below", "Top", "Low", "High"}));
+    EXPECT_EQ(R::GetValues(), (std::vector<Rank>{Rank::Below, Rank::Top, Rank::Low, Rank::High}));
+    const std::pair<const char*, Rank> cases[] = {
+        {"low", Rank::Low}, {"HIGH", Rank::High}, {"Top", Rank::Top}, {"below", Rank::Below}};
+    for (const auto& [name, value] : cases) {
+        EXPECT_EQ(R::Convert(name), value) << name;
+        EXPECT_EQ(R::Convert(R::ToString(value)), value) << name;
+    }
+    EXPECT_EQ(R::ToString(Rank::High), "High");
+    EXPECT_EQ(R::ToString(static_cast<Rank>(1)), "1");  // index 1 is not the value 1
+    Random::Seed(8);
+    std::set<Rank> seen;
+    for (int i = 0; i < 80; ++i) seen.insert(R::GetRandom());
+    EXPECT_EQ(seen, (std::set<Rank>{Rank::Low, Rank::High, Rank::Top, Rank::Below}));
 }
 
 TEST(EnumUtilTest, NamesThatDifferOnlyInCaseAreRefused) {

@@ -6,8 +6,23 @@
 
 namespace marimo {
 
+// The shutting-down flag lasts for the whole process, so each test has classes of its own and
+// the tests hold in one process as well as one by one.
 struct Jukebox : MonoSingleton<Jukebox> {};
+struct PlacedJukebox : MonoSingleton<PlacedJukebox> {};
+struct DoomedJukebox : MonoSingleton<DoomedJukebox> {};
 struct Reporter : MonoSingleton<Reporter> {};
+// Asks for its own instance while being made, as a manager's set-up may.
+struct SelfAsking : MonoSingleton<SelfAsking> {
+    SelfAsking* seenInAwake = nullptr;
+    void Awake() override { seenInAwake = Instance(); }
+};
+// Replaces both of the base's steps, as the audio manager does with its destruction step.
+struct OwnSteps : MonoSingleton<OwnSteps> {
+    int quits = 0;
+    void OnDestroy() override {}
+    void OnApplicationQuit() override { ++quits; }
+};
 
 namespace {
 
@@ -26,29 +41,54 @@ TEST(MonoSingletonTest, CreatesOnePersistentInstanceNamedAfterTheClass) {
 TEST(MonoSingletonTest, FindsAnInstanceInTheSceneWithoutMakingItPersistent) {
     TestWorld w;
     auto& o = w.CreateObject("scene jukebox");
-    auto& placed = o.AddComponent<Jukebox>();
-    EXPECT_EQ(Jukebox::Instance(), &placed);
+    auto& placed = o.AddComponent<PlacedJukebox>();
+    EXPECT_EQ(PlacedJukebox::Instance(), &placed);
     EXPECT_FALSE(o.IsPersistent());
 }
 
 TEST(MonoSingletonTest, DestroyedOrQuitMeansShuttingDownForGoodWithAWarning) {
     TestWorld w;
-    Jukebox* a = Jukebox::Instance();
+    DoomedJukebox* a = DoomedJukebox::Instance();
+    ASSERT_NE(a, nullptr);
     w.Destroy(&a->gameObject());
     w.StepFrames(1);
-    EXPECT_TRUE(Jukebox::IsShuttingDown());
+    EXPECT_TRUE(DoomedJukebox::IsShuttingDown());
     std::string warning;
     int token = Log::Subscribe([&](const std::string& m, const std::string&, LogType t) {
         if (t == LogType::Warning) warning = m;
     });
-    EXPECT_EQ(Jukebox::Instance(), nullptr);
+    EXPECT_EQ(DoomedJukebox::Instance(), nullptr);
     Log::Unsubscribe(token);
-    EXPECT_EQ(warning, "[Singleton] Instance 'marimo::Jukebox' already destroyed. Returning null.");
+    EXPECT_EQ(warning, "[Singleton] Instance 'marimo::DoomedJukebox' already destroyed. Returning null.");
 
     ASSERT_NE(Reporter::Instance(), nullptr);
     w.Quit();
     EXPECT_TRUE(Reporter::IsShuttingDown());
     EXPECT_EQ(Reporter::Instance(), nullptr);
+}
+
+TEST(MonoSingletonTest, AnInstanceAskingForItselfWhileBeingMadeGetsItself) {
+    TestWorld w;
+    SelfAsking* made = SelfAsking::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seenInAwake, made);
+    EXPECT_EQ(w.FindObjectsOfType<SelfAsking>().size(), 1u);
+    EXPECT_TRUE(made->gameObject().IsPersistent());
+}
+
+TEST(MonoSingletonTest, AClassWithItsOwnDestructionStepShutsDownOnlyOnQuit) {
+    TestWorld w;
+    OwnSteps* first = OwnSteps::Instance();
+    w.Destroy(&first->gameObject());
+    w.StepFrames(1);
+    EXPECT_FALSE(OwnSteps::IsShuttingDown());
+    OwnSteps* second = OwnSteps::Instance();  // the destroyed one is replaced
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->gameObject().Name(), "marimo::OwnSteps (Singleton)");
+    w.Quit();
+    EXPECT_EQ(second->quits, 1);
+    EXPECT_TRUE(OwnSteps::IsShuttingDown());  // quitting counts even with its own quit step
+    EXPECT_EQ(OwnSteps::Instance(), nullptr);
 }
 
 }  // namespace

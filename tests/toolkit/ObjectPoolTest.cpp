@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,106 @@ TEST_F(PoolFixture, InstancesDestroyedWhileIdleAreSkipped) {
     GameObject* fresh = pool.Get("a");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(made, 2);
+}
+
+TEST_F(PoolFixture, AnIdleInstanceMarkedForDestructionIsNeverHandedOut) {
+    ObjectPool pool(&layer->transform());
+    auto& ctx = pool.Regist("a").SetPrefab({"ball"}).SetInitialPoolCount(2);
+    pool.Pooling();
+    GameObject* doomed = pool.Get("a");
+    pool.Return(doomed);  // on top of the stack
+    world.Destroy(doomed);  // freed only at the end of the frame
+    EXPECT_EQ(ctx.IdleCount(), 1);
+    GameObject* handed = pool.Get("a");
+    EXPECT_NE(handed, doomed);
+    EXPECT_FALSE(handed->IsPendingDestroy());
+    pool.Pooling();
+    EXPECT_EQ(ctx.IdleCount(), 2);
+    EXPECT_EQ(made, 4);  // the doomed one is replaced, not counted
+}
+
+TEST_F(PoolFixture, HookResultsAreWhatEntersThePoolAndWhatTheCallerReceives) {
+    struct Marker : Component {};
+    ObjectPool pool(&layer->transform());
+    GameObject* released = nullptr;
+    pool.Regist("a")
+        .SetPrefab({"ball"})
+        .SetOnInstantiate([](GameObject* o) {
+            o->AddComponent<Marker>();
+            return o;
+        })
+        .SetOnGet([](GameObject* o) { return o; })  // no switch-on: the result is taken as it is
+        .SetOnRelease([&](GameObject* o) {
+            released = o;
+            return static_cast<GameObject*>(nullptr);  // ignored
+        });
+    Marker* marker = pool.Get<Marker>("a");
+    ASSERT_NE(marker, nullptr);
+    GameObject* item = &marker->gameObject();
+    EXPECT_EQ(released, item);
+    EXPECT_TRUE(item->ActiveSelf());  // the custom OnRelease did not switch it off
+    item->transform().SetParent(nullptr);
+    item->transform().SetLocalRotation(glm::angleAxis(1.0f, glm::vec3(0, 0, 1)));
+    item->transform().SetLocalScale({2, 2, 2});
+    pool.Return(item);
+    EXPECT_EQ(item->transform().Parent(), &layer->transform());
+    EXPECT_EQ(item->transform().LocalRotation(), glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(item->transform().LocalScale(), glm::vec3(1));
+    EXPECT_EQ(pool.Get<ObjectPoolKey>("a")->key, "a");
+}
+
+TEST_F(PoolFixture, GetOfAMissingComponentGivesNullAndKeepsTheInstance) {
+    struct Absent : Component {};
+    ObjectPool pool(&layer->transform());
+    auto& ctx = pool.Regist("a").SetPrefab({"ball"});
+    EXPECT_EQ(pool.Get<Absent>("a"), nullptr);
+    ASSERT_EQ(ctx.IdleCount(), 1);  // back in the pool, not lost
+    EXPECT_FALSE(ctx.Pool.back()->ActiveSelf());
+    EXPECT_NE(pool.Get<ObjectPoolKey>("a"), nullptr);
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(PoolFixture, BadSetUpIsRefusedWithAnErrorNamingTheKey) {
+    ObjectPool pool(&layer->transform());
+    pool.Regist("b").SetPrefab({"ball"});
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        std::string message;
+    } cases[] = {
+        {"empty OnGet", [&] { pool.Regist("a").SetOnGet(nullptr); }, "ObjectPool: the OnGet hook of key 'a' is empty"},
+        {"empty OnRelease", [&] { pool.Regist("a").SetOnRelease({}); },
+         "ObjectPool: the OnRelease hook of key 'a' is empty"},
+        {"empty OnInstantiate", [&] { pool.Regist("a").SetOnInstantiate({}); },
+         "ObjectPool: the OnInstantiate hook of key 'a' is empty"},
+        {"no template", [&] { pool.Get("a"); }, "ObjectPool: key 'a' has no template (SetPrefab was not called)"},
+        {"null from OnInstantiate",
+         [&] {
+             pool.Regist("n").SetPrefab({"ball"}).SetOnInstantiate([](GameObject*) -> GameObject* { return nullptr; });
+             pool.Get("n");
+         },
+         "ObjectPool: the OnInstantiate hook of key 'n' gave back null"},
+        {"another key's instance from OnInstantiate",
+         [&] {
+             pool.Regist("x").SetPrefab({"ball"}).SetOnInstantiate([&](GameObject*) { return pool.Get("b"); });
+             pool.Get("x");
+         },
+         "ObjectPool::Get: the OnInstantiate hook of key 'x' gave back an instance of another key"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.action();
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.what;
+        }
+    }
+    // The refused hooks left the defaults in place: an instance is switched on and off as usual.
+    pool.Regist("a").SetPrefab({"ball"});
+    GameObject* item = pool.Get("a");
+    EXPECT_TRUE(item->ActiveSelf());
+    pool.Return(item);
+    EXPECT_FALSE(item->ActiveSelf());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -52,6 +54,34 @@ TEST(RandomUtilTest, DrawsLeaveTheGameSequenceAlone) {
     RandomUtil::Init(3);
     Draws();
     EXPECT_EQ(Random::Value(), expected);
+}
+
+TEST(RandomUtilTest, RangesFollowTheUnitDraw) {
+    const std::pair<float, float> bounds[] = {{0.0f, 1.0f}, {-2.0f, 2.0f}, {10.0f, 10.5f}, {4.0f, -4.0f}};
+    for (const auto& [min, max] : bounds) {
+        RandomUtil::Init(77);
+        const float unit = RandomUtil::Range();
+        RandomUtil::Init(77);
+        EXPECT_FLOAT_EQ(RandomUtil::Range(min, max), min + (max - min) * unit) << min << ".." << max;
+    }
+}
+
+TEST(RandomUtilTest, AnIntRangeWithMinAboveMaxIsRefused) {
+    const std::pair<int, int> cases[] = {{1, 0}, {5, -5}, {0, -1}};
+    for (const auto& [min, max] : cases) {
+        try {
+            RandomUtil::Range(min, max);
+            ADD_FAILURE() << min << ".." << max << " was accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "RandomUtil::Range: min " + std::to_string(min) + " is above max " +
+                                                 std::to_string(max));
+        }
+    }
+    RandomUtil::Init(4);
+    const int first = RandomUtil::Range(0, 1000);
+    RandomUtil::Init(4);
+    EXPECT_THROW(RandomUtil::Range(3, 2), std::invalid_argument);
+    EXPECT_EQ(RandomUtil::Range(0, 1000), first);  // the refused call drew nothing
 }
 
 }  // namespace
