@@ -1,6 +1,8 @@
 #include "presentation/CameraVerticalAspectHelper.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -8,6 +10,16 @@
 #include "platform/render/Screen.h"
 
 namespace marimo {
+
+namespace {
+
+std::string Decimal(float v) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+}  // namespace
 
 Camera* CameraVerticalAspectHelper::GetCamera() {
     if (!camera) camera = GetComponent<Camera>();
@@ -30,11 +42,21 @@ void CameraVerticalAspectHelper::UpdateScreenRatio(glm::vec2 screenResolution) {
     float a = rect.x + rect.width;
     float b = rect.y + rect.height;
     float width = screenResolution.x, height = screenResolution.y;
-    // Any zero here would give the camera an infinite or NaN size.
-    if (!(width > 0.0f) || !(height > 0.0f) || !(a > 0.0f) || !(b > 0.0f) || !(standardScreen.x > 0.0f) ||
-        !(standardScreen.y > 0.0f)) {
-        Log::Error("CameraVerticalAspectHelper on '" + gameObject().Name() + "': cannot fit a screen of " +
-                   std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    // Any zero here would give the camera an infinite or NaN size; say which value is at fault.
+    auto hasArea = [](float x, float y) {
+        return x > 0.0f && y > 0.0f && std::isfinite(x) && std::isfinite(y);
+    };
+    auto pair = [](float x, float y) { return Decimal(x) + " x " + Decimal(y); };
+    std::string fault;
+    if (!hasArea(width, height))
+        fault = "the screen of " + pair(width, height) + " pixels has no area";
+    else if (!hasArea(a, b))
+        fault = "the camera's viewport ends at " + pair(a, b) + " of the screen";
+    else if (!hasArea(standardScreen.x, standardScreen.y))
+        fault = "standardScreen " + pair(standardScreen.x, standardScreen.y) + " has no area";
+    if (!fault.empty()) {
+        Log::Error("CameraVerticalAspectHelper on '" + gameObject().Name() +
+                   "': cannot fit the camera, " + fault);
         return;
     }
     float reference = (standardScreen.y / b) / (standardScreen.x / a);

@@ -23,7 +23,7 @@ public:
 
     // Uses the game screen's size in pixels.
     void UpdateScreenRatioByScreenResolution();
-    // Sizes with no area, or reference proportions with no area, are refused (logged).
+    // A screen, viewport or reference with no area is refused with a logged error naming it.
     void UpdateScreenRatio(glm::vec2 screenResolution);
 
 protected:

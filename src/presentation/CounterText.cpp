@@ -12,9 +12,10 @@ namespace marimo {
 namespace {
 
 // The shortest decimal that reads back as the same float: 24 -> "24", 12.5 -> "12.5".
+// Fixed notation: the plain shortest form would write 0.0001 as "1e-04".
 std::string ShortestDecimal(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 

@@ -3,6 +3,7 @@
 // parent of every anchored element and must share the layer's frame (stretched over the whole
 // layer, pivot centred), since children are placed with layer-local coordinates.
 // Current() is the enabled manager: set when one is enabled, emptied when one is disabled.
+// On its first frame it logs an error when its rectangle does not share the layer's frame.
 
 #include <glm/glm.hpp>
 
@@ -27,6 +28,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
 
 private:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -60,6 +62,37 @@ TEST(CameraVerticalAspectHelperTest, RefusesAScreenWithNoArea) {
     r.helper->UpdateScreenRatio({1080, 0});
     EXPECT_EQ(Log::Count(LogType::Error), errors + 2);
     EXPECT_FLOAT_EQ(r.camera->OrthographicSize(), 7.0f);
+}
+
+TEST(CameraVerticalAspectHelperTest, ARefusalNamesTheValueAtFault) {
+    struct Case {
+        glm::vec2 screen;
+        ViewportRect rect;
+        glm::vec2 standard;
+        const char* names;
+    } cases[] = {
+        {{0, 1920}, {}, {9, 16}, "screen of 0 x 1920 pixels"},
+        {{1080, -5}, {}, {9, 16}, "screen of 1080 x -5 pixels"},
+        {{1080, 1920}, {0, 0, 0, 1}, {9, 16}, "viewport ends at 0 x 1"},
+        {{1080, 1920}, {0, 0, 1, 0}, {9, 16}, "viewport ends at 1 x 0"},
+        {{1080, 1920}, {}, {0, 16}, "standardScreen 0 x 16"},
+        {{1080, 1920}, {}, {9, 0}, "standardScreen 9 x 0"},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.camera->SetRect(c.rect);
+        r.camera->SetOrthographicSize(7.0f);
+        r.helper->standardScreen = c.standard;
+        std::string message;
+        int token = Log::Subscribe([&](const std::string& m, const std::string&, LogType type) {
+            if (type == LogType::Error) message = m;
+        });
+        r.helper->UpdateScreenRatio(c.screen);
+        Log::Unsubscribe(token);
+        EXPECT_NE(message.find("'Main Camera'"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.names), std::string::npos) << message;
+        EXPECT_FLOAT_EQ(r.camera->OrthographicSize(), 7.0f) << c.names;
+    }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(CounterTextTest, FormatsTheCountAndTheSmallerMaximum) {
         {40, 1.0f, 0, 0, "0<size=40>/0</size>"},
         {36, 0.75f, -2, 10, "-2<size=27>/10</size>"},
         {30, 0.3f, 1, 4, "1<size=9>/4</size>"},
+        // Written as plain decimals, never in exponent form, however small or large.
+        {1, 0.0001f, 1, 2, "1<size=0.0001>/2</size>"},
+        {1000, 1000.0f, 1, 2, "1<size=1000000>/2</size>"},
     };
     for (const Case& c : cases) {
         Counter f(c.fontSize, c.scale);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -86,6 +87,30 @@ TEST(GaugeTest, SliderRaisesOneChangeForANewValue) {
     int after = changes;
     Gauge::UpdateSlider(p.slider, 40, 100);
     EXPECT_EQ(changes, after) << "same value, same bounds: no change event";
+}
+
+TEST(GaugeTest, ClassWideOperationsWorkWithoutAGauge) {
+    TestWorld world;
+    GameObject& go = world.CreateObject("Loose");
+    Text& text = go.AddComponent<Text>();
+    Image& image = world.CreateObject("Fill").AddComponent<Image>();
+    Slider& slider = world.CreateObject("Bar").AddComponent<Slider>();
+    struct Case {
+        int value, maxValue;
+        float value01, fill;
+        const char* text;
+    } cases[] = {
+        {7, 10, 0.7f, 0.7f, "7"}, {-3, 10, -0.3f, 0.0f, "-3"}, {1234567, 2000000, 1.5f, 1.0f, "1234567"}};
+    for (const Case& c : cases) {
+        Gauge::UpdateText(&text, c.value);
+        Gauge::UpdateImage(&image, c.value01);
+        Gauge::UpdateSlider(&slider, c.value, c.maxValue);
+        EXPECT_EQ(text.GetText(), c.text);
+        EXPECT_FLOAT_EQ(image.FillAmount(), c.fill) << "fills stay within 0..1";
+        EXPECT_FLOAT_EQ(slider.MinValue(), 0.0f);
+        EXPECT_FLOAT_EQ(slider.MaxValue(), float(c.maxValue));
+        EXPECT_FLOAT_EQ(slider.Value(), std::max(0.0f, float(c.value)));
+    }
 }
 
 TEST(GaugeTest, ClassWideOperationsRefuseAMissingElement) {

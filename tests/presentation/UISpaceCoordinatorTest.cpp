@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "AnchoringFixture.h"
+#include "platform/core/Log.h"
 
 namespace marimo {
 namespace {
@@ -76,6 +80,67 @@ TEST(UISpaceManagerTest, CurrentFollowsEnablingAndConversionNeedsItsParts) {
     a.manager->canvasSpaceHelper = a.helper;
     a.manager->worldCamera = nullptr;
     EXPECT_THROW(a.manager->ToUISpace({0, 0, 0}), std::logic_error);
+}
+
+TEST(UISpaceManagerTest, DisablingAnyManagerEmptiesCurrent) {
+    AnchoringWorld a;
+    RectTransform& second = UIFactory::CreateStretched(a.layer->transform(), "UISpace2");
+    UISpaceManager& other = second.gameObject().AddComponent<UISpaceManager>();
+    EXPECT_EQ(UISpaceManager::Current(), &other) << "the manager enabled last";
+    a.manager->SetEnabled(false);
+    EXPECT_EQ(UISpaceManager::Current(), nullptr) << "emptied even though another one is still enabled";
+    a.manager->SetEnabled(true);
+    EXPECT_EQ(UISpaceManager::Current(), a.manager);
+}
+
+TEST(UISpaceManagerTest, ARootOutsideTheLayersFrameIsReported) {
+    struct Case {
+        const char* name;
+        void (*shape)(RectTransform&);
+        bool reported;
+    } cases[] = {
+        {"stretched", [](RectTransform&) {}, false},
+        {"moved",
+         [](RectTransform& rt) {
+             rt.SetAnchoredPosition({10, 0});
+         },
+         true},
+        {"pivot off centre",
+         [](RectTransform& rt) {
+             rt.SetPivot({0, 0});
+         },
+         true},
+        {"scaled",
+         [](RectTransform& rt) {
+             rt.transform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         true},
+        {"turned",
+         [](RectTransform& rt) { rt.transform().SetLocalRotation(glm::angleAxis(0.3f, glm::vec3(0, 0, 1))); },
+         true},
+    };
+    for (const Case& c : cases) {
+        AnchoringWorld a;
+        RectTransform& root = UIFactory::CreateStretched(a.layer->transform(), "Root");
+        c.shape(root);
+        root.gameObject().AddComponent<UISpaceManager>();
+        std::string message;
+        int token = Log::Subscribe([&](const std::string& m, const std::string&, LogType type) {
+            if (type == LogType::Error) message = m;
+        });
+        a.world.StepFrames(1);
+        Log::Unsubscribe(token);
+        EXPECT_EQ(!message.empty(), c.reported) << c.name << ": " << message;
+        if (c.reported) {
+            EXPECT_NE(message.find("UISpaceManager 'Root'"), std::string::npos) << message;
+        }
+    }
+
+    AnchoringWorld a;
+    int errors = Log::Count(LogType::Error);
+    a.world.CreateObject("Loose").AddComponent<UISpaceManager>();
+    a.world.StepFrames(1);
+    EXPECT_EQ(Log::Count(LogType::Error), errors + 1) << "a manager that is no screen element";
 }
 
 }  // namespace

@@ -9,11 +9,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/ui/Graphic.h"  // the inline Ref<Graphic> setter needs the full type
 #include "platform/ui/PointerHandler.h"
 
 namespace marimo {
-
-class Graphic;
 
 class Button : public Component, public PointerHandler {
 public:
