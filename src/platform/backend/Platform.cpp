@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavSystem.h"
+#include "platform/net/HttpClient.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/AnimationSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -18,6 +19,7 @@ void Platform::Install(World& world) {
     NavSystem::Install(world);
     AudioSystem::Install(world);
     AnimationSystem::Install(world);
+    HttpClient::Install(world);
 }
 
 }  // namespace marimo

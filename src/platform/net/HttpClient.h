@@ -1,0 +1,94 @@
+#pragma once
+// The world's HTTP client (libcurl's multi interface underneath). Requests run while frames go
+// on: BeginFrame advances every transfer without waiting on the network (name look-ups run on
+// libcurl's resolver thread), then calls the callbacks of the requests that ended, on the main
+// thread, in the order they ended. A callback never runs inside PostForm or Get.
+//
+// Only http and https URLs are accepted; a refused URL or a bad time-out answers at the next
+// poll with `error` set, never by throwing, so a log subscriber may post (the exception
+// reporter does). Redirects are not followed: a 3xx status reaches the callback.
+// Failures (no answer, or a status of 400 or more) are logged as warnings at the poll, with the
+// URL cut to scheme, host and path: no user name, password, query or fragment, and never the
+// form's fields. A cancelled request is not logged.
+//
+// Lifetimes: a request given an owner component calls back only while that owner lives; a
+// destroyed owner drops the request at the next poll. When the client goes (with its world),
+// running transfers are dropped and no callback is called.
+// Main thread only. Callbacks may post, cancel and destroy objects, but must not remove the
+// client. A throwing callback is logged and the others still run.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Subsystem.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+
+namespace marimo {
+
+class World;
+class Component;
+
+class HttpClient : public Subsystem {
+public:
+    // Name/value pairs of a form, sent in this order.
+    using FormFields = std::vector<std::pair<std::string, std::string>>;
+    using Callback = std::function<void(const HttpResponse& response)>;
+
+    // Answers larger than this end the transfer with an error (a guard against runaway bodies).
+    static constexpr size_t MAX_BODY_BYTES = 8u << 20;
+
+    HttpClient();
+    ~HttpClient() override;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // The world's client, added on first use.
+    static HttpClient& Install(World& world);
+    // The world's client, or null.
+    static HttpClient* Find(const World& world);
+
+    // POSTs `fields` as application/x-www-form-urlencoded to `url`. The whole request (connect,
+    // send, answer) must end within `timeoutSeconds` (> 0), else it answers with `timedOut`.
+    // `callback` may be empty (the answer is dropped). With an `owner`, the callback runs only
+    // while the owner lives.
+    HttpRequest PostForm(std::string_view url, const FormFields& fields, double timeoutSeconds,
+                         Callback callback, Component* owner = nullptr);
+    // GETs `url`; as PostForm otherwise.
+    HttpRequest Get(std::string_view url, double timeoutSeconds, Callback callback, Component* owner = nullptr);
+
+    // Advances the transfers and calls back the ended ones.
+    void BeginFrame() override;
+
+    // Requests neither answered nor dropped yet (a quitting game may step frames until none).
+    size_t PendingRequests() const;
+
+    // The form body for `fields`: name=value pairs joined by "&", each escaped as by
+    // Device::EscapeURL (a space becomes "+").
+    static std::string EncodeForm(const FormFields& fields);
+    // `url` fit for a log line: scheme, host, port and path; user name, password, query and
+    // fragment are cut off.
+    static std::string LoggableUrl(std::string_view url);
+    // The URL's scheme in lower case ("https"), or empty when it has none.
+    static std::string SchemeOf(std::string_view url);
+
+private:
+    struct Transfer;
+
+    HttpRequest Start(const char* method, std::string_view url, std::string body, double timeoutSeconds,
+                      Callback callback, Component* owner);
+    void DropAbandoned();
+    void CollectEnded();
+    void Deliver();
+
+    void* multi_ = nullptr;  // CURLM*
+    std::vector<std::unique_ptr<Transfer>> running_;
+    std::vector<std::unique_ptr<Transfer>> ended_;  // awaiting their callbacks, in ending order
+};
+
+}  // namespace marimo

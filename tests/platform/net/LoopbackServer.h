@@ -1,0 +1,108 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 (a port the system picks) running on its own thread, for
+// the HTTP client's tests. Routes:
+//   POST /form          records the request and answers 200 "received"
+//   GET  /status/<code> answers <code> with the body "status <code>"
+//   any  /slow          records the request, then holds its answer until ReleaseSlow()
+// The test thread never sleeps: it steps frames while this thread serves.
+
+// Debian's cpp-httplib is a compiled library built with these (its pkg-config Cflags); its
+// classes change layout with them, so every user must see the same set.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT 1
+#endif
+#ifndef CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT 1
+#endif
+#ifndef CPPHTTPLIB_BROTLI_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT 1
+#endif
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace marimo {
+
+class LoopbackServer {
+public:
+    struct Received {
+        std::string method;
+        std::string path;
+        std::string body;
+        std::string contentType;
+        httplib::Params params;  // the form's fields as the server decodes them
+    };
+
+    LoopbackServer() {
+        server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            res.set_content("received", "text/plain");
+        });
+        server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("status " + std::string(req.matches[1]), "text/plain");
+        });
+        auto slow = [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            std::unique_lock lock(mutex_);
+            released_.wait(lock, [this] { return slowReleased_; });
+            res.set_content("late", "text/plain");
+        };
+        server_.Get("/slow", slow);
+        server_.Post("/slow", slow);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
+    }
+
+    ~LoopbackServer() {
+        ReleaseSlow();
+        if (!thread_.joinable()) return;
+        while (!server_.is_running()) std::this_thread::yield();  // stop() only ends a running loop
+        server_.stop();
+        thread_.join();
+    }
+
+    // The port, or a value <= 0 when binding failed.
+    int Port() const { return port_; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+    // Lets every held and later /slow request answer.
+    void ReleaseSlow() {
+        {
+            std::lock_guard lock(mutex_);
+            slowReleased_ = true;
+        }
+        released_.notify_all();
+    }
+
+    std::vector<Received> Requests() const {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
+    size_t RequestCount(const std::string& path) const {
+        std::lock_guard lock(mutex_);
+        size_t n = 0;
+        for (const auto& r : received_) n += r.path == path;
+        return n;
+    }
+
+private:
+    void Record(const httplib::Request& req) {
+        std::lock_guard lock(mutex_);
+        received_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type"), req.params});
+    }
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = -1;
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool slowReleased_ = false;
+    std::vector<Received> received_;
+};
+
+}  // namespace marimo
