@@ -31,7 +31,9 @@ public:
     // Drops the destination; the agent slows to a stop.
     void ResetPath();
 
-    // Maximum speed, metres per second, >= 0 (3.5 by default). A bad value throws.
+    // Maximum speed, metres per second, >= 0 (3.5 by default). A bad value throws. A lower value
+    // holds from the next move on (0 stands the agent still at once); a higher one is reached
+    // at `acceleration`.
     float speed() const { return speed_; }
     void SetSpeed(float speed);
     // Metres per second squared, > 0 (8 by default).

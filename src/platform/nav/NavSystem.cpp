@@ -406,8 +406,16 @@ void NavSystem::AfterUpdate(float dt) {
     }
     std::vector<glm::vec2> before;
     before.reserve(m.agents.size());
-    for (NavAgent* a : m.agents)
+    for (NavAgent* a : m.agents) {
+        if (a->crowdIndex_ >= 0) {
+            // The crowd only eases its velocity toward a lower maximum: cap it, so a stun or a
+            // time stop (speed 0) holds the agent from this frame on instead of letting it coast.
+            dtCrowdAgent* ag = m.crowd->getEditableAgent(a->crowdIndex_);
+            float v = dtVlen(ag->vel);
+            if (v > ag->params.maxSpeed) dtVscale(ag->vel, ag->vel, v > 0.0f ? ag->params.maxSpeed / v : 0.0f);
+        }
         before.push_back(a->crowdIndex_ >= 0 ? FromRecast(m.crowd->getAgent(a->crowdIndex_)->npos) : glm::vec2(0));
+    }
     m.crowd->update(dt, nullptr);
     for (size_t i = 0; i < m.agents.size(); ++i) {
         NavAgent* a = m.agents[i];

@@ -12,6 +12,10 @@
 
 namespace marimo {
 
+namespace {
+constexpr float kPlacedEpsilon = 1e-6f;  // as the physics' own transform sync
+}  // namespace
+
 void Rigidbody2D::SetBodyType(BodyType type) {
     if (bodyType_ == type) return;
     bodyType_ = type;
@@ -19,11 +23,14 @@ void Rigidbody2D::SetBodyType(BodyType type) {
 }
 
 glm::vec2 Rigidbody2D::position() const {
-    if (body_) {
-        const b2Vec2& p = body_->GetPosition();
-        return {p.x, p.y};
-    }
-    return glm::vec2(transform().Position());
+    glm::vec2 placed = glm::vec2(transform().Position());
+    if (!body_) return placed;
+    // Moved by code since the last step (placed after creation, a tween): the body only catches
+    // up before the next step, and a FixedUpdate that reads this must not pull the object back.
+    if (std::abs(placed.x - syncedPosition_.x) > kPlacedEpsilon || std::abs(placed.y - syncedPosition_.y) > kPlacedEpsilon)
+        return placed;
+    const b2Vec2& p = body_->GetPosition();
+    return {p.x, p.y};
 }
 
 void Rigidbody2D::SetPosition(glm::vec2 p) {

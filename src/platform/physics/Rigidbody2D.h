@@ -38,7 +38,8 @@ public:
     BodyType bodyType() const { return bodyType_; }
     void SetBodyType(BodyType type);
 
-    // World position of the body (the object's world x, y).
+    // World position of the body (the object's world x, y); an object moved by code since the
+    // last step reads where it was put, so position() + step in FixedUpdate flies on from there.
     glm::vec2 position() const;
     // Teleports the body and its object (z kept). Contacts are found at the new place on the next step.
     void SetPosition(glm::vec2 position);

@@ -165,6 +165,26 @@ TEST_F(InputTest, MultiTouchReportsEveryFingerAndTheSingleTouchRuleOnlyTheFirst)
     EXPECT_EQ(Input::GetTouch(0).fingerId, 7);
 }
 
+// Switched off once at start-up, the single-touch rule holds through every later scene load.
+TEST_F(InputTest, MultiTouchOffOutlivesSceneLoads) {
+    world.RegisterScene("MainScene", [](World&) {});
+    Input::SetMultiTouchEnabled(false);
+    for (int load = 0; load < 2; ++load) {
+        world.LoadScene("MainScene");
+        Frame();
+        EXPECT_FALSE(Input::MultiTouchEnabled()) << load;
+        Input::InjectPointerDown(0, {10, 10});
+        Input::InjectPointerDown(1, {50, 50});
+        Frame();
+        ASSERT_EQ(Input::TouchCount(), 1) << load;
+        EXPECT_EQ(Input::GetTouch(0).fingerId, 0) << load;
+        Input::InjectPointerUp(0, {10, 10});
+        Input::InjectPointerUp(1, {50, 50});
+        Frame();
+        Frame();
+    }
+}
+
 TEST_F(InputTest, CancelAllEndsTouchesAndKeys) {
     Input::InjectPointerDown(0, {10, 10});
     Input::InjectKey(Key::Left, true);

@@ -105,3 +105,44 @@ TEST_P(ContactPairTest, RestingBodiesStillMeetThingsMovedOntoThem) {
 
 }  // namespace
 }  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// A dropped item slides out under damping with its trigger off, then switches it on under a
+// unit that stands on it: the unit's touch counts on the very next step, asleep or not.
+TEST_F(PhysicsWorld, AnItemSwitchedOnUnderAStandingUnitIsTouchedOnTheNextStep) {
+    struct Row {
+        Carrier unit;
+        bool unitTrigger;
+    } rows[] = {{Carrier::None, false},     {Carrier::Kinematic, false}, {Carrier::Static, false},
+                {Carrier::None, true},      {Carrier::Kinematic, true},  {Carrier::Dynamic, true}};
+    float y = 0.0f;
+    for (const Row& row : rows) {
+        std::string label = std::string(testkit::ToString(row.unit)) + (row.unitTrigger ? " trigger" : " solid");
+        GameObject& item = Circle("item", {0, y}, 0.2f, true, Carrier::Dynamic);
+        auto* rb = item.GetComponent<Rigidbody2D>();
+        auto* trigger = item.GetComponent<CircleCollider2D>();
+        rb->SetLinearDamping(4.0f);
+        trigger->SetEnabled(false);
+        rb->AddImpulse({2, 0});
+        GameObject& unit = Circle("unit", {3, y + 3}, 0.4f, row.unitTrigger, row.unit);
+        Steps(50);
+        glm::vec2 rest(item.transform().Position());
+        EXPECT_NEAR(rest.x, 0.5f, 0.05f) << label;  // slid about v0 / damping
+        unit.transform().SetPosition({rest.x + 0.3f, rest.y, 0});
+        Steps(100);  // both at rest long enough to sleep
+        EXPECT_TRUE(Rec(item).events.empty()) << label;
+        trigger->SetEnabled(true);
+        Steps(1);
+        EXPECT_EQ(Rec(item).Count("enter unit"), 1) << label;
+        EXPECT_EQ(Rec(unit).Count("enter item"), 1) << label;
+        Steps(2);
+        EXPECT_EQ(Rec(item).Count("stay unit"), 3) << label;
+        EXPECT_EQ(glm::vec2(unit.transform().Position()), glm::vec2(rest.x + 0.3f, rest.y)) << label;
+        y += 5.0f;
+    }
+}
+
+}  // namespace
+}  // namespace marimo

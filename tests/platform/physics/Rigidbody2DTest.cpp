@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 #include "PhysicsTestKit.h"
 
@@ -126,6 +127,68 @@ TEST_F(Rigidbody2DTest, BadValuesAreRefusedByName) {
     expectThrow([&] { rb.SetPosition({INFINITY, 0}); }, "position");
     expectThrow([&] { rb.AddForce({NAN, 0}); }, "AddForce");
     EXPECT_EQ(rb.mass(), 1.0f);
+}
+
+// A straight shot: each physics step its body goes on from its position along its up axis.
+class StraightShot : public Component {
+public:
+    float speed = 5.0f;
+
+protected:
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody2D>();
+        rb->SetPosition(rb->position() + glm::vec2(transform().Up()) * speed * Time::FixedDeltaTime());
+    }
+};
+
+// However the shot was put where it starts, it flies on from there and never back.
+TEST_F(Rigidbody2DTest, ABodyMovedEveryStepFromItsPositionStartsWhereItWasPut) {
+    const glm::vec2 start{4, -2};
+    const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));  // up is -x
+    struct Placement {
+        const char* name;
+        GameObject& (*place)(TestWorld& w, glm::vec2 start, glm::quat rotation);
+    } placements[] = {
+        {"instantiated there",
+         [](TestWorld& w, glm::vec2 at, glm::quat r) -> GameObject& {
+             return w.Instantiate("shot", nullptr, glm::vec3(at, 0), r);
+         }},
+        {"moved right after creation",
+         [](TestWorld& w, glm::vec2 at, glm::quat r) -> GameObject& {
+             GameObject& o = w.Instantiate("shot");
+             o.transform().SetPosition(glm::vec3(at, 0));
+             o.transform().SetRotation(r);
+             return o;
+         }},
+        {"moved a frame after creation",
+         [](TestWorld& w, glm::vec2 at, glm::quat r) -> GameObject& {
+             GameObject& o = w.Instantiate("shot");
+             w.StepFrames(2);  // a physics step has run with the body at the origin
+             o.transform().SetPosition(glm::vec3(at, 0));
+             o.transform().SetRotation(r);
+             return o;
+         }},
+    };
+    for (BodyType type : {BodyType::Kinematic, BodyType::Dynamic}) {
+        world.RegisterTemplate("shot", [type](World& w) -> GameObject& {
+            GameObject& o = w.CreateObject("shot");
+            o.AddComponent<Rigidbody2D>().SetBodyType(type);
+            o.AddComponent<CircleCollider2D>().SetIsTrigger(true);
+            return o;
+        });
+        for (const Placement& p : placements) {
+            GameObject& shot = p.place(world, start, turned);
+            shot.AddComponent<StraightShot>();
+            Steps(10);
+            glm::vec2 expected = start + glm::vec2(-1, 0) * 5.0f * 0.02f * 10.0f;
+            glm::vec2 at(shot.transform().Position());
+            EXPECT_NEAR(at.x, expected.x, 1e-4f) << p.name << (type == BodyType::Dynamic ? " dynamic" : " kinematic");
+            EXPECT_NEAR(at.y, expected.y, 1e-4f) << p.name;
+            EXPECT_NEAR(shot.GetComponent<Rigidbody2D>()->position().x, expected.x, 1e-4f) << p.name;
+            world.Destroy(&shot);
+            world.StepFrames(1);
+        }
+    }
 }
 
 TEST(Rigidbody2DNoSystemTest, WithoutPhysicsComponentsSayWhyAndStayInert) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "PhysicsTestKit.h"
 
 namespace marimo {
@@ -228,6 +229,64 @@ TEST_F(TriggerTest, DisablingTheOtherSideInEnterStopsItsStay) {
     EXPECT_EQ(Rec(hub).Count("exit x"), 1);
     EXPECT_EQ(Rec(hub).Count("stay x"), 0);
     EXPECT_EQ(Rec(x).Count("stay hub"), 0);
+}
+
+}  // namespace
+}  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// A shot flying along +x by setting its body's position each physics step.
+class Flyer : public Component {
+public:
+    float speed = 10.0f;
+
+protected:
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody2D>();
+        rb->SetPosition(rb->position() + glm::vec2(speed * Time::FixedDeltaTime(), 0));
+    }
+};
+
+// A piercing shot through a row of resting units meets each once, in order, for as many steps
+// as they overlap, whatever carries the unit's collider and the shot.
+TEST_F(TriggerTest, AShotThroughARowOfRestingUnitsMeetsEachOnceInOrder) {
+    struct Row {
+        Carrier unit;
+        bool unitTrigger;
+        Carrier shot;
+    } rows[] = {
+        {Carrier::None, true, Carrier::Kinematic},     {Carrier::None, false, Carrier::Kinematic},
+        {Carrier::Kinematic, false, Carrier::Kinematic}, {Carrier::Dynamic, true, Carrier::Kinematic},
+        {Carrier::Static, false, Carrier::Kinematic},  {Carrier::None, true, Carrier::Dynamic},
+        {Carrier::Kinematic, true, Carrier::Dynamic},
+    };
+    float y = 0.0f;
+    for (const Row& row : rows) {
+        std::string label = std::string(testkit::ToString(row.unit)) + (row.unitTrigger ? " trigger" : " solid") +
+                            " unit, " + testkit::ToString(row.shot) + " shot";
+        std::vector<GameObject*> units;
+        for (int i = 0; i < 3; ++i)
+            units.push_back(&Circle("U" + std::to_string(i), {2.0f + 2.0f * i, y}, 0.5f, row.unitTrigger, row.unit));
+        Steps(100);  // the units' bodies fall asleep
+        GameObject& shot = Circle("shot", {0.1f, y}, 0.1f, true, row.shot);
+        shot.AddComponent<Flyer>();
+        Steps(80);  // 16 units of flight: past them all
+        // 0.2 per step over a 1.2 wide overlap, never on its edge: 6 touching steps each.
+        std::vector<std::string> enters;
+        for (auto& e : Rec(shot).events)
+            if (e.rfind("enter ", 0) == 0) enters.push_back(e);
+        EXPECT_EQ(enters, (std::vector<std::string>{"enter U0", "enter U1", "enter U2"})) << label;
+        for (GameObject* u : units) {
+            auto& r = Rec(*u);
+            EXPECT_EQ(r.Count("enter shot"), 1) << label << " " << u->Name();
+            EXPECT_EQ(r.Count("exit shot"), 1) << label << " " << u->Name();
+            EXPECT_EQ(r.Count("stay shot"), 6) << label << " " << u->Name();
+            EXPECT_EQ(glm::vec2(u->transform().Position()), glm::vec2(2.0f + 2.0f * (u->Name()[1] - '0'), y)) << label;
+        }
+        y += 5.0f;
+    }
 }
 
 }  // namespace
