@@ -3,7 +3,7 @@
 // entry (a plain function or a routine), frame, physics step, exit and finally.
 //
 // Rules:
-//  - a change to the current state is ignored;
+//  - a change to the current state is ignored (a request already held stays held);
 //  - leaving a state runs its exit hook, then its finally hook, then the new state's entry;
 //    a plain entry runs at once, inside the request;
 //  - a routine entry starts inside the request (its first step runs there) and the machine
@@ -12,7 +12,8 @@
 //    by the routine itself) is held, the newest replacing an older one, and applied on the first
 //    frame after the routine has ended;
 //  - frame and physics hooks run only while the owner component is active and enabled;
-//  - machines are served in the order they were made, after the components' own hooks.
+//  - machines are served in the order they were made, after the components' own hooks;
+//  - a throwing hook is logged and the change goes on (finally still runs after a failed exit).
 //
 //   enum class Mode { Idle, Attack };
 //   StateMachine<Mode> fsm{*this};
@@ -82,6 +83,7 @@ public:
     std::optional<E> HeldRequest() const { return held_; }
 
     void ChangeState(E next) {
+        if (current_ && *current_ == next) return;
         if (InTransition() || held_) {
             held_ = next;
             return;
@@ -97,15 +99,24 @@ public:
             Apply(next);
         }
         if (!InTransition())
-            if (auto* h = Find(current_); h && h->update) h->update();
+            if (auto* h = Find(current_); h && h->update) Guard(h->update);
     }
 
     void ServicePhysicsStep() override {
         if (!owner_.IsActiveAndEnabled() || InTransition()) return;
-        if (auto* h = Find(current_); h && h->fixedUpdate) h->fixedUpdate();
+        if (auto* h = Find(current_); h && h->fixedUpdate) Guard(h->fixedUpdate);
     }
 
 private:
+    // Each hook on its own, so one throw cannot leave a change half made.
+    static void Guard(const std::function<void()>& hook) {
+        try {
+            hook();
+        } catch (...) {
+            Log::Exception(std::current_exception());
+        }
+    }
+
     Hooks* Find(const std::optional<E>& state) {
         if (!state) return nullptr;
         auto it = hooks_.find(*state);
@@ -115,8 +126,8 @@ private:
     void Apply(E next) {
         if (current_ && *current_ == next) return;
         if (auto* h = Find(current_)) {
-            if (h->exit) h->exit();
-            if (h->finally_) h->finally_();
+            if (h->exit) Guard(h->exit);
+            if (h->finally_) Guard(h->finally_);
         }
         last_ = current_;
         current_ = next;
@@ -124,15 +135,10 @@ private:
         if (!h) return;
         if (h->enterRoutine) {
             startingEntry_ = true;
-            try {
-                transition_ = owner_.StartRoutine(h->enterRoutine());
-            } catch (...) {
-                startingEntry_ = false;
-                throw;
-            }
+            Guard([&] { transition_ = owner_.StartRoutine(h->enterRoutine()); });
             startingEntry_ = false;
         } else if (h->enter) {
-            h->enter();
+            Guard(h->enter);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
@@ -165,32 +166,44 @@ Tween Tweens::Scale(Transform& transform, glm::vec3 to, float duration) {
 
 int Tweens::ActiveCount() { return World::Current().Tweens().ActiveCount(); }
 
+namespace {
+void Advance(TweenState& s, float dt) {
+    if (s.hasTarget && !(s.target && s.target->alive)) {
+        s.active = false;
+        return;
+    }
+    float step = dt;
+    if (s.delay > 0.0f) {
+        float used = std::min(s.delay, step);
+        s.delay -= used;
+        if (s.delay > 0.0f) return;
+        step -= used;
+    }
+    s.elapsed = std::min(s.duration, s.elapsed + step);
+    float progress = s.duration > 0.0f ? s.elapsed / s.duration : 1.0f;
+    float eased = s.ease ? s.ease(progress) : progress;
+    if (progress >= 1.0f) eased = 1.0f;
+    if (s.apply) s.apply(eased);
+    if (s.onStep) s.onStep(eased);
+    if (progress >= 1.0f && s.active) {
+        s.active = false;
+        s.completed = true;
+        if (s.onComplete) s.onComplete();
+    }
+}
+}  // namespace
+
 void TweenManager::Update(float dt) {
     size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         auto s = tweens_[i];
         if (!s->active) continue;
-        if (s->hasTarget && !(s->target && s->target->alive)) {
+        // A throwing callback ends its own tween (uncompleted) and spares the others.
+        try {
+            Advance(*s, dt);
+        } catch (...) {
             s->active = false;
-            continue;
-        }
-        float step = dt;
-        if (s->delay > 0.0f) {
-            float used = std::min(s->delay, step);
-            s->delay -= used;
-            if (s->delay > 0.0f) continue;
-            step -= used;
-        }
-        s->elapsed = std::min(s->duration, s->elapsed + step);
-        float progress = s->duration > 0.0f ? s->elapsed / s->duration : 1.0f;
-        float eased = s->ease ? s->ease(progress) : progress;
-        if (progress >= 1.0f) eased = 1.0f;
-        if (s->apply) s->apply(eased);
-        if (s->onStep) s->onStep(eased);
-        if (progress >= 1.0f && s->active) {
-            s->active = false;
-            s->completed = true;
-            if (s->onComplete) s->onComplete();
+            Log::Exception(std::current_exception());
         }
     }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& s) { return !s->active; }),

@@ -2,6 +2,7 @@
 // Tweens of floats, positions and scales, driven in game time by the world's tween manager
 // (after the frame routines). Easing by name over the standard equations; the default is
 // "OutQuad". A tween with a target object stops (without completing) when that object is gone.
+// A callback that throws is logged and ends its own tween, uncompleted; the others go on.
 //
 //   auto t = Tweens::Move(transform(), target, 0.4f).SetEase("InOutSine");
 //   co_await t;   // inside a routine: until it completes or is killed

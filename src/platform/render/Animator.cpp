@@ -102,7 +102,11 @@ bool Animator::IsTriggerSet(const std::string& name) const {
 }
 
 void Animator::BindEvent(const std::string& functionName, std::function<void()> operation) {
-    events_[functionName] = std::move(operation);
+    events_[functionName] = Binding{std::move(operation), nullptr, false};
+}
+
+void Animator::BindEvent(const std::string& functionName, Component& owner, std::function<void()> operation) {
+    events_[functionName] = Binding{std::move(operation), Ref<Component>(owner), true};
 }
 
 void Animator::UnbindEvent(const std::string& functionName) {
@@ -172,7 +176,8 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
 
 void Animator::CallEvent(const std::string& functionName) {
     auto it = events_.find(functionName);
-    if (it == events_.end() || !it->second) {
+    if (it != events_.end() && it->second.owned && !it->second.owner) return;  // its component is gone
+    if (it == events_.end() || !it->second.operation) {
         std::string key = "event:" + functionName;
         if (!warned_[key]) {
             warned_[key] = true;
@@ -181,7 +186,7 @@ void Animator::CallEvent(const std::string& functionName) {
         }
         return;
     }
-    auto operation = it->second;  // the operation may rebind itself
+    auto operation = it->second.operation;  // the operation may rebind itself
     try {
         operation();
     } catch (const std::exception& e) {

@@ -5,15 +5,18 @@
 // time unless `unscaledTime` is set.
 //
 // Animation events call operations bound by name (BindEvent("_PlayStepSound", fn)); an event
-// with nothing bound is reported once per name as a warning. Enabling the animator starts it
-// over in the default state; parameters keep their values.
+// with nothing bound is reported once per name as a warning. An operation bound together with
+// its component is skipped once that component is destroyed, so no binding dangles.
+// Enabling the animator starts it over in the default state; parameters keep their values.
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/render/AnimatorController.h"
 
 namespace marimo {
@@ -41,6 +44,16 @@ public:
     bool IsTriggerSet(const std::string& name) const;
 
     void BindEvent(const std::string& functionName, std::function<void()> operation);
+    void BindEvent(const std::string& functionName, Component& owner, std::function<void()> operation);
+    // The editor's binding of an event to an operation of a component: BindEvent("_OnDropped",
+    // totem, &Totem::_OnDropped).
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    void BindEvent(const std::string& functionName, T& owner, void (T::*method)()) {
+        BindEvent(functionName, static_cast<Component&>(owner), [target = Ref<T>(owner), method] {
+            if (T* t = target.Get()) (t->*method)();
+        });
+    }
     void UnbindEvent(const std::string& functionName);
 
     // Jumps to a state now. Throws std::invalid_argument naming an unknown state.
@@ -73,7 +86,12 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::map<std::string, Value, std::less<>> values_;
-    std::map<std::string, std::function<void()>, std::less<>> events_;
+    struct Binding {
+        std::function<void()> operation;
+        Ref<Component> owner;
+        bool owned = false;
+    };
+    std::map<std::string, Binding, std::less<>> events_;
     std::map<std::string, bool, std::less<>> warned_;
     const AnimatorState* state_ = nullptr;
     float stateTime_ = 0.0f;

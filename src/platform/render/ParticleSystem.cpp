@@ -28,12 +28,33 @@ float Between(float a, float b) { return a == b ? a : Random::Range(std::min(a, 
 }  // namespace
 
 void ParticleSystem::Awake() {
-    if (playOnAwake) Play();
+    // Each emitter of a composite effect has its own playOnAwake.
+    if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
 
-void ParticleSystem::Play() {
+std::vector<ParticleSystem*> ParticleSystem::ChildEffects() const {
+    std::vector<ParticleSystem*> out;
+    std::vector<const Transform*> below(transform().Children().begin(), transform().Children().end());
+    for (size_t i = 0; i < below.size(); ++i) {
+        for (ParticleSystem* ps : below[i]->gameObject().GetComponents<ParticleSystem>()) out.push_back(ps);
+        for (const Transform* child : below[i]->Children()) below.push_back(child);
+    }
+    return out;
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (playing_ || !particles_.empty()) return true;
+    if (withChildren)
+        for (ParticleSystem* child : ChildEffects())
+            if (child->IsAlive(false)) return true;
+    return false;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (withChildren)
+        for (ParticleSystem* child : ChildEffects()) child->Play(false);
     playing_ = true;
     emitting_ = true;
     everPlayed_ = true;
@@ -43,14 +64,20 @@ void ParticleSystem::Play() {
     std::stable_sort(bursts.begin(), bursts.end(), [](auto& a, auto& b) { return a.time < b.time; });
 }
 
-void ParticleSystem::Stop(bool clear) {
+void ParticleSystem::Stop(bool clear, bool withChildren) {
+    if (withChildren)
+        for (ParticleSystem* child : ChildEffects()) child->Stop(clear, false);
     playing_ = false;
     emitting_ = false;
     if (clear) particles_.clear();
     FinishIfDone();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear(bool withChildren) {
+    if (withChildren)
+        for (ParticleSystem* child : ChildEffects()) child->Clear(false);
+    particles_.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     everPlayed_ = true;
@@ -126,7 +153,7 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::FinishIfDone() {
-    if (destroyOnFinish && everPlayed_ && !IsAlive()) {
+    if (destroyOnFinish && everPlayed_ && !IsAlive(true)) {
         GameObject& go = gameObject();
         if (!go.IsPendingDestroy()) go.GetWorld().Destroy(&go);
     }

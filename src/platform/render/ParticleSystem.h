@@ -7,6 +7,10 @@
 // Settings are editor fields, set before the first frame; Play/Stop/Emit work at any time.
 // With `destroyOnFinish`, a stopped or finished effect removes its own object once its last
 // particle has died (templates that are fired and forgotten).
+//
+// An effect may be built of several emitters on child objects: Play, Stop and Clear reach the
+// effects below too unless told otherwise, and a root with `destroyOnFinish` waits for all of
+// them to finish before it removes itself and them.
 
 #include <memory>
 #include <vector>
@@ -81,10 +85,10 @@ public:
     std::shared_ptr<Sprite> sprite;  // null draws flat squares
 
     // --- control ------------------------------------------------------------------------
-    void Play();
+    void Play(bool withChildren = true);
     // Stops emitting; living particles play out (or vanish with `clear`).
-    void Stop(bool clear = false);
-    void Clear();
+    void Stop(bool clear = false, bool withChildren = true);
+    void Clear(bool withChildren = true);
     // Emits `count` particles now, whether playing or not.
     void Emit(int count);
     // Steps the effect by `dt` seconds (Update does this with the game's frame time).
@@ -92,8 +96,8 @@ public:
 
     bool IsPlaying() const { return playing_; }
     bool IsEmitting() const { return playing_ && emitting_; }
-    // Playing or any particle alive.
-    bool IsAlive() const { return playing_ || !particles_.empty(); }
+    // Playing or any particle alive; with children, in any effect below as well.
+    bool IsAlive(bool withChildren = false) const;
     int ParticleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& Particles() const { return particles_; }
     float PlaybackTime() const { return time_; }
@@ -108,6 +112,8 @@ protected:
 
 private:
     void SpawnOne();
+    // The effects on the objects below this one, nearest first.
+    std::vector<ParticleSystem*> ChildEffects() const;
     void FinishIfDone();
 
     std::vector<Particle> particles_;

@@ -23,6 +23,10 @@ float SpriteRenderer::GetFloat(std::string_view name) const {
 
 bool SpriteRenderer::HasFloat(std::string_view name) const { return floats_.find(name) != floats_.end(); }
 
+void SpriteRenderer::GetPropertyBlock(MaterialPropertyBlock& block) const { block.SetAll(floats_); }
+
+void SpriteRenderer::SetPropertyBlock(const MaterialPropertyBlock& block) { floats_ = block.AllFloats(); }
+
 void SpriteRenderer::WorldCorners(glm::vec3 out[4]) const {
     glm::vec2 size = sprite_ ? sprite_->WorldSize() : glm::vec2(0.0f);
     glm::vec2 pivot = sprite_ ? sprite_->pivot : glm::vec2(0.5f);

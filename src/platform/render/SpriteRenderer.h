@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/core/Color.h"
+#include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 
@@ -35,6 +36,10 @@ public:
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
     bool HasFloat(std::string_view name) const;
+    // Copies this renderer's overrides into `block`, replacing what it held.
+    void GetPropertyBlock(MaterialPropertyBlock& block) const;
+    // The renderer's overrides become exactly the block's (an empty block clears them).
+    void SetPropertyBlock(const MaterialPropertyBlock& block);
 
     // The quad's corners in world space (bottom-left, bottom-right, top-right, top-left of the
     // sprite before flips); empty size without a sprite.
@@ -48,7 +53,7 @@ private:
     Color color_ = Color::White();
     bool flipX_ = false;
     bool flipY_ = false;
-    std::map<std::string, float, std::less<>> floats_;
+    MaterialPropertyBlock::Floats floats_;
 };
 
 }  // namespace marimo

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Routine.h"
 #include "platform/core/StateMachine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
 #include "platform/core/World.h"
 #include "platform/testing/TestWorld.h"
 
@@ -254,6 +258,195 @@ TEST_F(CoreTest, TimeIsCappedAndScaled) {
     EXPECT_FLOAT_EQ(w.GetTime().DeltaTime(), 0.05f);
     w.GetTime().SetTimeScale(-1.0f);  // refused
     EXPECT_FLOAT_EQ(w.GetTime().TimeScale(), 0.5f);
+}
+
+class Stepper : public Component {
+public:
+    int steps = 0;
+    std::vector<float> deltas;
+
+protected:
+    void FixedUpdate() override {
+        ++steps;
+        deltas.push_back(Time::DeltaTime());
+    }
+};
+
+TEST_F(CoreTest, PhysicsStepsAreFixedAtTwoHundredthsOfGameTime) {
+    struct Case {
+        float scale;
+        float frameTime;
+        int frames;
+        int steps;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f / 60, 60, 50},   // 1 s
+        {0.0f, 1.0f / 60, 60, 0},    // stopped time: no step at all
+        {2.0f, 1.0f / 60, 60, 100},  // game time runs twice as fast
+        {0.5f, 1.0f / 60, 60, 25},
+        {1.0f, 2.0f, 1, 16},  // a hitch counts as 1/3 s: 16 steps, the rest carried over
+        {1.0f, 2.0f, 3, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scale) + " x " + std::to_string(c.frames) + " frames of " +
+                     std::to_string(c.frameTime));
+        TestWorld w;
+        auto& s = w.CreateObject("s").AddComponent<Stepper>();
+        w.Frame(0.0f);  // Start, leaving nothing in the accumulator
+        w.GetTime().SetTimeScale(c.scale);
+        int before = s.steps;
+        for (int i = 0; i < c.frames; ++i) w.Frame(c.frameTime);
+        EXPECT_EQ(s.steps - before, c.steps);
+        for (float d : s.deltas) EXPECT_FLOAT_EQ(d, 0.02f);
+    }
+}
+
+TEST_F(CoreTest, DestroyRunsOnDisableOnlyWhenEnabledThenOnDestroyOnlyWhenAwoken) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&, Recorder&)> prepare;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"enabled", [](GameObject&, Recorder&) {}, {"r.OnDisable", "r.OnDestroy"}},
+        {"component disabled", [](GameObject&, Recorder& r) { r.SetEnabled(false); }, {"r.OnDestroy"}},
+        {"object deactivated", [](GameObject& o, Recorder&) { o.SetActive(false); }, {"r.OnDestroy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        auto& o = w.CreateObject("o");
+        auto& r = o.AddComponent<Recorder>("r.");
+        w.StepFrames(1);
+        c.prepare(o, r);
+        trace.clear();
+        w.Destroy(&o);
+        w.StepFrames(1);
+        std::vector<std::string> ends;
+        for (auto& t : trace)
+            if (t.ends_with("OnDisable") || t.ends_with("OnDestroy")) ends.push_back(t);
+        EXPECT_EQ(ends, c.expected);
+    }
+    // Never active, never awoken: nothing to tear down.
+    TestWorld w;
+    auto& o = w.CreateObject("o");
+    o.SetActive(false);
+    o.AddComponent<Recorder>("r.");
+    trace.clear();
+    w.Destroy(&o);
+    w.StepFrames(1);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(CoreTest, StartUpHooksRunOnceAroundTheFirstSceneBeforeItsFirstFrame) {
+    TestWorld w;
+    w.AddBeforeFirstSceneLoad([&] { Note("before"); });
+    w.AddAfterFirstSceneLoad([&] { Note("after"); });
+    w.RegisterScene("S", [&](World& world) {
+        Note("build");
+        world.CreateObject("s").AddComponent<Recorder>("s.");
+    });
+    w.LoadScene("S");
+    w.StepFrames(1);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 6),
+              (std::vector<std::string>{"before", "build", "s.Awake", "s.OnEnable", "after", "s.Start"}));
+    trace.clear();
+    w.LoadScene("S");
+    w.StepFrames(1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "before") + std::count(trace.begin(), trace.end(), "after"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "build"), 1);
+}
+
+class Ticker : public Component {
+public:
+    int ticks = 0;
+    float value = 0.0f;
+    Tween tween;
+    void Begin() {
+        StartRoutine(Tick());
+        tween = Tweens::Float(0, 1, 10, [this](float v) { value = v; }, this);
+    }
+
+private:
+    Routine Tick() {
+        while (true) {
+            ++ticks;
+            co_await Wait::NextFrame();
+        }
+    }
+};
+
+TEST_F(CoreTest, SceneLoadKeepsPersistentTreesWithTheirRoutinesAndTweens) {
+    struct Case {
+        const char* name;
+        bool markRoot;   // DontDestroyOnLoad on the root, else on the child
+        bool markAny;
+    };
+    const Case cases[] = {{"root kept", true, true}, {"child kept keeps its root", false, true}, {"nothing kept", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        w.RegisterScene("S", [](World& world) { world.CreateObject("scene-only"); });
+        auto& root = w.CreateObject("root");
+        auto& child = w.CreateObject("child", &root.transform());
+        auto& ticker = child.AddComponent<Ticker>();
+        Ref<Ticker> ref(ticker);
+        ticker.Begin();
+        if (c.markAny) w.DontDestroyOnLoad(c.markRoot ? root : child);
+        w.LoadScene("S");
+        EXPECT_TRUE(ref);  // not before the next frame
+        w.StepFrames(2);
+        EXPECT_EQ(static_cast<bool>(ref), c.markAny);
+        EXPECT_EQ(Routines::RunningCount(), c.markAny ? 1 : 0);
+        EXPECT_EQ(Tweens::ActiveCount(), c.markAny ? 1 : 0);
+        if (c.markAny) EXPECT_EQ(ref->ticks, 3);
+        EXPECT_NE(w.FindObject("scene-only"), nullptr);
+    }
+}
+
+class ThrowsIn : public Component {
+public:
+    std::string hook;
+    explicit ThrowsIn(std::string h) : hook(std::move(h)) {}
+
+protected:
+    void Fail(const char* h) {
+        if (hook == h) throw std::runtime_error(std::string("boom in ") + h);
+    }
+    void Awake() override { Fail("Awake"); }
+    void OnEnable() override { Fail("OnEnable"); }
+    void Start() override { Fail("Start"); }
+    void FixedUpdate() override { Fail("FixedUpdate"); }
+    void Update() override { Fail("Update"); }
+    void LateUpdate() override { Fail("LateUpdate"); }
+    void OnDisable() override { Fail("OnDisable"); }
+    void OnDestroy() override { Fail("OnDestroy"); }
+};
+
+TEST_F(CoreTest, AThrowInAnyHookIsLoggedWithATraceAndTheOthersStillRun) {
+    for (const char* hook : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable",
+                             "OnDestroy"}) {
+        SCOPED_TRACE(hook);
+        trace.clear();
+        TestWorld w;
+        std::vector<std::string> logged;
+        int token = Log::Subscribe([&](const std::string& m, const std::string& t, LogType type) {
+            if (type == LogType::Exception && !t.empty()) logged.push_back(m);
+        });
+        auto& o = w.CreateObject("o");
+        o.AddComponent<ThrowsIn>(hook);
+        o.AddComponent<Recorder>("r.");
+        w.StepFrames(2);  // the second frame holds a physics step
+        w.Destroy(&o);
+        w.StepFrames(1);
+        Log::Unsubscribe(token);
+        ASSERT_FALSE(logged.empty());  // per-frame hooks throw each time they run
+        for (auto& m : logged) EXPECT_EQ(m, std::string("boom in ") + hook);
+        for (const char* seen : {"r.Awake", "r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
+                                 "r.OnDisable", "r.OnDestroy"})
+            EXPECT_NE(std::find(trace.begin(), trace.end(), seen), trace.end()) << seen;
+        EXPECT_EQ(w.FindObject("o"), nullptr);
+    }
 }
 
 }  // namespace

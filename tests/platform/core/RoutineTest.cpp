@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/testing/TestWorld.h"
 
@@ -181,6 +183,94 @@ TEST(RoutineTest, StartRoutineOnInactiveObjectIsRefused) {
     auto r = h.StartRoutine(h.FirstStep());
     EXPECT_FALSE(r.IsRunning());
     EXPECT_TRUE(h.trace.empty());
+}
+
+TEST(RoutineTest, RoutinesEndWithTheirObjectButNotWhenTheComponentIsDisabled) {
+    struct Case {
+        const char* name;
+        std::function<void(World&, Host&)> act;
+        bool runningAtOnce;  // right after the act
+        bool runningAfterFrame;
+    };
+    const Case cases[] = {
+        {"component disabled", [](World&, Host& h) { h.SetEnabled(false); }, true, true},
+        {"component destroyed", [](World& w, Host& h) { w.Destroy(&h); }, true, false},
+        {"object deactivated", [](World&, Host& h) { h.gameObject().SetActive(false); }, false, false},
+        {"parent deactivated", [](World&, Host& h) { h.transform().Parent()->gameObject().SetActive(false); },
+         false, false},
+        {"object destroyed", [](World& w, Host& h) { w.Destroy(&h.gameObject()); }, true, false},
+        {"parent destroyed", [](World& w, Host& h) { w.Destroy(&h.transform().Parent()->gameObject()); }, true,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        auto& parent = w.CreateObject("parent");
+        auto& h = w.CreateObject("h", &parent.transform()).AddComponent<Host>();
+        auto r = h.StartRoutine(h.Forever());
+        w.StepFrames(1);
+        c.act(w, h);
+        EXPECT_EQ(r.IsRunning(), c.runningAtOnce);
+        int ticks = h.ticks;
+        w.StepFrames(1);
+        EXPECT_EQ(r.IsRunning(), c.runningAfterFrame);
+        if (c.runningAtOnce && c.runningAfterFrame) EXPECT_EQ(h.ticks, ticks + 1);  // still resumed
+    }
+}
+
+struct Waiter : Component {
+    bool resumed = false;
+    Routine Await(WaitAwaiter wait) {
+        co_await std::move(wait);
+        resumed = true;
+    }
+};
+
+TEST(RoutineTest, EachWaitAtTimeScaleZeroAndOne) {
+    struct Case {
+        const char* name;
+        std::function<WaitAwaiter()> wait;
+        bool resumesAtScaleZero;
+    };
+    const Case cases[] = {
+        {"next frame", [] { return Wait::NextFrame(); }, true},
+        {"game seconds", [] { return Wait::Seconds(0.1f); }, false},
+        {"real seconds", [] { return Wait::RealSeconds(0.1f); }, true},
+        {"physics step", [] { return Wait::PhysicsStep(); }, false},  // no step runs at scale 0
+        {"end of frame", [] { return Wait::EndOfFrame(); }, true},
+        {"until", [] { return Wait::Until([] { return Time::FrameCount() >= 3; }); }, true},
+    };
+    for (const auto& c : cases)
+        for (float scale : {0.0f, 1.0f}) {
+            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+            TestWorld w;
+            auto& h = w.CreateObject("h").AddComponent<Waiter>();
+            w.GetTime().SetTimeScale(scale);
+            h.StartRoutine(h.Await(c.wait()));
+            EXPECT_FALSE(h.resumed);  // no wait is over inside the call
+            w.StepSeconds(0.2f);
+            EXPECT_EQ(h.resumed, scale > 0.0f || c.resumesAtScaleZero);
+        }
+}
+
+TEST(RoutineTest, AThrowInTheFirstStepIsLoggedInsideStartRoutineAndTheCallerGoesOn) {
+    struct Early : Component {
+        Routine Fails() {
+            throw std::runtime_error("first step failed");
+            co_return;
+        }
+    };
+    TestWorld w;
+    auto& e = w.CreateObject("e").AddComponent<Early>();
+    std::vector<std::string> logged;
+    int token = Log::Subscribe([&](const std::string& m, const std::string& trace, LogType t) {
+        if (t == LogType::Exception && !trace.empty()) logged.push_back(m);
+    });
+    auto r = e.StartRoutine(e.Fails());
+    Log::Unsubscribe(token);
+    EXPECT_EQ(logged, (std::vector<std::string>{"first step failed"}));
+    EXPECT_FALSE(r.IsRunning());
+    EXPECT_EQ(w.Scheduler().RunningCount(), 0);
 }
 
 }  // namespace

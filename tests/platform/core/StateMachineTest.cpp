@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/StateMachine.h"
 #include "platform/testing/TestWorld.h"
 
@@ -113,6 +114,204 @@ TEST(StateMachineTest, MachinesAreServedInCreationOrder) {
     t.first.ChangeState(S::A);
     w.StepFrames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
+}
+
+// A routine entry that lasts two frames, with hooks of every kind on both states.
+struct Gate : Component {
+    std::vector<std::string> trace;
+    StateMachine<S> fsm{*this};
+    S throwIn = S::D;       // the state whose hooks throw (D: none)
+    std::string throwHook;  // which of its hooks throws
+
+    Gate() {
+        for (S s : {S::A, S::B, S::C}) {
+            std::string n = Name(s);
+            auto note = [this, s, n](std::string hook) {
+                return [this, s, n, hook] {
+                    trace.push_back(n + "." + hook);
+                    if (s == throwIn && hook == throwHook) throw std::runtime_error(n + "." + hook + " failed");
+                };
+            };
+            auto c = fsm.Configure(s);
+            c.Update(note("update")).FixedUpdate(note("fixed")).Exit(note("exit")).Finally(note("finally"));
+            if (s == S::B)
+                c.EnterRoutine([this] { return Slow(); });
+            else
+                c.Enter(note("enter"));
+        }
+    }
+    static std::string Name(S s) { return std::string(1, static_cast<char>('A' + static_cast<int>(s))); }
+    Routine Slow() {
+        trace.push_back("B.enter");
+        if (throwIn == S::B && throwHook == "enter") throw std::runtime_error("B.enter failed");
+        co_await Wait::NextFrame();
+        co_await Wait::NextFrame();
+        trace.push_back("B.enter:done");
+    }
+};
+
+std::vector<std::string> Only(const std::vector<std::string>& trace, const std::string& suffix) {
+    std::vector<std::string> out;
+    for (auto& t : trace)
+        if (t.ends_with(suffix)) out.push_back(t);
+    return out;
+}
+
+TEST(StateMachineTest, RequestsDuringARoutineEntryAreHeldNewestWinsAndTheCurrentStateIsIgnored) {
+    struct Case {
+        const char* name;
+        std::vector<S> requests;  // made while B's entry routine runs
+        S expected;
+    };
+    const Case cases[] = {
+        {"one request", {S::C}, S::C},
+        {"newest wins", {S::C, S::A}, S::A},
+        {"current state alone is ignored", {S::B}, S::B},
+        {"current state after another keeps the held one", {S::C, S::B}, S::C},
+        {"back and forth", {S::A, S::B, S::C, S::B}, S::C},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        auto& g = w.CreateObject("g").AddComponent<Gate>();
+        g.fsm.ChangeState(S::A);
+        g.fsm.ChangeState(S::B);
+        for (S r : c.requests) g.fsm.ChangeState(r);
+        EXPECT_EQ(g.fsm.State(), S::B);
+        EXPECT_TRUE(g.fsm.InTransition());
+        w.StepFrames(2);  // the routine ends in the second frame, after the machines were served
+        EXPECT_EQ(g.fsm.State(), S::B);
+        EXPECT_FALSE(g.fsm.InTransition());
+        w.StepFrames(1);
+        EXPECT_EQ(g.fsm.State(), c.expected);
+        // B was left at most once, and only after its entry had ended.
+        auto exits = Only(g.trace, ".exit");
+        const std::vector<std::string> leftB{"A.exit", "B.exit"}, stayed{"A.exit"};
+        EXPECT_EQ(exits, c.expected == S::B ? stayed : leftB);
+        EXPECT_EQ(g.fsm.HeldRequest(), std::nullopt);
+    }
+}
+
+TEST(StateMachineTest, FrameAndPhysicsHooksPauseDuringARoutineEntry) {
+    TestWorld w;
+    auto& g = w.CreateObject("g").AddComponent<Gate>();
+    w.StepFrames(1);
+    g.fsm.ChangeState(S::B);
+    g.trace.clear();
+    w.StepFrames(2);  // two physics steps and two frames, all inside the transition
+    EXPECT_EQ(g.trace, (std::vector<std::string>{"B.enter:done"}));
+    g.trace.clear();
+    w.StepFrames(1);  // out of transition: both kinds of hooks run again
+    EXPECT_EQ(g.trace, (std::vector<std::string>{"B.fixed", "B.update"}));
+}
+
+TEST(StateMachineTest, HooksRunOnlyWhileTheOwnerIsActiveAndEnabledAndHeldChangesWait) {
+    struct Case {
+        const char* name;
+        std::function<void(Gate&, bool on)> switchTo;
+        S stateWhileOff;  // B's routine only starts on an active object; its end leaves C held
+    };
+    const Case cases[] = {
+        {"component disabled", [](Gate& g, bool on) { g.SetEnabled(on); }, S::B},
+        {"object deactivated", [](Gate& g, bool on) { g.gameObject().SetActive(on); }, S::C},
+        {"parent deactivated", [](Gate& g, bool on) { g.transform().Parent()->gameObject().SetActive(on); }, S::C},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        auto& parent = w.CreateObject("parent");
+        auto& g = w.CreateObject("g", &parent.transform()).AddComponent<Gate>();
+        g.fsm.ChangeState(S::A);
+        w.StepFrames(1);
+        c.switchTo(g, false);
+        g.fsm.ChangeState(S::B);
+        g.fsm.ChangeState(S::C);
+        g.trace.clear();
+        w.StepFrames(6);
+        EXPECT_TRUE(Only(g.trace, ".update").empty());
+        EXPECT_TRUE(Only(g.trace, ".fixed").empty());
+        EXPECT_EQ(g.fsm.State(), c.stateWhileOff);
+        c.switchTo(g, true);
+        w.StepFrames(2);
+        EXPECT_EQ(g.fsm.State(), S::C);
+        EXPECT_FALSE(Only(g.trace, "C.update").empty());
+        EXPECT_FALSE(Only(g.trace, "C.fixed").empty());
+    }
+}
+
+TEST(StateMachineTest, MachinesAcrossComponentsAreServedInCreationOrderInBothPhases) {
+    TestWorld w;
+    std::vector<std::string> order;
+    struct Two : Component {
+        StateMachine<S> first{*this};
+        StateMachine<S> second{*this};
+    };
+    struct One : Component {
+        StateMachine<S> only{*this};
+    };
+    auto& b = w.CreateObject("b");
+    auto& two = w.CreateObject("a").AddComponent<Two>();
+    auto& one = b.AddComponent<One>();
+    std::vector<std::pair<std::string, StateMachine<S>*>> machines{
+        {"two.first", &two.first}, {"two.second", &two.second}, {"one.only", &one.only}};
+    for (auto& [name, m] : machines)
+        m->Configure(S::A)
+            .Update([&order, name = name] { order.push_back(name + ".update"); })
+            .FixedUpdate([&order, name = name] { order.push_back(name + ".fixed"); });
+    for (auto it = machines.rbegin(); it != machines.rend(); ++it) it->second->ChangeState(S::A);
+    w.StepFrames(2);  // the second frame holds one physics step
+    EXPECT_EQ(order, (std::vector<std::string>{"two.first.update", "two.second.update", "one.only.update",
+                                               "two.first.fixed", "two.second.fixed", "one.only.fixed",
+                                               "two.first.update", "two.second.update", "one.only.update"}));
+}
+
+TEST(StateMachineTest, AThrowingHookIsLoggedAndTheChangeStillCompletes) {
+    struct Case {
+        S state;
+        const char* hook;
+        int frames;
+        std::vector<std::string> expected;  // from leaving A onwards
+    };
+    const Case cases[] = {
+        {S::A, "exit", 0, {"A.exit", "A.finally", "C.enter"}},
+        {S::A, "finally", 0, {"A.exit", "A.finally", "C.enter"}},
+        {S::C, "enter", 1, {"A.exit", "A.finally", "C.enter", "C.update"}},
+        {S::C, "update", 2, {"A.exit", "A.finally", "C.enter", "C.update", "C.fixed", "C.update"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(Gate::Name(c.state)) + "." + c.hook);
+        TestWorld w;
+        auto& g = w.CreateObject("g").AddComponent<Gate>();
+        g.fsm.ChangeState(S::A);
+        g.throwIn = c.state;
+        g.throwHook = c.hook;
+        g.trace.clear();
+        std::vector<std::string> logged;
+        int token = Log::Subscribe([&](const std::string& m, const std::string& trace, LogType t) {
+            if (t == LogType::Exception && !trace.empty()) logged.push_back(m);
+        });
+        g.fsm.ChangeState(S::C);
+        w.StepFrames(c.frames);  // the second frame holds a physics step
+        Log::Unsubscribe(token);
+        EXPECT_EQ(g.fsm.State(), S::C);
+        EXPECT_EQ(g.trace, c.expected);
+        ASSERT_FALSE(logged.empty());
+        EXPECT_EQ(logged.front(), std::string(Gate::Name(c.state)) + "." + c.hook + " failed");
+    }
+}
+
+TEST(StateMachineTest, AThrowingRoutineEntryEndsTheTransition) {
+    TestWorld w;
+    auto& g = w.CreateObject("g").AddComponent<Gate>();
+    g.throwIn = S::B;
+    g.throwHook = "enter";
+    int before = Log::Count(LogType::Exception);
+    g.fsm.ChangeState(S::B);
+    EXPECT_EQ(Log::Count(LogType::Exception), before + 1);
+    EXPECT_EQ(g.fsm.State(), S::B);
+    EXPECT_FALSE(g.fsm.InTransition());
+    g.fsm.ChangeState(S::C);  // not held: applied at once
+    EXPECT_EQ(g.fsm.State(), S::C);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/testing/TestWorld.h"
 
@@ -106,6 +109,115 @@ TEST(EventTest, SnapshotAllowsChangesDuringRaiseAndSkipsDestroyedOwners) {
     got.clear();
     e.Invoke(2);
     EXPECT_EQ(got, (std::vector<int>{102}));
+}
+
+TEST(TweenTest, EasesByName) {
+    struct Case {
+        const char* name;
+        float at25, at50;
+    };
+    const Case cases[] = {
+        {"Linear", 0.25f, 0.5f},
+        {"InQuad", 0.0625f, 0.25f},
+        {"OutQuad", 0.4375f, 0.75f},
+        {"InOutQuad", 0.125f, 0.5f},
+        {"OutSine", 0.382683f, 0.707107f},
+        {"InCubic", 0.015625f, 0.125f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(Ease(c.name, 0.25f), c.at25, 1e-4f);
+        EXPECT_NEAR(Ease(c.name, 0.5f), c.at50, 1e-4f);
+        EXPECT_FLOAT_EQ(Ease(c.name, 0.0f), 0.0f);
+        EXPECT_FLOAT_EQ(Ease(c.name, 1.0f), 1.0f);
+    }
+}
+
+struct Holder : Component {
+    float value = 0.0f;
+};
+
+TEST(TweenTest, EveryKindEasesOutQuadByDefaultInGameTimeAndStopsWithItsTargetObject) {
+    struct Case {
+        const char* name;
+        // Starts a tween from 0 to 10 over 1 s on the object; returns how to read it back.
+        std::function<std::function<float()>(GameObject&, Tween&)> start;
+    };
+    const Case cases[] = {
+        {"float tied to a component",
+         [](GameObject& o, Tween& t) {
+             auto& h = o.AddComponent<Holder>();
+             Ref<Holder> ref(h);
+             auto shown = std::make_shared<float>(0.0f);  // outlives the holder for the read-back
+             t = Tweens::Float(0, 10, 1, [ref, shown](float v) { *shown = v; if (ref) ref->value = v; }, &h);
+             return std::function<float()>([shown] { return *shown; });
+         }},
+        {"move",
+         [](GameObject& o, Tween& t) {
+             t = Tweens::Move(o.transform(), {10, 0, 0}, 1);
+             Transform* tr = &o.transform();
+             Ref<GameObject> ref(o);
+             auto last = std::make_shared<float>(0.0f);
+             return std::function<float()>([tr, ref, last] { return ref ? (*last = tr->Position().x) : *last; });
+         }},
+        {"move local",
+         [](GameObject& o, Tween& t) {
+             t = Tweens::MoveLocal(o.transform(), {10, 0, 0}, 1);
+             Transform* tr = &o.transform();
+             Ref<GameObject> ref(o);
+             auto last = std::make_shared<float>(0.0f);
+             return std::function<float()>([tr, ref, last] { return ref ? (*last = tr->LocalPosition().x) : *last; });
+         }},
+        {"scale",
+         [](GameObject& o, Tween& t) {
+             o.transform().SetLocalScale(glm::vec3(0.0f));
+             t = Tweens::Scale(o.transform(), {10, 10, 10}, 1);
+             Transform* tr = &o.transform();
+             Ref<GameObject> ref(o);
+             auto last = std::make_shared<float>(0.0f);
+             return std::function<float()>([tr, ref, last] { return ref ? (*last = tr->LocalScale().x) : *last; });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        auto& o = w.CreateObject("o");
+        Tween t;
+        auto read = c.start(o, t);
+        w.StepSeconds(0.5f);
+        EXPECT_NEAR(read(), 7.5f, 0.05f);  // out-quad at half time
+        w.GetTime().SetTimeScale(0.0f);
+        w.StepSeconds(1.0f);
+        EXPECT_NEAR(read(), 7.5f, 0.05f);
+        w.GetTime().SetTimeScale(1.0f);
+        w.Destroy(&o);
+        w.StepFrames(1);
+        float frozen = read();
+        w.StepSeconds(1.0f);
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_FALSE(t.IsComplete());
+        EXPECT_FLOAT_EQ(read(), frozen);
+        EXPECT_LT(frozen, 10.0f);
+    }
+}
+
+TEST(TweenTest, AThrowingCallbackEndsOnlyItsOwnTween) {
+    TestWorld w;
+    float other = 0.0f;
+    int calls = 0;
+    int before = Log::Count(LogType::Exception);
+    auto bad = Tweens::Float(0, 1, 1, [](float) {}).OnStep([&](float) {
+        ++calls;
+        throw std::runtime_error("step failed");
+    });
+    auto good = Tweens::Float(0, 1, 0.5f, [&](float v) { other = v; });
+    w.StepSeconds(1.0f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Log::Count(LogType::Exception), before + 1);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_FALSE(bad.IsComplete());
+    EXPECT_TRUE(good.IsComplete());
+    EXPECT_FLOAT_EQ(other, 1.0f);
 }
 
 }  // namespace
