@@ -139,7 +139,7 @@ int VarnelUtil::ToAppVersion(std::string_view versionText) {
         int value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-            throw std::invalid_argument("version \"" + std::string(versionText) + "\": part " +
+            throw std::invalid_argument("version \"" + std::string(versionText) + "\": number " +
                                         std::to_string(part + 1) + " (\"" + std::string(text) +
                                         "\") is not an integer");
         }

@@ -162,14 +162,14 @@ TEST(VarnelUtilTest, ToAppVersionWeighsTheFirstThreeParts) {
     for (const auto& [text, version] : cases) EXPECT_EQ(VarnelUtil::ToAppVersion(text), version) << text;
 }
 
-TEST(VarnelUtilTest, ToAppVersionRefusesPartsThatAreNotIntegers) {
+TEST(VarnelUtilTest, ToAppVersionRefusesNumbersThatAreNotIntegers) {
     const std::pair<const char*, const char*> cases[] = {
-        {"1.x.3", "version \"1.x.3\": part 2 (\"x\") is not an integer"},
-        {"", "version \"\": part 1 (\"\") is not an integer"},
-        {"1..3", "version \"1..3\": part 2 (\"\") is not an integer"},
-        {"1.2.3-beta", "version \"1.2.3-beta\": part 3 (\"3-beta\") is not an integer"},
-        {"1.2.", "version \"1.2.\": part 3 (\"\") is not an integer"},
-        {"99999999999", "version \"99999999999\": part 1 (\"99999999999\") is not an integer"},
+        {"1.x.3", "version \"1.x.3\": number 2 (\"x\") is not an integer"},
+        {"", "version \"\": number 1 (\"\") is not an integer"},
+        {"1..3", "version \"1..3\": number 2 (\"\") is not an integer"},
+        {"1.2.3-beta", "version \"1.2.3-beta\": number 3 (\"3-beta\") is not an integer"},
+        {"1.2.", "version \"1.2.\": number 3 (\"\") is not an integer"},
+        {"99999999999", "version \"99999999999\": number 1 (\"99999999999\") is not an integer"},
     };
     for (const auto& [text, message] : cases) {
         try {
