@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ThrownMessage.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -15,12 +17,7 @@ namespace marimo {
 namespace {
 
 std::string CryptoErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const CryptoError& e) {
-        return e.what();
-    }
-    return "(no CryptoError)";
+    return testing::ThrownMessage<CryptoError>(action, "(no CryptoError)");
 }
 
 // The protected form built step by step with a fixed salt, as another program would make it.

@@ -176,13 +176,7 @@ Color ParticleSystem::ColorAt(float life01) const {
 void ParticleSystem::Render(Graphics& graphics, const Camera& camera) {
     if (particles_.empty()) return;
     const float ppu = camera.PixelsPerUnit();
-    glm::vec2 uvMin(0.0f), uvMax(1.0f);
-    const Texture* texture = nullptr;
-    if (sprite) {
-        uvMin = sprite->uvMin;
-        uvMax = sprite->uvMax;
-        texture = sprite->texture.get();
-    }
+    const auto [texture, uvMin, uvMax] = SpriteRegion::Of(sprite.get());
     std::vector<Vertex> v;
     std::vector<int> idx;
     v.reserve(particles_.size() * 4);

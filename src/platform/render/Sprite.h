@@ -23,6 +23,18 @@ struct Sprite {
     glm::vec2 WorldSize() const { return sizePixels / pixelsPerUnit; }
 };
 
+// The texture and UV range to draw with; no sprite means flat colour over the whole quad.
+struct SpriteRegion {
+    const Texture* texture = nullptr;
+    glm::vec2 uvMin{0.0f, 0.0f};
+    glm::vec2 uvMax{1.0f, 1.0f};
+
+    static SpriteRegion Of(const Sprite* sprite) {
+        if (!sprite) return {};
+        return {sprite->texture.get(), sprite->uvMin, sprite->uvMax};
+    }
+};
+
 class SpriteLibrary {
 public:
     // An art pixel of the sprite files per world unit: a 256 px marimo is one unit across.

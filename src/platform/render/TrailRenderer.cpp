@@ -89,13 +89,7 @@ void TrailRenderer::Render(Graphics& graphics, const Camera& camera) {
     if (nodes.size() < 2) return;
 
     const float ppu = camera.PixelsPerUnit();
-    glm::vec2 uvMin(0.0f), uvMax(1.0f);
-    const Texture* texture = nullptr;
-    if (sprite) {
-        uvMin = sprite->uvMin;
-        uvMax = sprite->uvMax;
-        texture = sprite->texture.get();
-    }
+    const auto [texture, uvMin, uvMax] = SpriteRegion::Of(sprite.get());
     std::vector<Vertex> v;
     std::vector<int> idx;
     v.reserve(nodes.size() * 2);

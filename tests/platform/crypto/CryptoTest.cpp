@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ThrownMessage.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -25,12 +27,7 @@ std::string ToHex(const Crypto::Bytes& bytes) {
 }
 
 std::string CryptoErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const CryptoError& e) {
-        return e.what();
-    }
-    return "(no CryptoError)";
+    return testing::ThrownMessage<CryptoError>(action, "(no CryptoError)");
 }
 
 // RFC 4648, section 10.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownMessage.h"
+
 #include <stdexcept>
 
 #include "platform/core/World.h"
@@ -213,14 +215,7 @@ TEST_F(InputTest, MouseHoverMovesThePointerOnly) {
 }
 
 TEST_F(InputTest, BadInputSaysWhatIsWrong) {
-    auto message = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("no throw");
-    };
+    auto message = [](auto&& f) { return testing::ThrownMessage(f); };
     EXPECT_NE(message([] { Input::GetAxisRaw("Jump"); }).find("\"Jump\""), std::string::npos);
     EXPECT_NE(message([] { Input::GetAxis("horizontal"); }).find("\"horizontal\""), std::string::npos);
     EXPECT_NE(message([] { Input::GetTouch(0); }).find("index 0"), std::string::npos);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownMessage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -212,14 +214,7 @@ TEST_F(NavAgentTest, WarpMovesAgentAndObject) {
 }
 
 TEST_F(NavAgentTest, BadInputIsRefusedWithItsName) {
-    auto message = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("no throw");
-    };
+    auto message = [](auto&& f) { return testing::ThrownMessage(f); };
     EXPECT_NE(message([&] { nav.Build({0, 0}, {0, 10}, {}); }).find("positive size"), std::string::npos);
     EXPECT_NE(message([&] {
                   nav.Build({0, 0}, {10, 10}, {NavFootprint::Box({0, 0}, {1, 1}), NavFootprint::Circle({1, 1}, -2)});

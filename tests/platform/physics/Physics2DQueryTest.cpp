@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ThrownMessage.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -97,14 +99,7 @@ TEST_F(Physics2DQueryTest, RaycastFindsTheNearestOnTheMask) {
 }
 
 TEST_F(Physics2DQueryTest, BadQueriesAndLayersSayWhatIsWrong) {
-    auto message = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return std::string(e.what());
-        }
-        return std::string("no throw");
-    };
+    auto message = [](auto&& f) { return testing::ThrownMessage(f); };
     EXPECT_NE(message([] { Physics2D::LayerMask({"Default", "Nope"}); }).find("\"Nope\""), std::string::npos);
     EXPECT_NE(message([] { Physics2D::Raycast({0, 0}, {0, 0}); }).find("direction"), std::string::npos);
     EXPECT_NE(message([] { Physics2D::Raycast({0, 0}, {1, 0}, -1.0f); }).find("distance"), std::string::npos);
