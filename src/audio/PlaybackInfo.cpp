@@ -11,7 +11,9 @@
 namespace marimo {
 
 float PlaybackInfo::CurrentTime() {
-    if (World::Exists()) return static_cast<float>(Time::GameTime());
+    // The frame's time even inside a physics step, so a cue played from a contact climbs in step
+    // with one played from a frame hook.
+    if (World::Exists()) return static_cast<float>(World::Current().GetTime().FrameTime());
     // Outside the game loop only: tools previewing a cue.
     return static_cast<float>(TimeOfDaySeconds(std::chrono::system_clock::now()));
 }

@@ -21,6 +21,8 @@ public:
     double Time() const { return inPhysicsStep_ ? fixedTime_ : time_; }
     double RealTime() const { return realTime_; }
     double FixedTime() const { return fixedTime_; }
+    // This frame's game time, also inside a physics step (where Time() is the fixed clock).
+    double FrameTime() const { return time_; }
     uint64_t FrameCount() const { return frameCount_; }
     bool InPhysicsStep() const { return inPhysicsStep_; }
 
