@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -21,7 +22,7 @@ constexpr float kUnit = 192.0f;  // layer units per world unit
 struct AnchoringWorld {
     AnchoringWorld() {
         Input::Reset();
-        UISystem::SetHeadlessScreen({0, 0, 1080, 1920});
+        Screen::SetHeadlessScreen({0, 0, 1080, 1920});
         GameObject& cam = world.CreateObject("Main Camera");
         cam.transform().SetPosition({0, 0, -10});
         camera = &cam.AddComponent<Camera>();

@@ -36,7 +36,7 @@ TEST(CanvasSpaceHelperTest, WorldPointsLandAtTheirLayerPoints) {
 
 TEST(CanvasSpaceHelperTest, LayerPointsDoNotDependOnTheWindowSize) {
     AnchoringWorld a;
-    UISystem::SetHeadlessScreen({100, 0, 540, 960});  // a smaller, letterboxed picture
+    Screen::SetHeadlessScreen({100, 0, 540, 960});  // a smaller, letterboxed picture
     ExpectVec3(a.helper->ToScreenSpace(a.camera, {1, -1, 0}), {kUnit, -kUnit, 0}, 1e-2f, "letterboxed");
 }
 

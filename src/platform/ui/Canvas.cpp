@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
 
@@ -28,19 +29,19 @@ RectTransform& Canvas::Rect() const {
 }
 
 glm::vec2 Canvas::PixelsPerUnit() const {
-    PixelRect vp = UISystem::ScreenViewport();
+    PixelRect vp = Screen::Viewport();
     return {vp.w / REFERENCE_WIDTH, vp.h / REFERENCE_HEIGHT};
 }
 
 glm::vec2 Canvas::CanvasToScreen(glm::vec2 c) const {
-    PixelRect vp = UISystem::ScreenViewport();
+    PixelRect vp = Screen::Viewport();
     UIRect r = Rect().Rect();
     if (r.width == 0.0f || r.height == 0.0f) return {float(vp.x), float(vp.y)};
     return {vp.x + (c.x - r.XMin()) / r.width * vp.w, vp.y + (r.YMax() - c.y) / r.height * vp.h};
 }
 
 bool Canvas::ScreenToCanvas(glm::vec2 s, glm::vec2& c) const {
-    PixelRect vp = UISystem::ScreenViewport();
+    PixelRect vp = Screen::Viewport();
     UIRect r = Rect().Rect();
     c = {0.0f, 0.0f};
     if (vp.w <= 0 || vp.h <= 0 || r.width == 0.0f || r.height == 0.0f) return false;

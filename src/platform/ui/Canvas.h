@@ -1,6 +1,7 @@
 #pragma once
 // The root of a screen layer: a 1080 x 1920 reference rectangle (layer units, origin at its
-// centre, y up) scaled into the 9 x 16 game viewport of the output. Its own RectTransform is
+// centre, y up) scaled into the 9 x 16 game viewport of the output (Screen::Viewport, so a
+// headless run uses Screen's assumed screen). Its own RectTransform is
 // added when missing and kept at the reference size. Layers with a higher sorting order draw
 // above (and take presses before) lower ones; equal orders go by creation.
 //

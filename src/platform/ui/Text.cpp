@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "platform/ui/Canvas.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextMarkup.h"
 #include "platform/ui/TextRasterizer.h"
+#include "platform/ui/TextWrap.h"
 
 namespace marimo {
 
@@ -26,10 +28,14 @@ void Text::Draw(const UIDrawContext& ctx) {
     int column = static_cast<int>(alignment_) % 3;
     int row = static_cast<int>(alignment_) / 3;
 
+    UIRect r = Rect().Rect();
+    // Whole pixels, so layout jitter below a pixel does not remake the picture.
+    float wrapWidth = horizontalOverflow_ == WrapMode::Wrap ? std::floor(r.width * ppu + 1e-3f) : 0.0f;
+
     // The device is part of the key: a texture belongs to the device that made it.
     std::string key = std::to_string(reinterpret_cast<uintptr_t>(&ctx.graphics)) + '\x1f' + font_ + '\x1f' +
                       std::to_string(fontSize_) + '\x1f' + std::to_string(ppu) + '\x1f' +
-                      std::to_string(column) + '\x1f' + text_;
+                      std::to_string(column) + '\x1f' + std::to_string(wrapWidth) + '\x1f' + text_;
     if (key != cachedKey_) {
         cachedKey_ = key;
         texture_.reset();
@@ -37,7 +43,12 @@ void Text::Draw(const UIDrawContext& ctx) {
         auto align = column == 0 ? TextRasterizer::LineAlign::Left
                      : column == 1 ? TextRasterizer::LineAlign::Center
                                    : TextRasterizer::LineAlign::Right;
-        TextImage image = TextRasterizer::Render(TextMarkup::Parse(text_, float(fontSize_)), font_, ppu, align);
+        std::vector<TextLine> lines = TextMarkup::Parse(text_, float(fontSize_));
+        if (wrapWidth > 0.0f)
+            lines = TextWrap::Wrap(lines, wrapWidth, [&](std::string_view run, float size) {
+                return TextRasterizer::RunWidth(run, size, font_, ppu);
+            });
+        TextImage image = TextRasterizer::Render(lines, font_, ppu, align);
         ++renderCount_;
         if (!image.Empty()) {
             texture_ = ctx.graphics.CreateTexture(image.width, image.height, image.rgba);
@@ -48,7 +59,6 @@ void Text::Draw(const UIDrawContext& ctx) {
     Color color = DrawColor(ctx.alpha);
     if (color.a <= 0.0f) return;
 
-    UIRect r = Rect().Rect();
     glm::vec2 size = renderedSize_;
     float x = column == 0 ? r.XMin() : column == 1 ? r.Center().x - size.x * 0.5f : r.XMax() - size.x;
     float y = row == 0 ? r.YMax() - size.y : row == 1 ? r.Center().y - size.y * 0.5f : r.YMin();

@@ -1,7 +1,10 @@
 #pragma once
 // A text drawn with SDL_ttf over the element's rectangle. The content may hold `<size=N>` ...
 // `</size>` markup (N in layer units, like the font size). The rendered picture is cached and
-// made again only when the content, the size, the font or the screen scale changes.
+// made again only when the content, the size, the font, the screen scale, the alignment or (when
+// wrapping) the element's width changes.
+// By default lines wrap inside the element's width (see TextWrap), so a description set into a
+// panel stays in it; `Overflow` keeps each line whole however wide it gets.
 // Texts are not hit by presses unless `raycastTarget` is switched on, so HUD labels over the
 // play area never swallow a press.
 
@@ -14,6 +17,7 @@ namespace marimo {
 
 class Text : public Graphic {
 public:
+    enum class WrapMode { Wrap, Overflow };
     enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
     Text();
@@ -28,6 +32,8 @@ public:
     void SetBold(bool bold);
     Anchor Alignment() const { return alignment_; }
     void SetAlignment(Anchor a) { alignment_ = a; }
+    WrapMode HorizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(WrapMode mode) { horizontalOverflow_ = mode; }
 
     // The size of the last rendered picture in layer units (zero before the first draw).
     glm::vec2 RenderedSize() const { return renderedSize_; }
@@ -41,6 +47,7 @@ private:
     int fontSize_ = 40;
     std::string font_;
     Anchor alignment_ = Anchor::MiddleCenter;
+    WrapMode horizontalOverflow_ = WrapMode::Wrap;
 
     std::shared_ptr<Texture> texture_;
     std::string cachedKey_;

@@ -29,6 +29,15 @@ int PixelSize(float size, float pixelsPerUnit) { return std::max(1, int(std::lro
 
 }  // namespace
 
+float TextRasterizer::RunWidth(std::string_view text, float size, const std::string& fontFile, float pixelsPerUnit) {
+    if (text.empty()) return 0.0f;
+    TTF_Font* font = FontCache::Get(fontFile, PixelSize(size, pixelsPerUnit));
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) != 0)
+        throw std::runtime_error(std::string("TextRasterizer: cannot measure text: ") + TTF_GetError());
+    return float(w);
+}
+
 TextImage TextRasterizer::Render(const std::vector<TextLine>& lines, const std::string& fontFile, float pixelsPerUnit,
                                  LineAlign align) {
     std::vector<RenderedLine> rendered;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/TextMarkup.h"
@@ -24,6 +25,8 @@ public:
 
     // Sizes are in layer units; `pixelsPerUnit` turns them into font pixel sizes. Throws
     // std::runtime_error naming the font when it cannot be opened.
+    // Width in pixels of one run as Render draws it; wrapping measures with it so lines fit.
+    static float RunWidth(std::string_view text, float size, const std::string& fontFile, float pixelsPerUnit);
     static TextImage Render(const std::vector<TextLine>& lines, const std::string& fontFile, float pixelsPerUnit,
                             LineAlign align);
 };

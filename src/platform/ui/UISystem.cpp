@@ -10,7 +10,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -60,10 +59,6 @@ UISystem& UISystem::Install(World& world) {
 }
 
 UISystem* UISystem::Find(const World& world) { return world.GetSubsystem<UISystem>(); }
-
-PixelRect UISystem::ScreenViewport() { return Screen::Viewport(); }
-
-void UISystem::SetHeadlessScreen(PixelRect rect) { Screen::SetHeadlessScreen(rect); }
 
 void UISystem::HookIntoRenderer() {
     if (drawsThroughOverlay_) return;

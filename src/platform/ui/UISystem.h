@@ -39,14 +39,6 @@ public:
     static UISystem& Install(World& world);
     static UISystem* Find(const World& world);
 
-    // The 9 x 16 game rectangle in output pixels: the graphics device's viewport, or the
-    // headless screen when nothing draws.
-    // (Screen::Viewport.)
-    static PixelRect ScreenViewport();
-    // The screen assumed while there is no graphics device (1080 x 1920 at the origin by
-    // default); Screen::SetHeadlessScreen.
-    static void SetHeadlessScreen(PixelRect rect);
-
     // Where the UI sits among the render system's overlay drawers.
     static constexpr int OVERLAY_ORDER = 100;
 

@@ -72,7 +72,7 @@ TEST(RectTransformTest, StretchedChildrenFollowTheirParentAndKeepAnchoredPositio
 TEST(RectTransformTest, ScreenCornersFollowTheLetterboxedViewport) {
     UIWorld ui;
     // A 540 x 960 picture inside a wider output, 100 pixels from its left edge.
-    UISystem::SetHeadlessScreen({100, 0, 540, 960});
+    Screen::SetHeadlessScreen({100, 0, 540, 960});
     RectTransform& rt = UIFactory::CreateElement(ui.Root(), "Box", {0, 0}, {216, 192});
     auto px = rt.ScreenCorners();
     ExpectVec(px[0], {100 + 270 - 54, 480 + 48}, "lower-left");
@@ -102,9 +102,9 @@ TEST(RectTransformTest, ElementOutsideAnyCanvasOrWithNoScreenAreaReportsFailure)
     ExpectVec(local, {0, 0}, "a failed conversion yields zero");
 
     RectTransform& inCanvas = UIFactory::CreateElement(ui.Root(), "Box");
-    UISystem::SetHeadlessScreen({0, 0, 0, 0});
+    Screen::SetHeadlessScreen({0, 0, 0, 0});
     EXPECT_FALSE(inCanvas.ScreenPointToLocalPoint({10, 10}, local));
-    UISystem::SetHeadlessScreen({0, 0, 1080, 1920});
+    Screen::SetHeadlessScreen({0, 0, 1080, 1920});
     inCanvas.transform().SetLocalScale({0, 1, 1});
     EXPECT_FALSE(inCanvas.ScreenPointToLocalPoint({540, 960}, local));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/FontCache.h"
+#include "platform/ui/TextWrap.h"
 
 namespace marimo {
 namespace {
@@ -33,6 +34,33 @@ TEST(TextRasterizerTest, SizeMarkupChangesGlyphHeight) {
     // At 2 pixels a unit the 30 becomes 60 pixels, and the small run shares the baseline.
     EXPECT_NEAR(InkHeight(both), h60, 2);
     EXPECT_GT(both.width, big.width);
+}
+
+TEST(TextRasterizerTest, WrappedLinesDrawLikeExplicitOnesWithTheTallestRunSettingTheHeight) {
+    const std::string font = FontCache::DEFAULT_FONT;
+    auto measure = [&](std::string_view text, float size) { return TextRasterizer::RunWidth(text, size, font, 1.0f); };
+    auto render = [&](const std::vector<TextLine>& lines, TextRasterizer::LineAlign align) {
+        return TextRasterizer::Render(lines, font, 1.0f, align);
+    };
+    // Room for "wide words" but not for the next word too.
+    float limit = measure("wide words", 30) + 2.0f;
+    for (auto align : {TextRasterizer::LineAlign::Left, TextRasterizer::LineAlign::Center,
+                       TextRasterizer::LineAlign::Right}) {
+        auto wrapped = render(TextWrap::Wrap(TextMarkup::Parse("wide words a<size=60>B</size>", 30), limit, measure),
+                              align);
+        auto broken = render(TextMarkup::Parse("wide words\na<size=60>B</size>", 30), align);
+        ASSERT_FALSE(wrapped.Empty());
+        EXPECT_EQ(wrapped.width, broken.width);
+        EXPECT_EQ(wrapped.height, broken.height);
+        EXPECT_TRUE(wrapped.rgba == broken.rgba) << "same picture, lines aligned one by one";
+        EXPECT_LE(wrapped.width, limit);
+    }
+    int small = render(TextMarkup::Parse("a", 30), TextRasterizer::LineAlign::Left).height;
+    int big = render(TextMarkup::Parse("<size=60>B</size>", 30), TextRasterizer::LineAlign::Left).height;
+    auto wrapped = render(TextWrap::Wrap(TextMarkup::Parse("wide words a<size=60>B</size>", 30), limit, measure),
+                          TextRasterizer::LineAlign::Left);
+    EXPECT_EQ(wrapped.height, small + big) << "the second line is as tall as its big run";
+    EXPECT_EQ(measure("", 30), 0.0f);
 }
 
 TEST(TextRasterizerTest, EmptyTextMakesNoImage) {

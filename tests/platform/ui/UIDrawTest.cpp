@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,20 @@ struct DrawWorld {
                 }
         return top < 0 ? 0 : bottom - top + 1;
     }
+    // Bounds [x0, x1) x [y0, y1) of the bright pixels on the whole output.
+    struct Box {
+        int x0 = 540, y0 = 960, x1 = 0, y1 = 0;
+        int Width() const { return x1 - x0; }
+        int Height() const { return y1 - y0; }
+    };
+    Box InkBox() const {
+        Box b;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x)
+                if (At(x, y)[0] > 128)
+                    b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+        return b;
+    }
 
     TestWorld world;
     RenderSystem* render = nullptr;
@@ -80,6 +95,34 @@ TEST(UIDrawTest, SizeMarkupChangesGlyphHeight) {
     d.Frame();
     EXPECT_EQ(marked.RenderCount(), 2);
     EXPECT_NEAR(double(d.InkHeight(270, 540)) / small, 0.5, 0.15);
+}
+
+TEST(UIDrawTest, WrappedTextGrowsDownInsideItsWidth) {
+    DrawWorld d;
+    // 400 layer units wide: pixels 170..370.
+    Text& text = UIFactory::CreateText(d.Root(), "Offer", "Rolls faster over wet moss and leaves a slippery trail",
+                                       60, {0, 0}, {400, 900});
+    text.SetAlignment(Text::Anchor::UpperLeft);
+    ASSERT_EQ(text.HorizontalOverflow(), Text::WrapMode::Wrap);
+    d.Frame();
+    auto wrapped = d.InkBox();
+    EXPECT_GE(wrapped.x0, 170);
+    EXPECT_LE(wrapped.x1, 370);
+    EXPECT_LE(text.RenderedSize().x, 400.0f);
+    d.Frame();
+    EXPECT_EQ(text.RenderCount(), 1) << "an unchanged width keeps the picture";
+
+    text.Rect().SetSizeDelta({700, 900});  // wider: fewer lines
+    d.Frame();
+    auto wider = d.InkBox();
+    EXPECT_LT(wider.Height(), wrapped.Height());
+    EXPECT_LE(wider.x1, 270 + 175);
+
+    text.SetHorizontalOverflow(Text::WrapMode::Overflow);
+    d.Frame();
+    auto single = d.InkBox();
+    EXPECT_GT(single.x1, 270 + 175) << "one line runs past the rect";
+    EXPECT_GT(wrapped.Height(), 2 * single.Height()) << "at least three lines";
 }
 
 TEST(UIDrawTest, FilledImageDrawsItsShare) {

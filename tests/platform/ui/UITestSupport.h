@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
@@ -19,7 +20,7 @@ inline glm::vec2 Px(float x, float y) { return {x + 540.0f, 960.0f - y}; }
 struct UIWorld {
     UIWorld() {
         Input::Reset();
-        UISystem::SetHeadlessScreen({0, 0, 1080, 1920});
+        Screen::SetHeadlessScreen({0, 0, 1080, 1920});
         canvas = &UIFactory::CreateCanvas(world, "Canvas");
     }
     Transform& Root() { return canvas->transform(); }
