@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,8 @@ struct BadSetupCase {
     int state;
     std::string says;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const BadSetupCase& c, std::ostream* os) { *os << c.name; }
 
 class BadDisplaySetup : public ActionStateDisplayerTest, public ::testing::WithParamInterface<BadSetupCase> {};
 

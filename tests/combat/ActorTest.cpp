@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -214,6 +216,8 @@ struct FactorCase {
     int hit;
     int expectedLoss;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const FactorCase& c, std::ostream* os) { *os << (c.team == Team::Player ? "player" : "enemy") << " x" << c.factor << " hit " << c.hit; }
 
 class PlayerDamageFactorTest : public ActorTest, public ::testing::WithParamInterface<FactorCase> {};
 
@@ -341,6 +345,8 @@ struct DefaultDamageCase {
     int expected;
     float totemRadius = 3.0f;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const DefaultDamageCase& c, std::ostream* os) { *os << c.name; }
 
 class DefaultDamageCases : public DefaultDamageTest, public ::testing::WithParamInterface<DefaultDamageCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -132,6 +134,8 @@ struct BrokenCase {
     std::string text;
     std::string where;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenMethodFile : public ::testing::TestWithParam<BrokenCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -46,6 +48,8 @@ struct HitSoundCase {
     int hitPlays;
     bool dies;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const HitSoundCase& c, std::ostream* os) { *os << c.name; }
 
 class HitSoundCases : public CombatSoundTest, public ::testing::WithParamInterface<HitSoundCase> {};
 
@@ -83,6 +87,8 @@ struct StrikeSoundCase {
     bool withTarget;
     std::vector<std::string> warnings;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const StrikeSoundCase& c, std::ostream* os) { *os << c.name; }
 
 class StrikeSoundCases : public CombatSoundTest, public ::testing::WithParamInterface<StrikeSoundCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "combat/FeedbackController.h"
@@ -116,6 +118,8 @@ struct FlashCase {
     float duration;
     float retriggerAfter;  // seconds; below 0 for a single trigger
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const FlashCase& c, std::ostream* os) { *os << c.name; }
 
 class FlashCases : public FeedbackControllerTest, public ::testing::WithParamInterface<FlashCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@ struct InitCase {
     int current;
     int expected;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.current << " of " << c.original; }
 
 class GaugeInitialize : public GaugeValueTest, public ::testing::WithParamInterface<InitCase> {};
 
@@ -121,6 +125,8 @@ struct AnchorCase {
     const char* name;
     bool anchorSet;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 
 class WidgetAnchor : public GaugeValueTest, public ::testing::WithParamInterface<AnchorCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "combat/Damage.h"
 #include "combat/ProjectileObject.h"
 #include "combat/CombatFixture.h"
@@ -67,6 +69,8 @@ struct RecycleCase {
     float interval;
     int expectedHits;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const RecycleCase& c, std::ostream* os) { *os << "every " << c.interval << " s"; }
 
 class ProjectileRecycle : public ProjectileObjectTest, public ::testing::WithParamInterface<RecycleCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <limits>
 
 #include "combat/Range.h"
@@ -13,6 +15,8 @@ struct RangeCase {
     glm::vec3 point;
     bool inside;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << "radius " << c.radius << " at (" << c.point.x << ", " << c.point.y << ", " << c.point.z << ")"; }
 
 class RangeCases : public ::testing::TestWithParam<RangeCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 
@@ -13,6 +15,8 @@ struct RoundCase {
     int value;
     int expected;
 };
+// Readable test names instead of the bytes of the case.
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.factor << " x " << c.value; }
 
 class RoundUpCases : public ::testing::TestWithParam<RoundCase> {};
 
