@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
+#include "support/LogCapture.h"
 
 namespace marimo::testaudio {
 
@@ -35,18 +36,6 @@ struct PrivateDataDir {
     }
 };
 
-// Collects the log's warnings and errors while alive.
-struct LogCatcher {
-    std::vector<std::string> warnings, errors;
-    int token;
-    LogCatcher() {
-        token = Log::Subscribe([this](const std::string& m, const std::string&, LogType t) {
-            if (t == LogType::Warning) warnings.push_back(m);
-            if (t == LogType::Error) errors.push_back(m);
-        });
-    }
-    ~LogCatcher() { Log::Unsubscribe(token); }
-};
 
 struct ManagerFixture : ::testing::Test {
     PrivateDataDir data;

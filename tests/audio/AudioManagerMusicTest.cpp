@@ -145,7 +145,7 @@ TEST_F(MusicTest, AFadedRequestDuringATransitionIsRefusedAndASwiftOneCancelsIt) 
     m.PlayBGM(b, MusicTransition::EaseCrossFade, 2.0f);
     world.StepFrames(10);
     {
-        LogCatcher log;
+        testing::LogCapture log;
         m.PlayBGM(c, MusicTransition::EaseLinearFade, 1.0f);
         ASSERT_EQ(log.warnings.size(), 1u);
         EXPECT_EQ(log.warnings[0], AudioManager::TRANSITION_WARNING);
@@ -320,7 +320,7 @@ TEST_F(MusicTest, AMixerParameterThatIsNotExposedIsAnErrorNamingIt) {
     for (const Case& c : cases) {
         m.volumeOfMusicMixer = c.parameter;
         m.volumeOfSfxMixer = c.parameter;
-        LogCatcher log;
+        testing::LogCapture log;
         c.set(m);
         ASSERT_EQ(log.errors.size(), 1u) << c.parameter;
         EXPECT_NE(log.errors[0].find(c.parameter), std::string::npos) << log.errors[0];

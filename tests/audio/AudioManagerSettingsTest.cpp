@@ -163,7 +163,7 @@ TEST_F(AudioSettingsTest, MasterMuteAndTheSmallHelpers) {
     EXPECT_FLOAT_EQ(m.musicVolume, 1.0f);
     m.SetSfxVolume(-2.0f);
     EXPECT_FLOAT_EQ(m.soundFxVolume, 0.0f);
-    LogCatcher log;
+    testing::LogCapture log;
     m.SetBGMVolume(std::nanf(""));
     EXPECT_FLOAT_EQ(m.musicVolume, 1.0f);
     EXPECT_EQ(log.errors.size(), 1u);

@@ -256,7 +256,7 @@ TEST_F(CueTest, NoClipOrNoManagerPlaysNothing) {
 
     cue->clip = clip;
     world.Quit();
-    LogCatcher log;
+    testing::LogCapture log;
     cue->Play();
     EXPECT_EQ(cue->LastPlayedSource(), nullptr);
     EXPECT_EQ(log.warnings.size(), 1u);  // the single-instance base's "already destroyed"

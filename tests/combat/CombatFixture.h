@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/testing/TestWorld.h"
+#include "support/LogCapture.h"
 
 namespace marimo::testing {
 
@@ -28,27 +29,6 @@ protected:
         ++diedCalls;
         Actor::OnDied();
     }
-};
-
-// Collects the log's warnings while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        Log::SetEcho(false);
-        token_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
-            if (type == LogType::Warning) warnings.push_back(message);
-            if (type == LogType::Error || type == LogType::Exception) errors.push_back(message);
-        });
-    }
-    ~LogCapture() {
-        Log::Unsubscribe(token_);
-        Log::SetEcho(true);
-    }
-    std::vector<std::string> warnings;
-    std::vector<std::string> errors;
-
-private:
-    int token_ = 0;
 };
 
 inline std::shared_ptr<ActorBasicData> Kind(int hp, int attack, const std::string& name = "kind") {

@@ -63,24 +63,28 @@ protected:
 
     GameObject& Circle(const std::string& name, glm::vec2 at, float radius, bool trigger,
                        Carrier carrier = Carrier::None, const std::string& layer = "Default") {
-        GameObject& o = world.CreateObject(name);
-        o.transform().SetPosition({at.x, at.y, 0.0f});
-        AddBody(o, carrier);
+        GameObject& o = Thing(name, at, carrier);
         auto& c = o.AddComponent<CircleCollider2D>();
         c.SetRadius(radius);
-        c.SetIsTrigger(trigger);
-        c.SetLayer(layer);
-        o.AddComponent<TriggerRecorder>();
-        return o;
+        return Finish(o, c, trigger, layer);
     }
 
     GameObject& Box(const std::string& name, glm::vec2 at, glm::vec2 size, bool trigger,
                     Carrier carrier = Carrier::None, const std::string& layer = "Default") {
+        GameObject& o = Thing(name, at, carrier);
+        auto& c = o.AddComponent<BoxCollider2D>();
+        c.SetSize(size);
+        return Finish(o, c, trigger, layer);
+    }
+
+    GameObject& Thing(const std::string& name, glm::vec2 at, Carrier carrier) {
         GameObject& o = world.CreateObject(name);
         o.transform().SetPosition({at.x, at.y, 0.0f});
         AddBody(o, carrier);
-        auto& c = o.AddComponent<BoxCollider2D>();
-        c.SetSize(size);
+        return o;
+    }
+
+    static GameObject& Finish(GameObject& o, Collider2D& c, bool trigger, const std::string& layer) {
         c.SetIsTrigger(trigger);
         c.SetLayer(layer);
         o.AddComponent<TriggerRecorder>();
