@@ -237,14 +237,14 @@ void World::ApplyPendingScene() {
     bool first = !firstSceneLoaded_;
     if (first)
         for (auto& hook : beforeFirstScene_) Guarded(hook);
-    for (auto& s : subsystems_) Guarded([&] { s->BeforeSceneLoad(); });
+    ServeSubsystems([&](Subsystem& s) { s.BeforeSceneLoad(); });
     UnloadScene();
     activeScene_ = name;
     {
         ConstructionScope scope(*this);
         Guarded([&] { scenes_.at(name)(*this); });
     }
-    for (auto& s : subsystems_) Guarded([&] { s->AfterSceneLoad(); });
+    ServeSubsystems([&](Subsystem& s) { s.AfterSceneLoad(); });
     if (first) {
         firstSceneLoaded_ = true;
         for (auto& hook : afterFirstScene_) Guarded(hook);
@@ -272,9 +272,18 @@ void World::RunHook(void (Component::*hook)()) {
     }
 }
 
+// By index: a subsystem installed from inside a subsystem's or a hook's call (a sound source
+// bringing up the audio device, say) joins the walk instead of invalidating it.
+void World::ServeSubsystems(const std::function<void(Subsystem&)>& call) {
+    for (size_t i = 0; i < subsystems_.size(); ++i) {
+        Subsystem& s = *subsystems_[i];
+        Guarded([&] { call(s); });
+    }
+}
+
 void World::Frame(float unscaledDeltaTime) {
     clock_.BeginFrame(unscaledDeltaTime);
-    for (auto& s : subsystems_) Guarded([&] { s->BeginFrame(); });
+    ServeSubsystems([&](Subsystem& s) { s.BeginFrame(); });
 
     ApplyPendingScene();
     RunStarts();
@@ -284,7 +293,7 @@ void World::Frame(float unscaledDeltaTime) {
         RunHook(&Component::FixedUpdate);
         for (size_t i = 0, n = machines_.size(); i < n; ++i)
             if (auto* m = machines_[i]) Guarded([&] { m->ServicePhysicsStep(); });
-        for (auto& s : subsystems_) Guarded([&] { s->PhysicsStep(Clock::kFixedDeltaTime); });
+        ServeSubsystems([&](Subsystem& s) { s.PhysicsStep(Clock::kFixedDeltaTime); });
         scheduler_.ResumePhysicsStep();
         clock_.inPhysicsStep_ = false;
     }
@@ -294,16 +303,16 @@ void World::Frame(float unscaledDeltaTime) {
         if (auto* m = machines_[i]) Guarded([&] { m->ServiceFrame(); });
     scheduler_.ResumeFrame();
     Guarded([&] { tweens_->Update(clock_.DeltaTime()); });
-    for (auto& s : subsystems_) Guarded([&] { s->AfterUpdate(clock_.DeltaTime()); });
+    ServeSubsystems([&](Subsystem& s) { s.AfterUpdate(clock_.DeltaTime()); });
 
     RunHook(&Component::LateUpdate);
-    for (auto& s : subsystems_) Guarded([&] { s->AfterLateUpdate(); });
+    ServeSubsystems([&](Subsystem& s) { s.AfterLateUpdate(); });
 
     if (drawing_)
-        for (auto& s : subsystems_) Guarded([&] { s->Draw(); });
+        ServeSubsystems([&](Subsystem& s) { s.Draw(); });
 
     scheduler_.ResumeEndOfFrame();
-    for (auto& s : subsystems_) Guarded([&] { s->EndOfFrame(); });
+    ServeSubsystems([&](Subsystem& s) { s.EndOfFrame(); });
 
     ProcessDestroys();
     Compact();
@@ -314,7 +323,7 @@ void World::SetApplicationPaused(bool paused) {
     paused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->enableCalled_) Guarded([&] { c->OnApplicationPause(paused); });
-    for (auto& s : subsystems_) Guarded([&] { s->ApplicationPause(paused); });
+    ServeSubsystems([&](Subsystem& s) { s.ApplicationPause(paused); });
 }
 
 void World::Quit() {

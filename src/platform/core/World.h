@@ -166,6 +166,7 @@ private:
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     void ApplyPendingScene();
+    void ServeSubsystems(const std::function<void(Subsystem&)>& call);
     void UnloadScene();
     void RunStarts();
     void RunHook(void (Component::*hook)());

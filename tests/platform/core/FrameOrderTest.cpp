@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Subsystem.h"
 #include "platform/core/Routine.h"
 #include "platform/core/StateMachine.h"
 #include "platform/core/Time.h"
@@ -447,6 +448,39 @@ TEST_F(CoreTest, AThrowInAnyHookIsLoggedWithATraceAndTheOthersStillRun) {
             EXPECT_NE(std::find(trace.begin(), trace.end(), seen), trace.end()) << seen;
         EXPECT_EQ(w.FindObject("o"), nullptr);
     }
+}
+
+}  // namespace
+}  // namespace marimo
+
+namespace marimo {
+namespace {
+
+struct LateComer : Subsystem {
+    int beginFrames = 0, afterUpdates = 0;
+    void BeginFrame() override { ++beginFrames; }
+    void AfterUpdate(float) override { ++afterUpdates; }
+};
+
+// Installs another subsystem from inside its own frame call, as a first sound source brings up
+// the audio device; the walk goes on and the newcomer joins it.
+struct Installer : Subsystem {
+    World* world = nullptr;
+    void BeginFrame() override {
+        if (!world->GetSubsystem<LateComer>()) world->AddSubsystem<LateComer>();
+    }
+};
+
+TEST(SubsystemTest, OneInstalledMidWalkJoinsIt) {
+    TestWorld w;
+    w.AddSubsystem<Installer>().world = &w;
+    w.StepFrames(1);
+    auto* late = w.GetSubsystem<LateComer>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->beginFrames, 1);  // added during the BeginFrame walk, served in the same walk
+    EXPECT_EQ(late->afterUpdates, 1);
+    w.StepFrames(1);
+    EXPECT_EQ(late->beginFrames, 2);
 }
 
 }  // namespace
