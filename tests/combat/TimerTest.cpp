@@ -134,10 +134,16 @@ TEST(MainThreadDispatcherTest, StoppingAnEndedHandleIsHarmless) {
     TestWorld world;
     RoutineHandle handle;
     MainThreadDispatcher::StopRoutine(handle);
+    EXPECT_FALSE(handle.IsRunning());
+    int ends = 0;
     Timer timer;
-    timer.StartTimer(0.0f);
+    timer.StartTimer(0.0f, [&] { ++ends; });  // a zero-length run ends inside the call
+    EXPECT_EQ(ends, 1);
+    timer.StopTimer();  // stopping the ended run changes nothing
     timer.StopTimer();
-    SUCCEED();
+    world.StepFrames(3);
+    EXPECT_FALSE(timer.NowWorking());
+    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace
