@@ -6,17 +6,7 @@
 //   any  /slow          records the request, then holds its answer until ReleaseSlow()
 // The test thread never sleeps: it steps frames while this thread serves.
 
-// Debian's cpp-httplib is a compiled library built with these (its pkg-config Cflags); its
-// classes change layout with them, so every user must see the same set.
-#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
-#define CPPHTTPLIB_OPENSSL_SUPPORT 1
-#endif
-#ifndef CPPHTTPLIB_ZLIB_SUPPORT
-#define CPPHTTPLIB_ZLIB_SUPPORT 1
-#endif
-#ifndef CPPHTTPLIB_BROTLI_SUPPORT
-#define CPPHTTPLIB_BROTLI_SUPPORT 1
-#endif
+// The library's layout-changing switches come from its pkg-config flags (see CMakeLists.txt).
 #include <httplib.h>
 
 #include <condition_variable>
