@@ -44,6 +44,11 @@ public:
         return ref;
     }
 
+    // Adds a component and lets `init` set its fields before its Awake and OnEnable run, as a
+    // template does: AddComponentWith<Foo>([&](Foo& f) { f.speed = 3; }).
+    template <class T, class Init>
+    T& AddComponentWith(Init&& init);
+
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)

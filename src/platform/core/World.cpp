@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
 #include "platform/core/StateMachine.h"
 #include "platform/core/Tween.h"
@@ -25,6 +26,8 @@ void Guarded(F&& f) {
 World::World() : tweens_(std::make_unique<TweenManager>()) {
     if (current_) throw std::logic_error("World: only one world may exist at a time");
     current_ = this;
+    // A new world is a new application start: class-wide values begin afresh.
+    ClassReset::RunAll();
 }
 
 World::~World() {

@@ -203,6 +203,14 @@ private:
     bool needsCompact_ = false;
 };
 
+template <class T, class Init>
+T& GameObject::AddComponentWith(Init&& init) {
+    World::ConstructionScope scope(world_);
+    T& component = AddComponent<T>();
+    init(component);
+    return component;
+}
+
 // Static facade over the world's scene loading.
 struct SceneManager {
     static void LoadScene(const std::string& name) { World::Current().LoadScene(name); }
