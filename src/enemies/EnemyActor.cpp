@@ -66,7 +66,7 @@ void EnemyActor::OnDisable() {
 
 Routine EnemyActor::LifeCycle() {
     while (true) {
-        const Team opponents = EnumExtension::Inverse(team);
+        const marimo::Team opponents = EnumExtension::Inverse(team);
         const glm::vec3 self = transform().Position();
         // The first of the nearest in registry order, as a stable sort would give.
         Actor* target = nullptr;

@@ -9,8 +9,8 @@
 namespace marimo {
 
 void EnemyAutoAttacker::Awake() {
-    range = GetComponent<marimo::Range>();
-    if (!range) Log::Error("Enemy attacker on '" + gameObject().Name() + "' has no Range on its object; it never attacks");
+    range = GetComponentInChildren<marimo::Range>();
+    if (!range) Log::Error("Enemy attacker on '" + gameObject().Name() + "' has no Range; it never attacks");
     fsm.emplace(*this);
     fsm->Configure(State::Idle).Update([this] { Idle_Update(); });
     fsm->Configure(State::Attack).EnterRoutine([this] { return Attack_Enter(); });

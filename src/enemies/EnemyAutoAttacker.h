@@ -1,6 +1,8 @@
 #pragma once
-// An enemy's attacks: a component beside its EnemyActor, with its own attack method and the
-// Range on the same object as its attack range. A two-state machine: Idle until the nearest
+// An enemy's attacks: a component beside its EnemyActor, with its own attack method and a Range
+// as its attack range: the one on the same object, else the first below it (a reach placed ahead
+// of the body). Only the nearest Player unit counts, measured from this object: with the reach
+// off-centre a nearer unit out of reach blocks a strike on a farther one within it. A two-state machine: Idle until the nearest
 // Player unit is inside the range, then Attack (a routine: wind-up, strike at the nearest Player
 // unit, cool-down) and back to Idle on the frame after the cool-down ends.
 //
@@ -34,7 +36,7 @@ public:
     // ties go to the one the registry yields first. Null when there is none.
     Actor* NearestPlayerActor() const;
 
-    // The attack range found on creation (null when the object has none).
+    // The attack range found on creation (null when there is none: it never attacks).
     marimo::Range* AttackRange() const { return range.Get(); }
     // The machine's state; Idle before the first frame.
     State CurrentState() const { return fsm ? fsm->State() : State::Idle; }
