@@ -7,22 +7,17 @@
 #include "combat/Range.h"
 #include "economy/GoldCollectObject.h"
 #include "economy/GoldManager.h"
-#include "platform/core/ClassState.h"
+#include "squad/MarimoActor.h"
 #include "toolkit/CollectionUtil.h"
 
 namespace marimo {
 
-struct GoldCollectorReset {
-    static void Run() { GoldCollector::restingTest_ = nullptr; }
-};
-static const ClassReset goldCollectorReset([] { GoldCollectorReset::Run(); });
-
-void GoldCollector::SetRestingTest(RestingTest test) { restingTest_ = std::move(test); }
-
 void GoldCollector::Start() { StartRoutine(CollectRoutine()); }
 
 bool GoldCollector::IsLaunchPoint(const Actor& actor) const {
-    if (!restingTest_ || !restingTest_(actor)) return false;
+    const auto* marimo = dynamic_cast<const MarimoActor*>(&actor);
+    if (!marimo || marimo->CurrentActionState() != ActionState::Rest || marimo->CurrentMoveState() != MoveState::Stop)
+        return false;
     const Range* range = _autoCollectRange.Get();
     return range && range->IsInRange(actor);
 }

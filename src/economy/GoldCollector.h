@@ -5,8 +5,6 @@
 // The gold leaves the GoldManager at launch and reaches the base on arrival.
 // A current GoldManager must exist while it runs.
 
-#include <functional>
-
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -40,20 +38,14 @@ public:
 
     Routine CollectRoutine();
 
-    // Whether an actor is a marimo that may give up gold (resting and standing still).
-    using RestingTest = std::function<bool(const Actor&)>;
-    static void SetRestingTest(RestingTest test);
-
 protected:
     void Start() override;
 
 private:
+    // A marimo resting and standing still inside the collection range.
     bool IsLaunchPoint(const Actor& actor) const;
 
     int goldLeft = 0;
-
-    static inline RestingTest restingTest_;
-    friend struct GoldCollectorReset;
 };
 
 }  // namespace marimo

@@ -23,6 +23,7 @@
 #include "economy/Totem.h"
 #include "economy/TotemBase.h"
 #include "economy/UITotemIndicator.h"
+#include "flow/AnalyticsManager.h"
 #include "platform/core/Curve.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
@@ -33,15 +34,9 @@
 #include "presentation/AnchoringFixture.h"
 #include "presentation/CounterText.h"
 #include "presentation/UITotemNavigator.h"
+#include "squad/MarimoActor.h"
 
 namespace marimo::testing {
-
-// Stands in for a marimo: resting and standing still unless told otherwise.
-class StandInMarimo : public Actor {
-public:
-    bool resting = true;
-    bool moving = false;
-};
 
 struct BaseParts {
     TotemBase* base = nullptr;
@@ -62,11 +57,7 @@ protected:
     static constexpr int kEnergyPerTotem = 3;
 
     EconomyTest() {
-        MarimoCapacity::SetAnalyticsSink([this](const std::string& e) { events.push_back(e); });
-        GoldCollector::SetRestingTest([](const Actor& a) {
-            auto* m = dynamic_cast<const StandInMarimo*>(&a);
-            return m && m->resting && !m->moving;
-        });
+        AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
         gold = &world.CreateObject("Gold").AddComponent<GoldManager>();
         score = &world.CreateObject("Score").AddComponent<ScoreManager>();
         energy = &world.CreateObject("Energy").AddComponentWith<EnergyManager>(
@@ -176,11 +167,12 @@ protected:
         return &go.AddComponent<CounterText>();
     }
 
-    StandInMarimo& MakeMarimo(glm::vec3 position) {
+    // A marimo with no cursor and no agent: it rests and stands still from its first frame.
+    MarimoActor& MakeMarimo(glm::vec3 position) {
         ActorSetup setup;
         setup.team = Team::Player;
         setup.position = position;
-        return BuildActor<StandInMarimo>(world, "Marimo", setup);
+        return BuildActor<MarimoActor>(world, "Marimo", setup);
     }
 
     // Steps until the condition holds, at most `frames` frames; whether it came to hold.

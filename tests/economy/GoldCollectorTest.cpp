@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "economy/EconomyFixture.h"
+#include "combat/EnemyFinder.h"
 #include "platform/core/Time.h"
 
 namespace marimo::testing {
@@ -14,6 +15,22 @@ protected:
     void RecordLaunches() {
         gold->OnChangeGold.Subscribe([this](int) { launches.push_back(Time::GameTime()); });
     }
+    // A finder that lists one enemy at `position`, far outside the base's range.
+    EnemyFinder& EnemyAt(glm::vec3 position) {
+        World::ConstructionScope scope(world);
+        GameObject& go = world.CreateObject("Finder");
+        auto& range = go.AddComponent<Range>();
+        range.range = 50.0f;
+        auto& finder = go.AddComponent<EnemyFinder>();
+        finder.enemyFindRange = &range;
+        finder.SetActiveFind(true);
+        ActorSetup setup;
+        setup.team = Team::Enemy;
+        setup.position = position;
+        BuildActor(world, "Enemy", setup);
+        return finder;
+    }
+
     std::vector<double> launches;
 };
 
@@ -83,33 +100,64 @@ TEST_F(GoldCollectorTest, ObjectivesThreeAndFiveThroughToACompleteBase) {
 }
 
 TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) {
+    enum class Doing { Resting, Walking, Fighting, NotAMarimo };
     struct Case {
         const char* name;
         glm::vec3 position;
-        bool resting;
-        bool moving;
-        Team team;
+        Doing doing;
     } cases[] = {
-        {"resting outside the range", {3.5f, 0, 0}, true, false, Team::Player},
-        {"exactly at the radius", {3.0f, 0, 0}, true, false, Team::Player},
-        {"inside but walking", {1, 0, 0}, true, true, Team::Player},
-        {"inside but fighting", {1, 0, 0}, false, false, Team::Player},
+        {"resting outside the range", {3.5f, 0, 0}, Doing::Resting},
+        {"resting exactly at the radius", {3.0f, 0, 0}, Doing::Resting},
+        {"inside but walking", {1, 0, 0}, Doing::Walking},
+        {"inside but closing in on an enemy", {1, 0, 0}, Doing::Fighting},
+        {"inside but a player actor that is no marimo", {1, 0, 0}, Doing::NotAMarimo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BaseParts p = MakeBase("Base", {5});
-        StandInMarimo& m = MakeMarimo(c.position);
-        m.resting = c.resting;
-        m.moving = c.moving;
+        GameObject* unit = nullptr;
+        if (c.doing == Doing::NotAMarimo) {
+            ActorSetup setup;
+            setup.team = Team::Player;
+            setup.position = c.position;
+            unit = &BuildActor(world, "Ally", setup).gameObject();
+        } else {
+            MarimoActor& m = MakeMarimo(c.position);
+            // A negative threshold counts even standing still as walking.
+            if (c.doing == Doing::Walking) m._moveVelocityThreshold = -1.0f;
+            if (c.doing == Doing::Fighting) m.SetEnemyFinder(&EnemyAt({12, 0, 0}));
+            unit = &m.gameObject();
+        }
         gold->SetGold(4);
         world.StepSeconds(1.0f);
+        if (auto* m = unit->GetComponent<MarimoActor>()) {
+            if (c.doing == Doing::Walking) {
+                EXPECT_EQ(m->CurrentMoveState(), MoveState::Moving);
+            }
+            if (c.doing == Doing::Fighting) {
+                EXPECT_EQ(m->CurrentActionState(), ActionState::MoveForAction);
+            }
+        }
         EXPECT_EQ(gold->Gold(), 4);
         EXPECT_EQ(PiecesInFlight(), 0);
         EXPECT_EQ(p.collector->GoldLeft(), 5);
         world.Destroy(&p.base->gameObject());
-        world.Destroy(&m.gameObject());
+        world.Destroy(unit);
         world.StepFrames(1);
     }
+}
+
+TEST_F(GoldCollectorTest, AMarimoThatStopsWalkingBecomesALaunchPoint) {
+    MakeBase("Base", {5});
+    MarimoActor& m = MakeMarimo({1, 0, 0});
+    m._moveVelocityThreshold = -1.0f;
+    gold->SetGold(4);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(gold->Gold(), 4);
+    m._moveVelocityThreshold = 0.1f;  // standing still now reads as stopped
+    ASSERT_TRUE(StepUntil([&] { return gold->Gold() < 4; }, 10));
+    EXPECT_EQ(m.CurrentActionState(), ActionState::Rest);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Stop);
 }
 
 TEST_F(GoldCollectorTest, AnObjectiveOfZeroSendsNothing) {
@@ -137,7 +185,7 @@ TEST_F(GoldCollectorTest, TwoBasesShareTheOneGoldValue) {
 
 TEST_F(GoldCollectorTest, APieceArcsToASpotNearTheBaseWhateverTheMarimoDoes) {
     BaseParts p = MakeBase("Base", {5}, {2, 3, 0});
-    StandInMarimo& m = MakeMarimo({3, 3, 0});
+    MarimoActor& m = MakeMarimo({3, 3, 0});
     gold->SetGold(1);
     world.StepFrames(2);  // the base sets its objective on the first frame, after the collector's first pass
     std::vector<GoldCollectObject*> pieces = world.FindObjectsOfType<GoldCollectObject>();
