@@ -7,6 +7,7 @@
 
 #include "combat/Actor.h"
 #include "combat/GaugeValue.h"
+#include "squad/MarimoActor.h"
 #include "support/ThrownMessage.h"
 #include "upgrades/abilities/AbilityBase.h"
 #include "upgrades/abilities/AttackIncreaser.h"
@@ -65,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const UpgradeAssets& a) { return a.methods.at("punch")->MoveSpeedMultiplier01(); }, 1.25f, 1.0f},
         SetCase{"PlayerReceiveDamageMultiplier",
                 R"({"kind": "PlayerReceiveDamageMultiplier", "reducedMultiplyValue": 0.7})",
-                [](const UpgradeAssets&) { return Actor::ReceiveDamageMultiplierForPlayer(); }, 0.7f, 1.0f}),
+                [](const UpgradeAssets&) { return Actor::ReceiveDamageMultiplierForPlayer(); }, 0.7f, 1.0f},
+        SetCase{"MoveSpeedIncrease", R"({"kind": "MoveSpeedIncrease", "_increaseValue": 0.2})",
+                [](const UpgradeAssets&) { return MarimoActor::moveSpeedMultiplier; }, 1.2f, 1.0f}),
     [](const ::testing::TestParamInfo<SetCase>& info) { return std::string(info.param.name); });
 
 TEST(AbilityEffectTest, TwoEffectsOnOneValueLastActivatedWinsAndTakingOneBackSetsNeutral) {

@@ -10,6 +10,7 @@
 #include "upgrades/abilities/AutoItemGet.h"
 #include "upgrades/abilities/DummyAbility.h"
 #include "upgrades/abilities/HealEverybody.h"
+#include "upgrades/abilities/MoveSpeedIncrease.h"
 #include "upgrades/abilities/PlayerReceiveDamageMultiplier.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
@@ -33,6 +34,7 @@ const std::vector<std::pair<const char*, Factory>>& Kinds() {
         Kind<AttackSpeedIncreaser>("AttackSpeedIncreaser"),
         Kind<AutoItemGet>("AutoItemGet"),
         Kind<HealEverybody>("HealEverybody"),
+        Kind<MoveSpeedIncrease>("MoveSpeedIncrease"),
         Kind<PlayerReceiveDamageMultiplier>("PlayerReceiveDamageMultiplier"),
         Kind<DummyAbility>("DummyAbility"),
     };
