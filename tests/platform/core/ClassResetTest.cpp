@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Screen.h"
+#include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 
 namespace marimo {
@@ -45,6 +47,23 @@ TEST(ClassResetTest, ANewWorldStartsFromTheDefaults) {
     }
     World w;
     EXPECT_EQ(Random::Value(), firstDraw);
+}
+
+// Each test world stores into a folder of its own, so what one test saved no other reads.
+TEST(ClassResetTest, StoredSettingsDoNotCarryFromOneTestWorldToTheNext) {
+    std::filesystem::path first;
+    {
+        TestWorld w;
+        first = w.OwnDataDirectory();
+        ASSERT_FALSE(first.empty());
+        Settings::Shared().SetFloat("SFXVol", 0.75f);
+        ASSERT_TRUE(Settings::Shared().Save());
+        EXPECT_TRUE(std::filesystem::exists(first / Settings::FILE_NAME));
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+    TestWorld w;
+    EXPECT_NE(w.OwnDataDirectory(), first);
+    EXPECT_FALSE(Settings::Shared().HasKey("SFXVol"));
 }
 
 }  // namespace
