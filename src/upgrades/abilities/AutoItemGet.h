@@ -1,0 +1,27 @@
+#pragma once
+// Automatic item pickup: while Enable is on, every lying item claims itself after 2 seconds of
+// counted game time. The flag is class-wide; start-up (and a fresh world) sets it back to false.
+
+#include "upgrades/abilities/AbilityBase.h"
+
+namespace marimo {
+
+class AutoItemGet : public AbilityBase {
+public:
+    using AbilityBase::AbilityBase;
+
+    // Read by every item each frame.
+    static bool Enable() { return enable_; }
+    static void SetEnable(bool enable) { enable_ = enable; }
+
+    const char* KindName() const override { return "AutoItemGet"; }
+    void OnActive() override;
+    // Switches pickup off again, so a retry (where start-up does not run) begins without it
+    // when the selector takes the unique effects back on its first frame.
+    void OnDeactive() override;
+
+private:
+    static inline bool enable_ = false;
+};
+
+}  // namespace marimo
