@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "squad/MarimoActor.h"
 
 namespace marimo {
 
@@ -11,6 +12,7 @@ void StaticInitializer::Initialize() {
     Application::SetTargetFrameRate(TARGET_FRAME_RATE);
     Application::SetKeepScreenAwake(true);
     Input::SetMultiTouchEnabled(false);
+    MarimoActor::moveSpeedMultiplier = 1.0f;
     Log::Info(LOG_LINE);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/social/DesktopSocialPlatform.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/testing/TestWorld.h"
+#include "squad/MarimoActor.h"
 
 namespace marimo {
 namespace {
@@ -56,6 +57,7 @@ TEST_F(StartupTest, TheStartUpResetRunsOnceBeforeTheFirstSceneInOrderAndNotAtRet
     Application::SetTargetFrameRate(30);
     Application::SetKeepScreenAwake(false);
     Input::SetMultiTouchEnabled(true);
+    MarimoActor::moveSpeedMultiplier = 1.5f;
     bool sawResetBeforeScene = false;
     world->RegisterScene("Probe", [&](World& w) {
         sawResetBeforeScene = log.Count(LogType::Info, StaticInitializer::LOG_LINE) == 1;
@@ -68,13 +70,16 @@ TEST_F(StartupTest, TheStartUpResetRunsOnceBeforeTheFirstSceneInOrderAndNotAtRet
     EXPECT_EQ(Application::TargetFrameRate(), 60);
     EXPECT_TRUE(Application::KeepScreenAwake());
     EXPECT_FALSE(Input::MultiTouchEnabled());
+    EXPECT_EQ(MarimoActor::moveSpeedMultiplier, 1.0f);
 
     // A retry reloads the play scene; what the run changed stays.
     Application::SetTargetFrameRate(30);
+    MarimoActor::moveSpeedMultiplier = 1.3f;
     world->LoadScene("MainScene");
     world->StepFrames(2);
     EXPECT_EQ(mainLoads, 1);
     EXPECT_EQ(Application::TargetFrameRate(), 30);
+    EXPECT_EQ(MarimoActor::moveSpeedMultiplier, 1.3f);
     EXPECT_EQ(log.Count(LogType::Info, StaticInitializer::LOG_LINE), 1);
 }
 
