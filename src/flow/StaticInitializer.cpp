@@ -5,6 +5,8 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "squad/MarimoActor.h"
+#include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo {
 
@@ -13,6 +15,8 @@ void StaticInitializer::Initialize() {
     Application::SetKeepScreenAwake(true);
     Input::SetMultiTouchEnabled(false);
     MarimoActor::moveSpeedMultiplier = 1.0f;
+    AutoItemGet::SetEnable(false);
+    AbilitySelector::DeactiveAllActivedAbilities();
     Log::Info(LOG_LINE);
 }
 
