@@ -1,29 +1,22 @@
 #include "economy/MarimoCapacity.h"
 
 #include "combat/Actor.h"
+#include "flow/AnalyticsManager.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "presentation/CounterText.h"
 
 namespace marimo {
 
 struct MarimoCapacityReset {
-    static void Run() {
-        MarimoCapacity::current_.Reset();
-        MarimoCapacity::analyticsSink_ = nullptr;
-    }
+    static void Run() { MarimoCapacity::current_.Reset(); }
 };
 static const ClassReset marimoCapacityReset([] { MarimoCapacityReset::Run(); });
 
 void MarimoCapacity::OnEnable() { current_ = this; }
 void MarimoCapacity::OnDisable() { current_.Reset(); }
 void MarimoCapacity::Start() { currentTotemCount = 0; }
-
-void MarimoCapacity::SetAnalyticsSink(std::function<void(const std::string&)> sink) {
-    analyticsSink_ = std::move(sink);
-}
 
 int MarimoCapacity::CurrentCount() const {
     int count = 0;
@@ -34,9 +27,7 @@ int MarimoCapacity::CurrentCount() const {
 
 void MarimoCapacity::OnCreateTotem() {
     ++currentTotemCount;
-    const std::string event = Format(TOTEM_EVENT_FORMAT, {currentTotemCount});
-    Log::Info(event);
-    if (analyticsSink_) analyticsSink_(event);
+    AnalyticsManager::Event(Format(TOTEM_EVENT_FORMAT, {currentTotemCount}));
 }
 
 void MarimoCapacity::LateUpdate() {

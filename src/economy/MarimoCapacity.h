@@ -4,9 +4,6 @@
 // full (at exactly full as well as over). Scene-wide single instance: enabling one makes it
 // Current, disabling any empties Current.
 
-#include <functional>
-#include <string>
-
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -32,12 +29,8 @@ public:
     int CurrentTotemCount() const { return currentTotemCount; }
 
     // A totem was created at some base: one more step of capacity, and the analytics event
-    // "e_totem_<n>" with n the totems of the run so far.
+    // "e_totem_<n>" with n the totems of the run so far, over all bases.
     void OnCreateTotem();
-
-    // Where the totem events go while the game's analytics is not linked in: tests record
-    // them here. Empty: the event is only written to the log.
-    static void SetAnalyticsSink(std::function<void(const std::string&)> sink);
 
 protected:
     void OnEnable() override;
@@ -49,7 +42,6 @@ private:
     int currentTotemCount = 0;
 
     static inline Ref<MarimoCapacity> current_;
-    static inline std::function<void(const std::string&)> analyticsSink_;
     friend struct MarimoCapacityReset;
 };
 

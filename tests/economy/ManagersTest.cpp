@@ -10,6 +10,7 @@
 #include "economy/LevelManager.h"
 #include "economy/MarimoCapacity.h"
 #include "economy/ScoreManager.h"
+#include "flow/AnalyticsManager.h"
 #include "platform/core/Curve.h"
 #include "platform/core/World.h"
 #include "platform/testing/TestWorld.h"
@@ -195,7 +196,7 @@ protected:
             c._counterText = normal;
             c._counterTextRed = red;
         });
-        MarimoCapacity::SetAnalyticsSink([this](const std::string& e) { events.push_back(e); });
+        AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
     }
     CounterText* MakeCounter(const std::string& name) {
         GameObject& go = world.CreateObject(name);

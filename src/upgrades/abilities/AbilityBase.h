@@ -7,11 +7,16 @@
 // class-wide fields outlive a game, which is why the selector remembers every activation and
 // start-up takes them all back.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/IData.h"
 
 namespace marimo {
+
+class DataNode;
+struct UpgradeDataRefs;
 
 class AbilityBase : public IData {
 public:
@@ -33,6 +38,14 @@ public:
     virtual void OnActive() = 0;
     // Takes it back; does nothing unless the effect overrides it.
     virtual void OnDeactive() {}
+
+    // One effect asset from its node: {"kind": "<effect kind>", ...the kind's fields}. An
+    // unknown kind, a missing or unknown field, a wrong type or a dangling reference raises a
+    // DataError naming the file and path.
+    static std::shared_ptr<AbilityBase> FromData(const std::string& name, const DataNode& node,
+                                                 const UpgradeDataRefs& refs);
+    // The effect kinds FromData knows, in a fixed order (for messages and tools).
+    static std::vector<std::string> KindNames();
 
 private:
     std::string name_;
