@@ -30,21 +30,20 @@ float ReadTangent(const DataNode& key, std::string_view field) {
 }  // namespace
 
 Curve ReadCurve(const DataNode& node) {
-    if (!node.IsObject()) node.Fail("expected a curve object, got " + node.TypeName());
-    node.CheckFields({"keys"});
-    DataNode keys = node.Child("keys");
-    if (!keys.IsArray()) keys.Fail("expected an array of keys, got " + keys.TypeName());
-    if (keys.Size() == 0) keys.Fail("a curve needs at least one key");
+    if (!node.IsArray()) node.Fail("expected an array of curve keys, got " + node.TypeName());
     std::vector<Keyframe> out;
-    out.reserve(keys.Size());
-    for (const DataNode& key : keys.Elements()) {
-        if (!key.IsObject()) key.Fail("expected a key object, got " + key.TypeName());
+    out.reserve(node.Size());
+    for (const DataNode& key : node.Elements()) {
+        if (!key.IsObject()) key.Fail("expected a curve key object, got " + key.TypeName());
         key.CheckFields({"time", "value", "inTangent", "outTangent"});
         Keyframe k;
         k.time = ReadFinite(key, "time");
         k.value = ReadFinite(key, "value");
         k.inTangent = ReadTangent(key, "inTangent");
         k.outTangent = ReadTangent(key, "outTangent");
+        if (!out.empty() && !(k.time > out.back().time))
+            key.Child("time").Fail("keys must be in rising time (the key before is at " + std::to_string(out.back().time) +
+                                   ")");
         out.push_back(k);
     }
     return Curve(std::move(out));
