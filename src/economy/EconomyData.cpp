@@ -48,24 +48,6 @@ glm::vec2 ReadVec2(const DataNode& node) {
 
 }  // namespace
 
-Curve ReadCurve(const DataNode& node) {
-    if (!node.IsArray()) node.Fail("expected an array of curve keys, got " + node.TypeName());
-    std::vector<Keyframe> keys;
-    for (const DataNode& k : node.Elements()) {
-        if (!k.IsObject()) k.Fail("expected a curve key object, got " + k.TypeName());
-        k.CheckFields({"time", "value", "inTangent", "outTangent"});
-        Keyframe key{k.Get<float>("time"), k.Get<float>("value"), k.GetOr<float>("inTangent", 0.0f),
-                     k.GetOr<float>("outTangent", 0.0f)};
-        if (!std::isfinite(key.time)) k.Child("time").Fail("must be a finite number");
-        if (!std::isfinite(key.value)) k.Child("value").Fail("must be a finite number");
-        // Some curves are read by key index, so the file's order must be the time order.
-        if (!keys.empty() && !(key.time > keys.back().time))
-            k.Child("time").Fail("keys must be in rising time (the key before is at " + std::to_string(keys.back().time) + ")");
-        keys.push_back(key);
-    }
-    return Curve(std::move(keys));
-}
-
 EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
     root.CheckFields({"level", "energy", "capacity", "goldIndicator", "goldCollector", "goldCollectObject", "totem",

@@ -236,6 +236,20 @@ void World::LoadScene(const std::string& name) {
 void World::AddBeforeFirstSceneLoad(std::function<void()> hook) { beforeFirstScene_.push_back(std::move(hook)); }
 void World::AddAfterFirstSceneLoad(std::function<void()> hook) { afterFirstScene_.push_back(std::move(hook)); }
 
+void World::AddLoadCheck(std::function<void()> check) {
+    if (!check) throw std::invalid_argument("AddLoadCheck: empty check");
+    loadChecks_.push_back(std::move(check));
+}
+
+void World::RunLoadChecks() {
+    // A check may add checks; each runs once and leaves the queue before it runs.
+    while (!loadChecks_.empty()) {
+        auto check = std::move(loadChecks_.front());
+        loadChecks_.erase(loadChecks_.begin());
+        check();
+    }
+}
+
 void World::UnloadScene() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
@@ -251,8 +265,11 @@ void World::ApplyPendingScene() {
     std::string name = *pendingScene_;
     pendingScene_.reset();
     bool first = !firstSceneLoaded_;
-    if (first)
+    if (first) {
         for (auto& hook : beforeFirstScene_) Guarded(hook);
+        // Data loading has ended: a broken reference stops start-up before any scene object.
+        RunLoadChecks();
+    }
     ServeSubsystems([&](Subsystem& s) { s.BeforeSceneLoad(); });
     UnloadScene();
     activeScene_ = name;
