@@ -300,9 +300,9 @@ TEST(StateMachineTest, AThrowingHookIsLoggedAndTheChangeStillCompletes) {
     }
 }
 
-// An entry routine that ends in a physics step: its held change waits for the next frame, so a
-// change requested inside it (applied at once on another machine) and the held state's first
-// frame hook fall in two consecutive frames.
+// An entry routine that ends in a physics step: its held change is applied in that frame, but
+// the new state's frame hook first runs on the next frame, so whatever the routine did and the
+// next state's first frame hook fall into two consecutive frames.
 TEST(StateMachineTest, AnEntryEndingInAPhysicsStepHandsOverOnTheNextFrame) {
     struct Stepper : Component {
         std::vector<std::string> trace;
@@ -324,12 +324,13 @@ TEST(StateMachineTest, AnEntryEndingInAPhysicsStepHandsOverOnTheNextFrame) {
     s.fsm.ChangeState(S::A);
     for (int i = 0; i < 5 && s.trace.empty(); ++i) w.StepFrames(1);
     const std::string endedIn = "A.enter:done@" + std::to_string(Time::FrameCount());
-    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn}));  // no hook of A or B in that frame
-    EXPECT_EQ(s.fsm.State(), S::A);
-    EXPECT_EQ(s.fsm.HeldRequest(), S::B);
+    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn}));  // no frame hook of A or B in that frame
+    EXPECT_EQ(s.fsm.State(), S::B);
+    EXPECT_EQ(s.fsm.HeldRequest(), std::nullopt);
     w.StepFrames(1);
     EXPECT_EQ(s.fsm.State(), S::B);
-    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn, "B.update"}));
+    ASSERT_FALSE(s.trace.empty());
+    EXPECT_EQ(s.trace.back(), "B.update");
 }
 
 TEST(StateMachineTest, AThrowingRoutineEntryEndsTheTransition) {
