@@ -160,19 +160,24 @@ TEST_F(MarimoActorTest, DuringTheCooldownItWaitsInRangeAndGivesUpWhenTheEnemyLea
     EXPECT_EQ(Hp(enemy), 8);
 }
 
-TEST_F(MarimoActorTest, RestFindsAnEnemyInRangeThatIsGoneWhenActionBegins) {
+// Rest's routine ends in the physics step that finds the enemy; Action takes over in that
+// frame's frame phase. An enemy killed meanwhile (in an Update hook) is still the target: the
+// strike changes nothing, and once it is removed the marimo goes back through MoveForAction
+// to Rest.
+TEST_F(MarimoActorTest, AnEnemyKilledInTheFrameRestFoundItIsStruckForNothing) {
     MarimoActor& m = SettledMarimo();
-    Actor& enemy = Enemy({0.5f, 0, 0}, 10);
+    CountingActor& enemy = static_cast<CountingActor&>(Enemy({0.5f, 0, 0}, 10));
+    const Ref<CountingActor> target(enemy);
     auto& hook = world.CreateObject("hook").AddComponent<FrameHook>();
-    // Killed in the frame in which Rest asked for Action, so Action starts with nothing listed.
-    hook.onUpdate = [&, target = Ref<Actor>(enemy)] {
-        if (m.ActionFsm().HeldRequest() == ActionState::Action && target) target->Health()->SetCurrent(0);
+    hook.onUpdate = [&] {
+        if (m.ActionFsm().State() == ActionState::Rest && m.PositioningFsm().State() == PositioningState::StayPosition &&
+            target && !target->IsDied())
+            target->Health()->SetCurrent(0);
     };
-    LogCapture log;
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Action; }, 10));
-    EXPECT_EQ(log.warnings, std::vector<std::string>{"Target Null"});
     EXPECT_TRUE(m.ActionTimer().NowWorking());
+    EXPECT_FALSE(target);  // removed after that frame, once
     // The post delay (0.25 s) holds it in Action, then MoveForAction finds nothing: Rest.
     world.StepSeconds(0.2f);
     EXPECT_EQ(m.CurrentActionState(), ActionState::Action);
