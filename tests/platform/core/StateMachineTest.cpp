@@ -333,6 +333,44 @@ TEST(StateMachineTest, AnEntryEndingInAPhysicsStepHandsOverOnTheNextFrame) {
     EXPECT_EQ(s.trace.back(), "B.update");
 }
 
+// The attacker's cycle: an idle frame hook asks for a routine state whose first step strikes in
+// that same frame; after its wait the routine asks for idle, which is back, with its frame hook,
+// on the next frame.
+TEST(StateMachineTest, AFrameHookAskingForARoutineStateSeesItsFirstStepInTheSameFrame) {
+    struct Attacker : Component {
+        std::vector<std::string> trace;
+        StateMachine<S> fsm{*this};
+        bool inRange = false;
+        Attacker() {
+            fsm.Configure(S::A).Update([this] {
+                trace.push_back("idle@" + std::to_string(Time::FrameCount()));
+                if (inRange) fsm.ChangeState(S::B);
+            });
+            fsm.Configure(S::B).EnterRoutine([this] { return Attack(); });
+        }
+        Routine Attack() {
+            trace.push_back("strike@" + std::to_string(Time::FrameCount()));
+            inRange = false;
+            co_await Wait::Seconds(0.05f);
+            trace.push_back("done@" + std::to_string(Time::FrameCount()));
+            fsm.ChangeState(S::A);
+        }
+    };
+    TestWorld w;
+    auto& a = w.CreateObject("a").AddComponent<Attacker>();
+    a.fsm.ChangeState(S::A);
+    w.StepFrames(1);
+    a.inRange = true;
+    w.StepFrames(1);
+    ASSERT_EQ(a.trace.size(), 3u);
+    EXPECT_EQ(a.trace[1], "idle@2");
+    EXPECT_EQ(a.trace[2], "strike@2");
+    for (int i = 0; i < 10 && a.trace.back().rfind("done@", 0) != 0; ++i) w.StepFrames(1);
+    const int done = std::stoi(a.trace.back().substr(5));
+    w.StepFrames(1);
+    EXPECT_EQ(a.trace.back(), "idle@" + std::to_string(done + 1));
+}
+
 TEST(StateMachineTest, AThrowingRoutineEntryEndsTheTransition) {
     TestWorld w;
     auto& g = w.CreateObject("g").AddComponent<Gate>();
