@@ -77,15 +77,20 @@ void SquadFrame(benchmark::State& state, int marimos) {
 
     int fighting = 0;
     for (Actor* a : Actor::CurrentActiveInstances())
-        if (auto* m = dynamic_cast<MarimoActor*>(a); m && m->CurrentActionState() != ActionState::Rest) ++fighting;
+        if (auto* m = dynamic_cast<MarimoActor*>(a); m && m->CurrentActionState() != ActionState::Rest)
+            ++fighting;
     const auto& listed = cursor.EnemyFinder()->NearEnemies();
     state.counters["listed"] = listed ? static_cast<double>(listed->size()) : 0.0;
     state.counters["fighting"] = fighting;
     state.counters["budget_ms"] = 1000.0 / 60.0;
 }
 
-void BM_SquadFrame_20Marimos41Enemies(benchmark::State& state) { SquadFrame(state, 20); }
-void BM_SquadFrame_NoSquad41Enemies(benchmark::State& state) { SquadFrame(state, 0); }
+void BM_SquadFrame_20Marimos41Enemies(benchmark::State& state) {
+    SquadFrame(state, 20);
+}
+void BM_SquadFrame_NoSquad41Enemies(benchmark::State& state) {
+    SquadFrame(state, 0);
+}
 
 BENCHMARK(BM_SquadFrame_20Marimos41Enemies)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SquadFrame_NoSquad41Enemies)->Unit(benchmark::kMicrosecond);

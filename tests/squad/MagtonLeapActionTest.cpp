@@ -28,7 +28,8 @@ protected:
     }
     GameObject& Visual(MarimoActor& m) { return *leap->_zTransform; }
     static bool AllNone(const MarimoActor& m) {
-        return m.CurrentActionState() == ActionState::None && m.CurrentPositioningState() == PositioningState::None &&
+        return m.CurrentActionState() == ActionState::None &&
+               m.CurrentPositioningState() == PositioningState::None &&
                m.CurrentMoveState() == MoveState::None;
     }
     MagtonLeapAction* leap = nullptr;
@@ -40,10 +41,8 @@ TEST_F(MagtonLeapActionTest, TheLandingPointLiesAlongTheLeapAndAZeroDistanceLand
         float offset;
         glm::vec3 expected;
     } cases[] = {
-        {{0, 0, 0}, {4, 0, 0}, 0.0f, {4, 0, 0}},
-        {{0, 0, 0}, {4, 0, 0}, -0.5f, {3.5f, 0, 0}},
-        {{1, 1, 0}, {1, -3, 0}, 1.0f, {1, -4, 0}},
-        {{2, 2, 0}, {2, 2, 0}, -0.5f, {2, 2, 0}},
+        {{0, 0, 0}, {4, 0, 0}, 0.0f, {4, 0, 0}},   {{0, 0, 0}, {4, 0, 0}, -0.5f, {3.5f, 0, 0}},
+        {{1, 1, 0}, {1, -3, 0}, 1.0f, {1, -4, 0}}, {{2, 2, 0}, {2, 2, 0}, -0.5f, {2, 2, 0}},
         {{2, 2, 0}, {2, 2, 0}, 3.0f, {2, 2, 0}},
     };
     for (const Case& c : cases) {
@@ -58,10 +57,12 @@ TEST_F(MagtonLeapActionTest, TakeOffFlightLandingAndHandBack) {
     Actor& enemy = Enemy({4, 0, 0}, 100);
     cursor->EnemyFinderActive();
     glm::vec3 before = m.transform().Position();
-    ASSERT_TRUE(StepUntil([&] {
-        if (!leap->IsLeaping()) before = m.transform().Position();
-        return leap->IsLeaping();
-    }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (!leap->IsLeaping()) before = m.transform().Position();
+            return leap->IsLeaping();
+        },
+        10));
     // Take-off: all three machines suspended, the volume off, the agent held, the trail on.
     EXPECT_TRUE(AllNone(m));
     EXPECT_FALSE(m._volumeObject->Enabled());
@@ -110,7 +111,8 @@ TEST_F(MagtonLeapActionTest, OutsideTheBandOrDuringTheCooldownTheMarimoWalks) {
         const glm::vec3 at = m.transform().Position() + glm::vec3(c.distance, 0, 0);
         Actor& enemy = Enemy(at, 100);
         cursor->EnemyFinderActive();
-        ASSERT_TRUE(StepUntil([&] { return m.CurrentPositioningState() == PositioningState::NearTarget; }, 10));
+        ASSERT_TRUE(
+            StepUntil([&] { return m.CurrentPositioningState() == PositioningState::NearTarget; }, 10));
         world.StepFrames(5);
         EXPECT_FALSE(leap->IsLeaping());
         EXPECT_EQ(m.CurrentActionState(), ActionState::MoveForAction);
@@ -149,7 +151,7 @@ TEST_F(MagtonLeapActionTest, ACooldownShorterThanTheLeapLetsItLeapAgainRightAfte
 TEST_F(MagtonLeapActionTest, ALeapOntoATargetAtTheSamePointLandsThere) {
     MarimoActor& m = Leaper();
     m.Attackable()->Range()->range = 0.0f;  // never in attack range
-    leap->_targetOutRange->range = 0.0f;     // no inner circle
+    leap->_targetOutRange->range = 0.0f;    // no inner circle
     const glm::vec3 at = m.transform().Position();
     Enemy(at, 100);
     cursor->EnemyFinderActive();

@@ -73,17 +73,24 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
         const char* where;
         const char* says;
     } cases[] = {
-        {R"("attackRange": 1.0)", R"("attackRnage": 1.0)", "$.marimoKinds.walker.attackRnage", "unknown field"},
+        {R"("attackRange": 1.0)", R"("attackRnage": 1.0)", "$.marimoKinds.walker.attackRnage",
+         "unknown field"},
         {R"("camp": { "areaCount": 8 },)", "", "$.camp", "missing field"},
         {R"("areaCount": 8)", R"("areaCount": "many")", "$.camp.areaCount", ""},
         {R"("areaCount": 8)", R"("areaCount": -1)", "$.camp.areaCount", "0 or more"},
-        {R"("_leapMoveEase": "Linear")", R"("_leapMoveEase": "Wobbly")", "$.leapActions.leap._leapMoveEase", "Wobbly"},
-        {R"("_targetInRange": 6.0)", R"("_targetInRange": 2.0)", "$.leapActions.leap._targetInRange", "_targetOutRange"},
-        {R"("_leapDuration": 0.5)", R"("_leapDuration": 0)", "$.leapActions.leap._leapDuration", "more than 0"},
-        {R"("leap": "leap" })", R"("leap": "hop" })", "$.marimoKinds.walker.leap", "no leap action named \"hop\""},
+        {R"("_leapMoveEase": "Linear")", R"("_leapMoveEase": "Wobbly")", "$.leapActions.leap._leapMoveEase",
+         "Wobbly"},
+        {R"("_targetInRange": 6.0)", R"("_targetInRange": 2.0)", "$.leapActions.leap._targetInRange",
+         "_targetOutRange"},
+        {R"("_leapDuration": 0.5)", R"("_leapDuration": 0)", "$.leapActions.leap._leapDuration",
+         "more than 0"},
+        {R"("leap": "leap" })", R"("leap": "hop" })", "$.marimoKinds.walker.leap",
+         "no leap action named \"hop\""},
         {R"("boundOffset": [1, 2])", R"("boundOffset": [11, 2])", "$.cursor.boundOffset", "boundHalfSize"},
-        {R"("boundHalfSize": [10, 20])", R"("boundHalfSize": [10, 20, 0])", "$.cursor.boundHalfSize", "two numbers"},
-        {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)", "$.leapActions.leap._jumpZPosCurve01[1].time", "order"},
+        {R"("boundHalfSize": [10, 20])", R"("boundHalfSize": [10, 20, 0])", "$.cursor.boundHalfSize",
+         "two numbers"},
+        {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)",
+         "$.leapActions.leap._jumpZPosCurve01[1].time", "order"},
         {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "more than 0"},
     };
     for (const Case& c : cases) {
@@ -137,7 +144,8 @@ TEST(SquadDataTest, ADanglingKindReferenceRegistersNothing) {
     } catch (const DataError& e) {
         EXPECT_EQ(e.File(), "squad.json");
         EXPECT_EQ(e.Where(), "$.marimoKinds.walker.attackMethod");
-        EXPECT_NE(std::string(e.what()).find("no attack method named \"punch\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no attack method named \"punch\""), std::string::npos)
+            << e.what();
     }
     EXPECT_FALSE(world.HasTemplate("walker"));
     EXPECT_FALSE(world.HasTemplate(SquadTemplates::PLAYER_CURSOR));

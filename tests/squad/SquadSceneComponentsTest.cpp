@@ -22,7 +22,8 @@ protected:
     CameraPositioner& Rig(float damping, glm::vec3 at = glm::vec3(0.0f)) {
         GameObject& o = world.CreateObject("rig");
         o.transform().SetPosition(at);
-        return o.AddComponentWith<CameraPositioner>([&](CameraPositioner& c) { c._moveDampingFactor = damping; });
+        return o.AddComponentWith<CameraPositioner>(
+            [&](CameraPositioner& c) { c._moveDampingFactor = damping; });
     }
     // A unit with a separation trigger of radius 0.5.
     GameObject& Unit(const std::string& name, glm::vec2 at, float power = 1.0f) {
