@@ -153,13 +153,17 @@ void SquadTemplates::Register(World& world, const SquadData& data,
         ResolvedKind r;
         r.kind = kind;
         r.basicData = FindNamed(basicData, kind.basicData);
-        if (!r.basicData) throw DataError(kind.file, kind.path + ".basicData", "no unit kind named \"" + kind.basicData + "\"");
+        if (!r.basicData)
+            throw DataError(kind.file, kind.path + ".basicData",
+                            "no unit kind named \"" + kind.basicData + "\"");
         r.method = FindNamed(attackMethods, kind.attackMethod);
         if (!r.method)
-            throw DataError(kind.file, kind.path + ".attackMethod", "no attack method named \"" + kind.attackMethod + "\"");
+            throw DataError(kind.file, kind.path + ".attackMethod",
+                            "no attack method named \"" + kind.attackMethod + "\"");
         if (!kind.leap.empty()) {
             r.leap = shared->FindLeap(kind.leap);
-            if (!r.leap) throw DataError(kind.file, kind.path + ".leap", "no leap action named \"" + kind.leap + "\"");
+            if (!r.leap)
+                throw DataError(kind.file, kind.path + ".leap", "no leap action named \"" + kind.leap + "\"");
         }
         resolved.push_back(std::move(r));
     }
@@ -170,7 +174,8 @@ void SquadTemplates::Register(World& world, const SquadData& data,
         slot.AddComponent<RentableArea>();
         return slot;
     });
-    world.RegisterTemplate(PLAYER_CURSOR, [shared](World& w) -> GameObject& { return BuildCursor(w, *shared); });
+    world.RegisterTemplate(PLAYER_CURSOR,
+                           [shared](World& w) -> GameObject& { return BuildCursor(w, *shared); });
     world.RegisterTemplate(CAMERA_RIG, [shared](World& w) -> GameObject& {
         World::ConstructionScope scope(w);
         GameObject& rig = w.CreateObject(CAMERA_RIG);
@@ -179,7 +184,8 @@ void SquadTemplates::Register(World& world, const SquadData& data,
     });
     for (ResolvedKind& r : resolved) {
         // The leap data lives in `shared`, which the factory keeps alive.
-        world.RegisterTemplate(r.kind.name, [shared, r](World& w) -> GameObject& { return BuildMarimo(w, r, shared); });
+        world.RegisterTemplate(r.kind.name,
+                               [shared, r](World& w) -> GameObject& { return BuildMarimo(w, r, shared); });
     }
 }
 

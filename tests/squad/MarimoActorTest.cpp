@@ -17,7 +17,8 @@ protected:
         std::vector<StateSample> out;
         for (int i = 0; i < limit && !stop(); ++i) {
             world.StepFrames(1);
-            out.push_back({Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(), m.CurrentMoveState()});
+            out.push_back({Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(),
+                           m.CurrentMoveState()});
         }
         return out;
     }
@@ -63,7 +64,8 @@ TEST_F(MarimoActorTest, TheUsualCycleFromCampToStrikesAndBack) {
     bool sawVolumeOffInApproach = false, sawSlotWhileApproaching = false;
     for (int i = 0; i < 600; ++i) {
         world.StepFrames(1);
-        samples.push_back({Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(), m.CurrentMoveState()});
+        samples.push_back(
+            {Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(), m.CurrentMoveState()});
         hpAfterFrame.push_back(Alive(target) ? Hp(*target) : 0);
         if (m.CurrentPositioningState() == PositioningState::NearTarget) {
             sawVolumeOffInApproach |= !m._volumeObject->Enabled();
@@ -75,7 +77,8 @@ TEST_F(MarimoActorTest, TheUsualCycleFromCampToStrikesAndBack) {
             break;
     }
     EXPECT_EQ(ActionSequence(samples),
-              (std::vector<ActionState>{ActionState::Rest, ActionState::MoveForAction, ActionState::Action, ActionState::Rest}));
+              (std::vector<ActionState>{ActionState::Rest, ActionState::MoveForAction, ActionState::Action,
+                                        ActionState::Rest}));
     EXPECT_EQ(PositioningSequence(samples),
               (std::vector<PositioningState>{PositioningState::InCamp, PositioningState::StayPosition,
                                              PositioningState::NearTarget, PositioningState::StayPosition,
@@ -138,10 +141,13 @@ TEST_F(MarimoActorTest, DuringTheCooldownItWaitsInRangeAndGivesUpWhenTheEnemyLea
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Action; }, 10));
     // Frame by frame it waits; the strike falls as soon as the timer has stopped.
-    ASSERT_TRUE(StepUntil([&] {
-        EXPECT_TRUE(Hp(enemy) == 10 || !m.ActionTimer().NowWorking() || Time::FrameCount() >= started + 30);
-        return Hp(enemy) < 10;
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_TRUE(Hp(enemy) == 10 || !m.ActionTimer().NowWorking() ||
+                        Time::FrameCount() >= started + 30);
+            return Hp(enemy) < 10;
+        },
+        60));
     EXPECT_EQ(Hp(enemy), 8);
     EXPECT_GE(Time::FrameCount(), started + 30);
     EXPECT_LE(Time::FrameCount(), started + 31);
@@ -160,19 +166,24 @@ TEST_F(MarimoActorTest, DuringTheCooldownItWaitsInRangeAndGivesUpWhenTheEnemyLea
     EXPECT_EQ(Hp(enemy), 8);
 }
 
-TEST_F(MarimoActorTest, RestFindsAnEnemyInRangeThatIsGoneWhenActionBegins) {
+// Rest's routine ends in the physics step that finds the enemy; Action takes over in that
+// frame's frame phase. An enemy killed meanwhile (in an Update hook) is still the target: the
+// strike changes nothing, and once it is removed the marimo goes back through MoveForAction
+// to Rest.
+TEST_F(MarimoActorTest, AnEnemyKilledInTheFrameRestFoundItIsStruckForNothing) {
     MarimoActor& m = SettledMarimo();
-    Actor& enemy = Enemy({0.5f, 0, 0}, 10);
+    CountingActor& enemy = static_cast<CountingActor&>(Enemy({0.5f, 0, 0}, 10));
+    const Ref<CountingActor> target(enemy);
     auto& hook = world.CreateObject("hook").AddComponent<FrameHook>();
-    // Killed in the frame in which Rest asked for Action, so Action starts with nothing listed.
-    hook.onUpdate = [&, target = Ref<Actor>(enemy)] {
-        if (m.ActionFsm().HeldRequest() == ActionState::Action && target) target->Health()->SetCurrent(0);
+    hook.onUpdate = [&] {
+        if (m.ActionFsm().State() == ActionState::Rest &&
+            m.PositioningFsm().State() == PositioningState::StayPosition && target && !target->IsDied())
+            target->Health()->SetCurrent(0);
     };
-    LogCapture log;
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Action; }, 10));
-    EXPECT_EQ(log.warnings, std::vector<std::string>{"Target Null"});
     EXPECT_TRUE(m.ActionTimer().NowWorking());
+    EXPECT_FALSE(target);  // removed after that frame, once
     // The post delay (0.25 s) holds it in Action, then MoveForAction finds nothing: Rest.
     world.StepSeconds(0.2f);
     EXPECT_EQ(m.CurrentActionState(), ActionState::Action);
@@ -191,13 +202,17 @@ TEST_F(MarimoActorTest, SwitchingTheFinderOffSendsEveryMarimoBackToCamp) {
             if (!pred(*m)) return false;
         return true;
     };
-    ASSERT_TRUE(StepUntil([&] {
-        return all([](MarimoActor& m) { return m.CurrentPositioningState() == PositioningState::NearTarget; });
-    }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return all(
+                [](MarimoActor& m) { return m.CurrentPositioningState() == PositioningState::NearTarget; });
+        },
+        10));
     world.StepFrames(20);  // walking to the enemy
     cursor->EnemyFinderInactive();
     // The next physics step sends them to camp; the next frame's MoveForAction asks for Rest.
-    ASSERT_TRUE(StepUntil([&] { return all([](MarimoActor& m) { return m.CurrentActionState() == ActionState::Rest; }); }, 3));
+    ASSERT_TRUE(StepUntil(
+        [&] { return all([](MarimoActor& m) { return m.CurrentActionState() == ActionState::Rest; }); }, 3));
     for (MarimoActor* m : squad) {
         EXPECT_EQ(m->CurrentPositioningState(), PositioningState::InCamp);
         EXPECT_TRUE(m->_volumeObject->Enabled());
