@@ -8,6 +8,12 @@
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "combat/AttackBuffTotem.h"
+#include "combat/Range.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -46,7 +52,80 @@ std::shared_ptr<AnimationClip> FadeClip(const char* name, float from, float to) 
     return clip;
 }
 
+// Sprites need a graphics device; without one (headless tests) effects draw flat squares and
+// renderers stay empty, which changes nothing a test looks at.
+std::shared_ptr<Sprite> SpriteIfDrawing(const std::string& name, glm::vec2 pivot = {0.5f, 0.5f}) {
+    if (!Graphics::Current()) return nullptr;
+    return SpriteLibrary::Get(name, pivot, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT);
+}
+
+struct BurstLook {
+    const char* name;
+    const char* sprite;
+    Color color;
+    int count;
+    ParticleShape shape;
+};
+
+GameObject& BuildBurst(World& world, const BurstLook& look) {
+    GameObject& root = world.CreateObject(look.name);
+    auto& ps = root.AddComponent<ParticleSystem>();
+    ps.duration = 0.6f;
+    ps.destroyOnFinish = true;
+    ps.startLifetimeMin = 0.45f;
+    ps.startLifetimeMax = 0.8f;
+    ps.startSpeedMin = 1.0f;
+    ps.startSpeedMax = 2.2f;
+    ps.startSizeMin = 0.12f;
+    ps.startSizeMax = 0.25f;
+    ps.startColor = look.color;
+    ps.drag = 2.0f;
+    ps.shape = look.shape;
+    ps.shapeRadius = 0.3f;
+    ps.shapeAngle = 35.0f;
+    ps.bursts.push_back({0.0f, look.count});
+    ps.colorOverLifetime = {{0.0f, Color::White()}, {1.0f, Color{1.0f, 1.0f, 1.0f, 0.0f}}};
+    ps.sprite = SpriteIfDrawing(look.sprite);
+    return root;
+}
+
+const BurstLook HEAL_LOOK{"HealParticle", "spark", Color{0.45f, 1.0f, 0.5f, 1.0f}, 14, ParticleShape::Up};
+const BurstLook BUFF_LOOK{"BuffParticle", "spark", Color{1.0f, 0.6f, 0.2f, 1.0f}, 16, ParticleShape::Up};
+const BurstLook SUMMON_LOOK{"SummonParticle", "dust", Color{0.85f, 0.95f, 1.0f, 1.0f}, 24, ParticleShape::Circle};
+
+GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data) {
+    GameObject& root = world.CreateObject("BuffTotem");
+    Range& range = root.AddComponentWith<Range>([&](Range& r) { r.range = data.range; });
+    GameObject& area = world.CreateObject("Area", &root.transform());
+    area.transform().SetLocalScale(glm::vec3(data.range * 2.0f));
+    auto& ring = area.AddComponent<SpriteRenderer>();
+    ring.SetSprite(SpriteIfDrawing("ring"));
+    ring.SetColor(Color{1.0f, 0.5f, 0.3f, 0.3f});
+    GameObject& body = world.CreateObject("Body", &root.transform());
+    auto& sprite = body.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(SpriteIfDrawing(data.sprite, {0.5f, 0.0f}));
+    sprite.SetSortingOrder(1);
+    root.AddComponentWith<AttackBuffTotem>([&](AttackBuffTotem& t) {
+        t.range = &range;
+        t.buffPercent01 = data.buffPercent01;
+    });
+    return root;
+}
+
 }  // namespace
+
+void UpgradeTemplates::RegisterEffectTemplates(World& world, const AbilityLibrary& library) {
+    world.RegisterTemplate(HEAL_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, HEAL_LOOK); });
+    world.RegisterTemplate(BUFF_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, BUFF_LOOK); });
+    world.RegisterTemplate(SUMMON_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, SUMMON_LOOK); });
+    world.RegisterTemplate(BUFF_TOTEM, [data = library.PlacedTotemData()](World& w) -> GameObject& {
+        return BuildBuffTotem(w, data);
+    });
+}
+
+bool UpgradeTemplates::IsEffectTemplate(const std::string& name) {
+    return name == HEAL_PARTICLE || name == BUFF_PARTICLE || name == SUMMON_PARTICLE || name == BUFF_TOTEM;
+}
 
 void UpgradeTemplates::RegisterAbilityButton(World& world) {
     world.RegisterTemplate(ABILITY_BUTTON, [](World& w) -> GameObject& {

@@ -24,6 +24,16 @@ class World;
 class UpgradeTemplates {
 public:
     static constexpr const char* ABILITY_BUTTON = "AbilityButton";
+    static constexpr const char* HEAL_PARTICLE = "HealParticle";
+    static constexpr const char* BUFF_PARTICLE = "BuffParticle";
+    static constexpr const char* SUMMON_PARTICLE = "SummonParticle";
+    static constexpr const char* BUFF_TOTEM = "BuffTotem";
+
+    // The world-side templates the effects create: the heal, buff and summon bursts (fired and
+    // forgotten) and the placed attack-buff totem with the library's values.
+    static void RegisterEffectTemplates(World& world, const AbilityLibrary& library);
+    // Their names, for the data files' template checks.
+    static bool IsEffectTemplate(const std::string& name);
 
     // The offer's button: a card with title, icon and description, whose click goes to
     // AbilityButton::_OnClick.

@@ -74,7 +74,8 @@ inline const char* OFFER_JSON = R"({
     "def": { "Name": "Guard", "Desc": "", "Icon": "icon_def", "Method": "guard", "IsUnique": true }
   },
   "selector": { "_hpRecoverAbility": "hp", "_marimoAbilities": ["summon_a", "summon_b"],
-                "_uniqueAbilities": ["auto", "atk", "spd", "def"] }
+                "_uniqueAbilities": ["auto", "atk", "spd", "def"] },
+  "placedTotem": { "range": 3, "buffPercent01": 0.25, "sprite": "icon_totem" }
 })";
 
 // A test world with a screen canvas, ready for the upgrade screens.

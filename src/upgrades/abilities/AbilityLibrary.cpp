@@ -49,7 +49,7 @@ AbilityLibrary AbilityLibrary::Load(const std::string& path, const UpgradeDataRe
 AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataRefs& refs) {
     DataNode root = file.Root();
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"effects", "abilities", "selector"});
+    root.CheckFields({"effects", "abilities", "selector", "placedTotem"});
 
     AbilityLibrary library;
     std::map<std::string, std::shared_ptr<AbilityBase>> effects;
@@ -69,6 +69,13 @@ AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataR
     library.hpRecover_ = Resolve(selector.Child("_hpRecoverAbility"), abilities);
     library.marimo_ = ResolveList(selector, "_marimoAbilities", abilities, false);
     library.unique_ = ResolveList(selector, "_uniqueAbilities", abilities, true);
+
+    DataNode totem = ObjectField(root, "placedTotem", "placed totem values");
+    totem.CheckFields({"range", "buffPercent01", "sprite"});
+    library.placedTotem_.range = totem.Get<float>("range");
+    if (!(library.placedTotem_.range > 0.0f)) totem.Child("range").Fail("must be more than 0");
+    library.placedTotem_.buffPercent01 = ReadNonNegative(totem, "buffPercent01");
+    library.placedTotem_.sprite = refs.ReadSprite(totem, "sprite");
     return library;
 }
 

@@ -2,13 +2,9 @@
 
 #include "combat/Actor.h"
 #include "platform/assets/DataNode.h"
-#include "platform/core/ClassState.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo {
-
-// The factor belongs to Actor, but this effect is its only writer; a fresh world starts at 1.
-static const ClassReset receiveDamageFactorReset([] { Actor::SetReceiveDamageMultiplierForPlayer(1.0f); });
 
 void PlayerReceiveDamageMultiplier::OnActive() { Actor::SetReceiveDamageMultiplierForPlayer(reducedMultiplyValue); }
 
