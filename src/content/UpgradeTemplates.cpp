@@ -25,6 +25,10 @@
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "audio/SoundCueLibrary.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -113,6 +117,30 @@ GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data
 }
 
 }  // namespace
+
+UpgradeDataRefs UpgradeTemplates::DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
+                                           const std::vector<std::shared_ptr<AttackMethod>>& methods,
+                                           const SoundCueLibrary* cues) {
+    UpgradeDataRefs refs;
+    refs.actorBasicData = [kinds](const std::string& name) -> std::shared_ptr<ActorBasicData> {
+        for (const auto& kind : kinds)
+            if (kind->Name() == name) return kind;
+        return nullptr;
+    };
+    refs.attackMethod = [methods](const std::string& name) -> std::shared_ptr<AttackMethod> {
+        for (const auto& method : methods)
+            if (method->name == name) return method;
+        return nullptr;
+    };
+    if (cues) {
+        auto library = std::make_shared<const SoundCueLibrary>(*cues);
+        refs.soundCue = [library](const std::string& name) { return library->Find(name); };
+    }
+    const World* w = &world;
+    refs.templateExists = [w](const std::string& name) { return IsEffectTemplate(name) || w->HasTemplate(name); };
+    refs.spriteExists = &UpgradeDataRefs::SpriteFileExists;
+    return refs;
+}
 
 void UpgradeTemplates::RegisterEffectTemplates(World& world, const AbilityLibrary& library) {
     world.RegisterTemplate(HEAL_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, HEAL_LOOK); });

@@ -12,6 +12,10 @@
 namespace marimo {
 
 class AbilityLibrary;
+class ActorBasicData;
+class AttackMethod;
+class SoundCueLibrary;
+struct UpgradeDataRefs;
 class AbilitySelector;
 class AnimatorController;
 class BlessButtonBase;
@@ -28,6 +32,14 @@ public:
     static constexpr const char* BUFF_PARTICLE = "BuffParticle";
     static constexpr const char* SUMMON_PARTICLE = "SummonParticle";
     static constexpr const char* BUFF_TOTEM = "BuffTotem";
+
+    // How the ability and blessing files resolve their names in the game: unit kinds and
+    // attack methods from the loaded combat data, cues from the sound library (unchecked when
+    // null), templates registered in `world` or made by RegisterEffectTemplates, sprite files.
+    // The lists and the library are copied.
+    static UpgradeDataRefs DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
+                                    const std::vector<std::shared_ptr<AttackMethod>>& methods,
+                                    const SoundCueLibrary* cues);
 
     // The world-side templates the effects create: the heal, buff and summon bursts (fired and
     // forgotten) and the placed attack-buff totem with the library's values.
