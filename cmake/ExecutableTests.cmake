@@ -30,3 +30,60 @@ marimo_include_probe(AppIncludesBox2d marimo-squad fail "#include <box2d/box2d.h
 marimo_include_probe(GameIncludesOwnHeaders marimo_game pass
   "#include <vector>\n#include <glm/glm.hpp>\n#include \"platform/core/World.h\"\n#include \"platform/physics/Rigidbody2D.h\"\n#include \"combat/Actor.h\"")
 marimo_include_probe(AppIncludesCli marimo-squad pass "#include <CLI/CLI.hpp>")
+
+# The executable as a user meets it. Arguments and lists are '|'-separated.
+set(MARIMO_TEST_OUT ${CMAKE_BINARY_DIR}/test-out)
+file(MAKE_DIRECTORY ${MARIMO_TEST_OUT})
+function(marimo_game_test name)
+  cmake_parse_arguments(ARG "" "EXE" "" ${ARGN})
+  if(NOT ARG_EXE)
+    set(ARG_EXE $<TARGET_FILE:marimo-squad>)
+  endif()
+  set(defines)
+  foreach(arg ${ARG_UNPARSED_ARGUMENTS})
+    list(APPEND defines "-D${arg}")
+  endforeach()
+  add_test(NAME App.${name} COMMAND ${CMAKE_COMMAND} -DEXE=${ARG_EXE} ${defines}
+    -P ${CMAKE_SOURCE_DIR}/cmake/tests/RunGame.cmake)
+  # Quiet and headless unless a test says otherwise; never the player's own settings.
+  set_tests_properties(App.${name} PROPERTIES ENVIRONMENT
+    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;MARIMO_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+endfunction()
+
+marimo_game_test(HelpGoesToStdout ARGS=--help EXPECT_CODE=0
+  "EXPECT_STDOUT=Usage: marimo-squad.*--frames N.*--screenshot FILE.*--assets DIR" STDERR_LINES=0)
+marimo_game_test(FramesRefusesAnEmptyValue "ARGS=--headless|--frames|<empty>" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --frames: needs a whole number of frames, got ''" STDERR_LINES=1)
+marimo_game_test(FramesRefusesOverflow "ARGS=--headless|--frames|99999999999999999999" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --frames: '99999999999999999999' is more frames than can be counted" STDERR_LINES=1)
+marimo_game_test(FramesRefusesANegativeCount "ARGS=--headless|--frames|-1" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --frames: needs a whole number" STDERR_LINES=1)
+marimo_game_test(UnknownOptionIsAUsageError "ARGS=--headless|--bogus" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: .*--bogus" STDERR_LINES=1)
+marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|${MARIMO_TEST_OUT}/no-such-assets"
+  EXPECT_CODE=2 "EXPECT_STDERR=^marimo-squad: asset folder '${MARIMO_TEST_OUT}/no-such-assets' does not exist"
+  STDERR_LINES=1)
+# A folder that holds only fonts/ lacks the first file of the list.
+marimo_game_test(IncompleteAssetFolderNamesTheFirstMissingFile "ARGS=--headless|--frames|1"
+  "SET_ENV=MARIMO_ASSETS=${CMAKE_SOURCE_DIR}/assets/fonts" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/actor_basic_data.json is missing"
+  STDERR_LINES=1)
+# --assets wins over MARIMO_ASSETS.
+marimo_game_test(AssetsOptionWinsOverTheEnvironment
+  "ARGS=--headless|--frames|1|--assets|${CMAKE_BINARY_DIR}/assets" "SET_ENV=MARIMO_ASSETS=${MARIMO_TEST_OUT}/no-such-assets"
+  EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1,")
+# No MARIMO_ASSETS: the build tree's copy beside the executable.
+marimo_game_test(FindsTheBuildTreesAssets "ARGS=--headless|--frames|1" UNSET_ENV=MARIMO_ASSETS EXPECT_CODE=0
+  "EXPECT_STDOUT=\"frames\": 1,")
+marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
+  EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1," FILE=${MARIMO_TEST_OUT}/first-frame.png MIN_FILE_SIZE=50000)
+# A display is named but nothing answers there: no invisible window, a headless run.
+marimo_game_test(DeadDisplayRunsHeadless "ARGS=--frames|2" "SET_ENV=DISPLAY=:7391"
+  "UNSET_ENV=SDL_VIDEODRIVER|WAYLAND_DISPLAY|MARIMO_HEADLESS" EXPECT_CODE=0
+  "EXPECT_STDOUT=\"headless\": true" "EXPECT_STDERR=cannot open the display DISPLAY=:7391.*running headless")
+# Installed into a prefix, the game finds its assets there and nowhere else.
+set(MARIMO_TEST_PREFIX ${MARIMO_TEST_OUT}/prefix)
+marimo_game_test(InstalledGameRunsFromItsPrefix EXE=${MARIMO_TEST_PREFIX}/bin/marimo-squad
+  INSTALL_FROM=${CMAKE_BINARY_DIR} INSTALL_PREFIX=${MARIMO_TEST_PREFIX} UNSET_ENV=MARIMO_ASSETS
+  "ARGS=--headless|--frames|30|--screenshot|${MARIMO_TEST_OUT}/installed.png" EXPECT_CODE=0
+  "EXPECT_STDOUT=\"frames\": 30," FILE=${MARIMO_TEST_OUT}/installed.png MIN_FILE_SIZE=50000)

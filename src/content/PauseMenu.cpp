@@ -55,7 +55,8 @@ glm::vec2 ReadSize(const DataNode& node, std::string_view key) {
 PauseMenuData PauseMenuData::Read(const DataNode& n) {
     n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
-                   "effectsLabel", "onLabel", "offLabel", "pauseButtonSprite", "pauseButtonSize",
+                   "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
+                   "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
     d.sortingOrder = n.Get<int>("sortingOrder");
@@ -74,6 +75,11 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.effectsLabel = ReadText(n, "effectsLabel");
     d.onLabel = ReadText(n, "onLabel");
     d.offLabel = ReadText(n, "offLabel");
+    d.settingsTitle = ReadText(n, "settingsTitle");
+    d.settingsButtonLabel = ReadText(n, "settingsButtonLabel");
+    d.backLabel = ReadText(n, "backLabel");
+    d.settingsButtonSize = ReadSize(n, "settingsButtonSize");
+    d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadText(n, "pauseButtonSprite");
     d.pauseButtonSize = ReadSize(n, "pauseButtonSize");
     d.pauseButtonPosition = ReadVec2(n, "pauseButtonPosition");
@@ -82,10 +88,11 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     return d;
 }
 
-PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& data) {
-    if (!world.HasScene(data.playSceneName))
+PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& data, Mode mode) {
+    const bool pause = mode == Mode::Pause;
+    if (pause && !world.HasScene(data.playSceneName))
         throw std::invalid_argument("PauseMenu: no scene named \"" + data.playSceneName + "\" to restart");
-    if (!world.HasScene(data.titleSceneName))
+    if (pause && !world.HasScene(data.titleSceneName))
         throw std::invalid_argument("PauseMenu: no scene named \"" + data.titleSceneName + "\" to quit to");
 
     Canvas& canvas = UIFactory::CreateCanvas(world, "PauseMenu", data.sortingOrder);
@@ -101,10 +108,11 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, data.panelSize);
     Transform& p = panel.transform();
     const float top = data.panelSize.y * 0.5f - data.rowSpacing;
-    UIFactory::CreateText(p, "Title", data.title, data.titleFontSize, {0, top}, {data.panelSize.x, data.rowSpacing});
+    UIFactory::CreateText(p, "Title", pause ? data.title : data.settingsTitle, data.titleFontSize, {0, top}, {data.panelSize.x, data.rowSpacing});
 
     auto row = [&](int i) { return top - data.rowSpacing * static_cast<float>(i + 1); };
-    Button& resume = UIFactory::CreateButton(p, "Resume", data.resumeLabel, {0, row(0)}, data.buttonSize);
+    Button& resume =
+        UIFactory::CreateButton(p, "Resume", pause ? data.resumeLabel : data.backLabel, {0, row(0)}, data.buttonSize);
 
     // Volume rows: a label, a slider and an on/off switch.
     const float labelX = -data.panelSize.x * 0.3f;
@@ -126,14 +134,13 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
             if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
     };
 
-    auto& menu = root.AddComponentWith<PauseMenu>([&](PauseMenu& m) { m.data_ = data; });
+    auto& menu = root.AddComponentWith<PauseMenu>([&](PauseMenu& m) {
+        m.data_ = data;
+        m.mode_ = mode;
+    });
     menu.group_ = &group;
     volumeRow(1, data.musicLabel, "Music", menu.musicSlider_, menu.musicSwitch_, menu.musicSwitchLabel_);
     volumeRow(2, data.effectsLabel, "Effects", menu.effectsSlider_, menu.effectsSwitch_, menu.effectsSwitchLabel_);
-    Button& howTo = UIFactory::CreateButton(p, "HowToPlay", data.howToPlayLabel, {0, row(3)}, data.buttonSize);
-    Button& restart = UIFactory::CreateButton(p, "Restart", data.restartLabel, {0, row(4)}, data.buttonSize);
-    Button& quit = UIFactory::CreateButton(p, "Quit", data.quitLabel, {0, row(5)}, data.buttonSize);
-
     Ref<PauseMenu> self = &menu;
     auto call = [self](void (PauseMenu::*f)()) {
         return [self, f] {
@@ -141,9 +148,14 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         };
     };
     resume.onClick.Subscribe(menu, call(&PauseMenu::_OnClickResume));
-    howTo.onClick.Subscribe(menu, call(&PauseMenu::_OnClickHowToPlay));
-    restart.onClick.Subscribe(menu, call(&PauseMenu::_OnClickRestart));
-    quit.onClick.Subscribe(menu, call(&PauseMenu::_OnClickQuit));
+    if (pause) {
+        Button& howTo = UIFactory::CreateButton(p, "HowToPlay", data.howToPlayLabel, {0, row(3)}, data.buttonSize);
+        Button& restart = UIFactory::CreateButton(p, "Restart", data.restartLabel, {0, row(4)}, data.buttonSize);
+        Button& quit = UIFactory::CreateButton(p, "Quit", data.quitLabel, {0, row(5)}, data.buttonSize);
+        howTo.onClick.Subscribe(menu, call(&PauseMenu::_OnClickHowToPlay));
+        restart.onClick.Subscribe(menu, call(&PauseMenu::_OnClickRestart));
+        quit.onClick.Subscribe(menu, call(&PauseMenu::_OnClickQuit));
+    }
     menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
         if (auto* audio = AudioManager::Instance()) audio->SetBGMVolume(v);
     });
@@ -159,14 +171,18 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
     });
 
-    // The pause button on the HUD, in the top-right corner.
-    Button& pause = UIFactory::CreateButton(hud, "PauseButton", "", {0, 0}, data.pauseButtonSize, data.pauseButtonSprite);
-    if (auto* rt = pause.gameObject().GetComponent<RectTransform>()) {
-        rt->SetAnchors({1, 1}, {1, 1});
-        rt->SetAnchoredPosition(data.pauseButtonPosition);
+    // The opening button: the pause icon in the top-right corner of the HUD, or a labelled
+    // settings button in the bottom-right corner of the title.
+    Button& opener = pause ? UIFactory::CreateButton(hud, "PauseButton", "", {0, 0}, data.pauseButtonSize,
+                                                     data.pauseButtonSprite)
+                           : UIFactory::CreateButton(hud, "SettingsButton", data.settingsButtonLabel, {0, 0},
+                                                     data.settingsButtonSize);
+    if (auto* rt = opener.gameObject().GetComponent<RectTransform>()) {
+        rt->SetAnchors(pause ? glm::vec2(1, 1) : glm::vec2(1, 0), pause ? glm::vec2(1, 1) : glm::vec2(1, 0));
+        rt->SetAnchoredPosition(pause ? data.pauseButtonPosition : data.settingsButtonPosition);
     }
-    pause.onClick.Subscribe(menu, call(&PauseMenu::Open));
-    menu.pauseButton_ = &pause;
+    opener.onClick.Subscribe(menu, call(&PauseMenu::Open));
+    menu.pauseButton_ = &opener;
 
     group.SetAlpha(0.0f);
     group.SetInteractable(false);
@@ -181,12 +197,16 @@ void PauseMenu::OnDisable() {
     // A menu that goes away while open (a scene load) hands the clock back.
     if (open_) {
         open_ = false;
-        Time::SetTimeScale(resumeTimeScale_);
+        if (mode_ == Mode::Pause) Time::SetTimeScale(resumeTimeScale_);
     }
 }
 
 void PauseMenu::Update() {
     // Escape (Back) toggles; read on real frames, as game time is stopped while open.
+    if (mode_ == Mode::Settings) {
+        if (open_ && Input::GetKeyDown(Key::Escape)) Close();
+        return;
+    }
     if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) {
         if (open_)
             Close();
@@ -196,14 +216,16 @@ void PauseMenu::Update() {
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
-    if (paused) Open();
+    if (paused && mode_ == Mode::Pause) Open();
 }
 
 void PauseMenu::Open() {
     if (open_) return;
     open_ = true;
-    resumeTimeScale_ = Time::TimeScale();
-    Time::SetTimeScale(0.0f);
+    if (mode_ == Mode::Pause) {
+        resumeTimeScale_ = Time::TimeScale();
+        Time::SetTimeScale(0.0f);
+    }
     if (auto* audio = AudioManager::Instance()) {
         if (musicSlider_) musicSlider_->SetValueWithoutNotify(audio->MusicVolume());
         if (effectsSlider_) effectsSlider_->SetValueWithoutNotify(audio->SoundVolume());
@@ -219,7 +241,7 @@ void PauseMenu::Open() {
 void PauseMenu::Close() {
     if (!open_) return;
     open_ = false;
-    Time::SetTimeScale(resumeTimeScale_);
+    if (mode_ == Mode::Pause) Time::SetTimeScale(resumeTimeScale_);
     if (auto* audio = AudioManager::Instance()) audio->SaveAllPreferences();
     if (CanvasGroup* g = group_.Get()) {
         g->SetAlpha(0.0f);

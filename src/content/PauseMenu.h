@@ -39,6 +39,9 @@ struct PauseMenuData {
     float rowSpacing = 0.0f;
     std::string resumeLabel, howToPlayLabel, restartLabel, quitLabel;
     std::string musicLabel, effectsLabel, onLabel, offLabel;
+    std::string settingsTitle, settingsButtonLabel, backLabel;
+    glm::vec2 settingsButtonSize{0.0f};
+    glm::vec2 settingsButtonPosition{0.0f};  // from the bottom-right corner
     std::string pauseButtonSprite;
     glm::vec2 pauseButtonSize{0.0f};
     glm::vec2 pauseButtonPosition{0.0f};  // from the top-right corner of the screen layer
@@ -52,9 +55,16 @@ class PauseMenu : public Component {
 public:
     static PauseMenu* Current() { return current_.Get(); }
 
-    // Builds the menu's layer (hidden), its pause button on the HUD layer `hud`, and the menu
-    // component on the layer's root. Returns the component.
-    static PauseMenu& Build(World& world, Transform& hud, const PauseMenuData& data);
+    // Pause: the whole menu, opened by the pause button, Escape and the background.
+    // Settings: only the volume rows and a back button (the title screen's settings), opened by
+    // its button alone; time is left alone.
+    enum class Mode { Pause, Settings };
+
+    // Builds the menu's layer (hidden), its opening button on the layer `hud` (the pause icon,
+    // or a labelled settings button), and the menu component on the layer's root.
+    static PauseMenu& Build(World& world, Transform& hud, const PauseMenuData& data, Mode mode = Mode::Pause);
+
+    Mode GetMode() const { return mode_; }
 
     bool IsOpen() const { return open_; }
     void Open();
@@ -88,6 +98,7 @@ private:
     static inline Ref<PauseMenu> current_;
 
     PauseMenuData data_;
+    Mode mode_ = Mode::Pause;
     Ref<CanvasGroup> group_;
     Ref<Slider> musicSlider_, effectsSlider_;
     Ref<Button> musicSwitch_, effectsSwitch_, pauseButton_;

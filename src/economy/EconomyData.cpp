@@ -39,6 +39,13 @@ int ReadInt(const DataNode& node, std::string_view field, int min, const char* r
     return value;
 }
 
+glm::vec2 ReadVec2(const DataNode& node) {
+    if (!node.IsArray() || node.Size() != 2) node.Fail("expected [x, y]");
+    glm::vec2 v{node.Index(0).As<float>(), node.Index(1).As<float>()};
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) node.Fail("must be finite");
+    return v;
+}
+
 }  // namespace
 
 Curve ReadCurve(const DataNode& node) {
@@ -61,7 +68,8 @@ Curve ReadCurve(const DataNode& node) {
 
 EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"level", "energy", "capacity", "goldIndicator", "goldCollector", "goldCollectObject", "totem"});
+    root.CheckFields({"level", "energy", "capacity", "goldIndicator", "goldCollector", "goldCollectObject", "totem",
+                     "indicator", "navigator"});
     EconomyData data;
 
     DataNode level = Section(root, "level", {"bgm", "goldObjectives", "EnemyHealthIncreasePerLevel"});
@@ -79,15 +87,16 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     data.capacity.defaultCapacity = ReadInt(capacity, "_defaultCapacity", 1, "must be 1 or more");
     data.capacity.capacityPerTotem = ReadInt(capacity, "_capacityPerTotem", 0, "must be 0 or more");
 
-    DataNode indicator = Section(root, "goldIndicator", {"_tweenDuration"});
-    data.goldIndicator.tweenDuration = ReadFloat(indicator, "_tweenDuration", 0.0f, true, "must be 0 seconds or more");
+    DataNode goldIndicator = Section(root, "goldIndicator", {"_tweenDuration"});
+    data.goldIndicator.tweenDuration = ReadFloat(goldIndicator, "_tweenDuration", 0.0f, true, "must be 0 seconds or more");
 
     DataNode collector = Section(root, "goldCollector", {"_autoCollectRange", "_collectInterval"});
     data.goldCollector.autoCollectRange = ReadFloat(collector, "_autoCollectRange", 0.0f, false, "must be above 0");
     data.goldCollector.collectInterval = ReadFloat(collector, "_collectInterval", 0.0f, true, "must be 0 seconds or more");
 
     DataNode piece = Section(root, "goldCollectObject", {"zScale", "zPos01", "_moveDuration", "_randomOffsetRange", "sfx"});
-    data.goldCollectObject.zScale = ReadFloat(piece, "zScale", 0.0f, true, "must be 0 or more");
+    data.goldCollectObject.zScale = piece.Get<float>("zScale");
+    if (!std::isfinite(data.goldCollectObject.zScale)) piece.Child("zScale").Fail("must be a finite number");
     data.goldCollectObject.zPos01 = ReadCurve(piece.Child("zPos01"));
     if (data.goldCollectObject.zPos01.Length() == 0) piece.Child("zPos01").Fail("needs at least one key");
     data.goldCollectObject.moveDuration = ReadFloat(piece, "_moveDuration", 0.0f, false, "must be above 0 seconds");
@@ -106,6 +115,17 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     data.totem.buildSfx = ReadCue(totem, "buildSfx", refs, data.totem.buildSfxName);
     data.totem.dropHeight = ReadFloat(totem, "dropHeight", 0.0f, true, "must be 0 or more");
     data.totem.dropDuration = ReadFloat(totem, "dropDuration", 0.0f, false, "must be above 0 seconds");
+
+    DataNode indicator = Section(root, "indicator", {"uiOffset"});
+    data.indicator.uiOffset = ReadVec2(indicator.Child("uiOffset"));
+
+    DataNode navigator = Section(root, "navigator", {"_borderSizeMin", "_borderSizeMax", "_opacityByDistance", "_scaleByDistance"});
+    data.navigator.borderSizeMin = ReadVec2(navigator.Child("_borderSizeMin"));
+    data.navigator.borderSizeMax = ReadVec2(navigator.Child("_borderSizeMax"));
+    data.navigator.opacityByDistance = ReadCurve(navigator.Child("_opacityByDistance"));
+    data.navigator.scaleByDistance = ReadCurve(navigator.Child("_scaleByDistance"));
+    for (const char* field : {"_opacityByDistance", "_scaleByDistance"})
+        if (navigator.Child(field).Size() == 0) navigator.Child(field).Fail("needs at least one key");
     return data;
 }
 

@@ -12,8 +12,12 @@
 //     "goldCollectObject": { "zScale": 1.2, "zPos01": [ ... ], "_moveDuration": 0.45,
 //                            "_randomOffsetRange": 0.4, "sfx": "pickup" },
 //     "totem": { "_totemSprites": ["totem_1", "totem_2"], "buildSfx": "build",
-//                "dropHeight": 2.5, "dropDuration": 0.35 } }
+//                "dropHeight": 2.5, "dropDuration": 0.35 },
+//     "indicator": { "uiOffset": [0, 260] },
+//     "navigator": { "_borderSizeMin": [90, 90], "_borderSizeMax": [90, 160],
+//                    "_opacityByDistance": [ ... ], "_scaleByDistance": [ ... ] } }
 //
+// The ground's up is -z, so an arc that lifts the piece toward the camera has a negative zScale.
 // Curve keys are { "time", "value" } with optional "inTangent" and "outTangent", in rising
 // time. Sound fields are optional and name sound cues. A broken file raises DataError naming
 // the file and the JSON path.
@@ -21,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "combat/CombatDataRefs.h"
 #include "platform/assets/DataNode.h"
@@ -69,6 +75,15 @@ struct EconomyData {
         float dropHeight = 0.0f;    // world units above its place where the drop starts
         float dropDuration = 0.0f;  // seconds until it lands
     } totem;
+    struct Indicator {
+        glm::vec2 uiOffset{0.0f};  // layer units from the base's screen point
+    } indicator;
+    struct Navigator {
+        glm::vec2 borderSizeMin{0.0f};
+        glm::vec2 borderSizeMax{0.0f};
+        Curve opacityByDistance;
+        Curve scaleByDistance;
+    } navigator;
 
     static EconomyData FromData(const DataNode& root, const CombatDataRefs& refs = {});
     static EconomyData LoadFile(const std::string& path, const CombatDataRefs& refs = {});

@@ -4,6 +4,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "squad/MarimoActor.h"
+#include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo {
 
@@ -11,6 +14,9 @@ void StaticInitializer::Initialize() {
     Application::SetTargetFrameRate(TARGET_FRAME_RATE);
     Application::SetKeepScreenAwake(true);
     Input::SetMultiTouchEnabled(false);
+    MarimoActor::moveSpeedMultiplier = 1.0f;
+    AutoItemGet::SetEnable(false);
+    AbilitySelector::DeactiveAllActivedAbilities();
     Log::Info(LOG_LINE);
 }
 

@@ -12,8 +12,8 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr const char* LOG_LINE = "[StaticInitializer] initialized.";
 
-    // The steps, in order: frame rate 60, screen kept awake, multi-touch off, then the shared
-    // game state reset, then the log line.
+    // The steps, in order: frame rate 60, screen kept awake, multi-touch off, the squad's
+    // walking factor 1, automatic pickup off, every active ability taken back, the log line.
     static void Initialize();
     // Registers Initialize as the world's before-first-scene-load hook.
     static void Install(World& world);

@@ -60,9 +60,6 @@ T& BuildActor(World& world, const std::string& name, const ActorSetup& setup) {
 
 class CombatTest : public ::testing::Test {
 protected:
-    // The player damage factor is class-wide; a test that sets it leaves no trace.
-    ~CombatTest() override { Actor::SetReceiveDamageMultiplierForPlayer(1.0f); }
-
     TestWorld world;
 
     using ActorSetup = marimo::testing::ActorSetup;

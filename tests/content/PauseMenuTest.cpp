@@ -20,7 +20,8 @@ const char* kData = R"({
   "titleFontSize": 84, "fontSize": 52, "buttonSize": [560, 130], "rowSpacing": 160,
   "resumeLabel": "Resume", "howToPlayLabel": "How to play", "restartLabel": "Restart",
   "quitLabel": "Quit to title", "musicLabel": "Music", "effectsLabel": "Effects", "onLabel": "On",
-  "offLabel": "Off", "pauseButtonSprite": "icon_pause", "pauseButtonSize": [120, 120],
+  "offLabel": "Off", "settingsTitle": "Settings", "settingsButtonLabel": "Settings", "backLabel": "Back",
+  "settingsButtonSize": [300, 110], "settingsButtonPosition": [-190, 110], "pauseButtonSprite": "icon_pause", "pauseButtonSize": [120, 120],
   "pauseButtonPosition": [-90, -90], "playSceneName": "MainScene", "titleSceneName": "Title"
 })";
 
@@ -91,6 +92,21 @@ TEST_F(PauseMenuFixture, SlidersSetTheStoredVolumes) {
     EXPECT_FLOAT_EQ(audio->SoundVolume(), 0.75f);
     menu->Close();
     EXPECT_FLOAT_EQ(audio->LoadBGMVolume(), 0.25f) << "closing the menu stores the volumes";
+}
+
+TEST(PauseMenuSettingsTest, TheTitleSettingsLeaveTheClockAloneAndIgnoreTheBackground) {
+    TestWorld world;
+    auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
+    Canvas& title = UIFactory::CreateCanvas(world, "Title", 0);
+    PauseMenu& settings = PauseMenu::Build(world, title.transform(), data, PauseMenu::Mode::Settings);
+    world.StepFrames(1);
+    settings.Open();
+    EXPECT_TRUE(settings.IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    settings.Close();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_FALSE(settings.IsOpen());
 }
 
 TEST(PauseMenuDataTest, BadValuesNameTheFileAndField) {

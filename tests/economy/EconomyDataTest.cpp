@@ -44,7 +44,10 @@ const char* kEconomy = R"({
   "goldCollector": { "_autoCollectRange": 2, "_collectInterval": 0.03 },
   "goldCollectObject": { "zScale": 1, "zPos01": [ { "time": 0, "value": 0 } ], "_moveDuration": 0.4,
                          "_randomOffsetRange": 0.3 },
-  "totem": { "_totemSprites": ["totem_1"], "dropHeight": 2, "dropDuration": 0.3 }
+  "totem": { "_totemSprites": ["totem_1"], "dropHeight": 2, "dropDuration": 0.3 },
+  "indicator": { "uiOffset": [0, 200] },
+  "navigator": { "_borderSizeMin": [10, 20], "_borderSizeMax": [30, 40],
+                 "_opacityByDistance": [ { "time": 0, "value": 0 } ], "_scaleByDistance": [ { "time": 0, "value": 1 } ] }
 })";
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -70,6 +73,8 @@ TEST(EconomyDataTest, ReadsEveryValue) {
     EXPECT_FLOAT_EQ(data.goldCollector.autoCollectRange, 2.0f);
     EXPECT_FLOAT_EQ(data.goldCollectObject.moveDuration, 0.4f);
     EXPECT_EQ(data.totem.sprites, std::vector<std::string>{"totem_1"});
+    EXPECT_EQ(data.indicator.uiOffset, glm::vec2(0, 200));
+    EXPECT_EQ(data.navigator.borderSizeMax, glm::vec2(30, 40));
 }
 
 TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
@@ -87,6 +92,9 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
         {R"("_moveDuration": 0.4)", R"("_moveDuration": 0)", "economy.json: $.goldCollectObject._moveDuration: must be above 0 seconds"},
         {R"(["totem_1"])", "[]", "economy.json: $.totem._totemSprites: needs at least one sprite"},
         {R"("_autoCollectRange": 2)", R"("_autoCollectRange": -1)", "economy.json: $.goldCollector._autoCollectRange: must be above 0"},
+        {R"("uiOffset": [0, 200])", R"("uiOffset": [0])", "economy.json: $.indicator.uiOffset: expected [x, y]"},
+        {R"("_scaleByDistance": [ { "time": 0, "value": 1 } ])", R"("_scaleByDistance": [])",
+         "economy.json: $.navigator._scaleByDistance: needs at least one key"},
     };
     for (const Case& c : cases) {
         const std::string message = EconomyError(Replaced(kEconomy, c.from, c.to));

@@ -16,6 +16,9 @@
 #include "platform/social/DesktopSocialPlatform.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/testing/TestWorld.h"
+#include "squad/MarimoActor.h"
+#include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo {
 namespace {
@@ -56,6 +59,8 @@ TEST_F(StartupTest, TheStartUpResetRunsOnceBeforeTheFirstSceneInOrderAndNotAtRet
     Application::SetTargetFrameRate(30);
     Application::SetKeepScreenAwake(false);
     Input::SetMultiTouchEnabled(true);
+    MarimoActor::moveSpeedMultiplier = 1.5f;
+    AutoItemGet::SetEnable(true);
     bool sawResetBeforeScene = false;
     world->RegisterScene("Probe", [&](World& w) {
         sawResetBeforeScene = log.Count(LogType::Info, StaticInitializer::LOG_LINE) == 1;
@@ -68,13 +73,20 @@ TEST_F(StartupTest, TheStartUpResetRunsOnceBeforeTheFirstSceneInOrderAndNotAtRet
     EXPECT_EQ(Application::TargetFrameRate(), 60);
     EXPECT_TRUE(Application::KeepScreenAwake());
     EXPECT_FALSE(Input::MultiTouchEnabled());
+    EXPECT_EQ(MarimoActor::moveSpeedMultiplier, 1.0f);
+    EXPECT_FALSE(AutoItemGet::Enable());
+    EXPECT_TRUE(AbilitySelector::ActiveAbilities().empty());
 
     // A retry reloads the play scene; what the run changed stays.
     Application::SetTargetFrameRate(30);
+    MarimoActor::moveSpeedMultiplier = 1.3f;
+    AutoItemGet::SetEnable(true);
     world->LoadScene("MainScene");
     world->StepFrames(2);
     EXPECT_EQ(mainLoads, 1);
     EXPECT_EQ(Application::TargetFrameRate(), 30);
+    EXPECT_EQ(MarimoActor::moveSpeedMultiplier, 1.3f);
+    EXPECT_TRUE(AutoItemGet::Enable());
     EXPECT_EQ(log.Count(LogType::Info, StaticInitializer::LOG_LINE), 1);
 }
 
