@@ -29,6 +29,7 @@
 #include "audio/SoundCueLibrary.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
+#include "economy/LevelManager.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -259,6 +260,23 @@ std::vector<BlessButtonBase*> UpgradeTemplates::BuildBlessButtonRow(World& world
         out.push_back(&BuildBlessButton(world, canvasRoot, entries[i].blessing, entries[i].icon, position));
     }
     return out;
+}
+
+UpgradeTemplates::Screens UpgradeTemplates::BuildUpgradeScreens(World& world, Transform& canvasRoot,
+                                                                 const AbilityLibrary& abilities,
+                                                                 const BlessingLibrary& blessings) {
+    RegisterEffectTemplates(world, abilities);
+    Screens screens;
+    screens.blessButtons = BuildBlessButtonRow(world, canvasRoot, blessings);
+    screens.guide = &BuildGuideViewer(world, canvasRoot);
+    screens.selector = &BuildAbilitySelector(world, canvasRoot, abilities);
+    return screens;
+}
+
+void UpgradeTemplates::OpenOfferOnLevelUp(AbilitySelector& selector, LevelManager& level) {
+    level.OnChangeLevel.Subscribe(selector, [target = Ref<AbilitySelector>(selector)](int level0) {
+        if (AbilitySelector* s = target.Get(); s && level0 >= 1) s->ShowAbilities(level0);
+    });
 }
 
 std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {

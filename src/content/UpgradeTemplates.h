@@ -22,6 +22,7 @@ class BlessButtonBase;
 class BlessButtonInfo;
 class BlessingLibrary;
 class GuideViewer;
+class LevelManager;
 class Transform;
 class World;
 
@@ -65,6 +66,19 @@ public:
 
     // The guide panel above the blessing row, faded in by "show" and out by "hide".
     static GuideViewer& BuildGuideViewer(World& world, Transform& canvasRoot);
+    // Everything of the upgrades on the game screen, built under `canvasRoot` in drawing order
+    // (blessing row, guide, then the offer panel over all), with the effect templates registered.
+    struct Screens {
+        AbilitySelector* selector = nullptr;
+        std::vector<BlessButtonBase*> blessButtons;
+        GuideViewer* guide = nullptr;
+    };
+    static Screens BuildUpgradeScreens(World& world, Transform& canvasRoot, const AbilityLibrary& abilities,
+                                       const BlessingLibrary& blessings);
+    // The scene's binding of the offer: every level-up (level 1 and later) opens one. The level
+    // manager's first-frame report of level 0 opens nothing. The binding goes with the selector.
+    static void OpenOfferOnLevelUp(AbilitySelector& selector, LevelManager& level);
+
     // The panel's animation graph: states "Hidden" and "Shown", triggers "show" and "hide".
     static std::shared_ptr<const AnimatorController> GuideController();
 };

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "economy/LevelManager.h"
+#include "upgrades/blessings/BlessingLibrary.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -231,6 +233,33 @@ TEST(AbilitySelectorTest, ANewGameOffersPickedUniqueAbilitiesAgainWithTheirEffec
         offeredAgain = offeredAgain || std::count(ids.begin(), ids.end(), "auto");
     }
     EXPECT_TRUE(offeredAgain);
+}
+
+TEST(AbilitySelectorTest, TheGameScreenOpensAnOfferOnEveryLevelUpButNotForLevelZero) {
+    testing::UpgradeScreen s;
+    AbilityLibrary abilities = testing::ParseAbilities(testing::OFFER_JSON, s.assets.Refs());
+    BlessingLibrary blessings = BlessingLibrary::FromData(
+        DataFile::Parse(R"({"methods": {"heal": {"kind": "HealAll", "_healAmount01": 0.5}},
+                           "blessings": {"b": {"Price": 1, "Energy": 0, "MarimoCount": 0, "GuideText": "g",
+                                               "Method": "heal", "eventMsgText": null}},
+                           "buttons": [{"blessing": "b", "icon": "icon_b"}, {"blessing": "b", "icon": "icon_c"}]})",
+                        "blessings.json"),
+        s.assets.Refs());
+    LevelManager& level = s.world.CreateObject("level").AddComponentWith<LevelManager>([](LevelManager& m) {
+        m.goldObjectives = Curve({{0.0f, 1.0f}, {1.0f, 2.0f}});
+    });
+    UpgradeTemplates::Screens screens = UpgradeTemplates::BuildUpgradeScreens(s.world, s.canvas->transform(),
+                                                                             abilities, blessings);
+    UpgradeTemplates::OpenOfferOnLevelUp(*screens.selector, level);
+    EXPECT_EQ(screens.blessButtons.size(), 2u);
+    ASSERT_NE(screens.guide, nullptr);
+    s.world.StepFrames(1);  // the level manager reports level 0
+    EXPECT_FALSE(screens.selector->ui->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    level.GetGold();  // level 1
+    EXPECT_TRUE(screens.selector->ui->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(screens.selector->CurrentAbilityItems().size(), 4u);
 }
 
 }  // namespace

@@ -315,6 +315,20 @@ TEST(BlessEffectTest, BuffAllBuffsEveryMarimoWithAParticleAtEach) {
     EXPECT_FLOAT_EQ(a.ActionTimer().Speed01(), 1.0f);
 }
 
+TEST(BlessEffectTest, ASecondBuffAllOutlastsTheEarlierOnesEnd) {
+    BlessingScreen s;
+    MarimoActor& a = s.Marimo();
+    BuffAll buff("buff");
+    buff._buffDuration = 2.0f;
+    buff.DoAction();
+    s.Advance(1.0f, 0.25f);
+    buff.DoAction();
+    s.Advance(1.5f, 0.25f);  // the first has ended, the second runs for another 0.5 s
+    EXPECT_FLOAT_EQ(a.ActionTimer().Speed01(), 2.0f);
+    s.Advance(0.75f, 0.25f);
+    EXPECT_FLOAT_EQ(a.ActionTimer().Speed01(), 1.0f);
+}
+
 TEST(BlessEffectTest, HealAllHealsMarimosRoundedUpAndStillPlaysParticlesOnAFullSquad) {
     BlessingScreen s;
     int particles = 0;
