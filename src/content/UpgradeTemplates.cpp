@@ -39,7 +39,8 @@ namespace marimo {
 
 namespace {
 
-constexpr glm::vec2 ABILITY_CARD_SIZE{300.0f, 520.0f};
+constexpr glm::vec2 ABILITY_CARD_SIZE{240.0f, 480.0f};
+constexpr float ABILITY_CARD_SPACING = 20.0f;
 constexpr glm::vec2 BLESS_BUTTON_SIZE{200.0f, 200.0f};
 constexpr float BLESS_ROW_Y = -820.0f;
 constexpr float BLESS_ROW_SPACING = 230.0f;
@@ -166,11 +167,11 @@ void UpgradeTemplates::RegisterAbilityButton(World& world) {
         Button& button = root.AddComponent<Button>();
         button.SetTargetGraphic(&card);
 
-        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 44, {0.0f, 200.0f}, {280.0f, 80.0f});
+        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 40, {0.0f, 185.0f}, {230.0f, 80.0f});
         title.SetBold(true);
-        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 40.0f}, {180.0f, 180.0f});
+        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 40.0f}, {160.0f, 160.0f});
         icon.SetRaycastTarget(false);
-        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 30, {0.0f, -150.0f}, {270.0f, 200.0f});
+        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 28, {0.0f, -140.0f}, {220.0f, 180.0f});
 
         AbilityButton& ability = root.AddComponentWith<AbilityButton>([&](AbilityButton& b) {
             b._title = &title;
@@ -198,9 +199,10 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     UIFactory::CreateText(panel.transform(), "Heading", "CHOOSE AN ABILITY", 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
         .SetBold(true);
 
-    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 560.0f});
+    // Four cards fit across the reference width.
+    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 520.0f});
     HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
-    row.spacing = 40.0f;
+    row.spacing = ABILITY_CARD_SPACING;
     row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
 
     return screen.gameObject().AddComponentWith<AbilitySelector>([&](AbilitySelector& s) {

@@ -20,6 +20,7 @@
 #include "upgrades/abilities/AbilitySelector.h"
 #include "upgrades/abilities/AutoItemGet.h"
 #include "UpgradeFixture.h"
+#include "platform/ui/UITestSupport.h"
 
 namespace marimo {
 namespace {
@@ -260,6 +261,23 @@ TEST(AbilitySelectorTest, TheGameScreenOpensAnOfferOnEveryLevelUpButNotForLevelZ
     EXPECT_TRUE(screens.selector->ui->ActiveSelf());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
     EXPECT_EQ(screens.selector->CurrentAbilityItems().size(), 4u);
+}
+
+TEST(AbilitySelectorTest, AFingerOnTheFirstCardPicksItOnlyAfterTheInputDelay) {
+    uitest::UIWorld ui;
+    testing::UpgradeAssets assets;
+    AbilityLibrary library = testing::ParseAbilities(testing::OFFER_JSON, assets.Refs());
+    AbilitySelector& selector = UpgradeTemplates::BuildAbilitySelector(ui.world, ui.Root(), library);
+    ui.world.StepFrames(1);
+    selector.ShowAbilities(1);
+    // Four cards of 240 with gaps of 20, centred: the first spans -510 ... -270.
+    const glm::vec2 firstCard = uitest::Px(-390.0f, 0.0f);
+    ui.Tap(firstCard);
+    EXPECT_TRUE(selector.OwnedAbilities().empty());
+    ui.world.StepSeconds(0.7f);
+    ui.Tap(firstCard);
+    EXPECT_EQ(Ids(selector.OwnedAbilities()), std::vector<std::string>{"hp"});
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
 }  // namespace
