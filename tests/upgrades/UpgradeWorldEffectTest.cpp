@@ -11,6 +11,7 @@
 #include "combat/Attackable.h"
 #include "combat/AttackBuffTotem.h"
 #include "combat/CombatFixture.h"
+#include "combat/CountingCue.h"
 #include "combat/Damage.h"
 #include "combat/EnemyFinder.h"
 #include "combat/GaugeValue.h"
@@ -21,6 +22,8 @@
 #include "upgrades/abilities/AttackBuffTotem.h"
 #include "upgrades/abilities/AttackSpeedIncreaser.h"
 #include "upgrades/abilities/MarimoGenerate.h"
+#include "upgrades/blessings/BuffAll.h"
+#include "upgrades/blessings/HealAll.h"
 #include "upgrades/blessings/MarimoGenerate.h"
 #include "upgrades/blessings/TimeStop.h"
 #include "UpgradeFixture.h"
@@ -112,6 +115,27 @@ TEST(UpgradeWorldEffectTest, ThePlacedTotemRaisesTheAttackOfMarimosInItsRange) {
     EXPECT_EQ(a.GetDefaultDamage(&b)->Value(), 10);
     a.transform().SetPosition({6, 0, 0});
     EXPECT_EQ(a.GetDefaultDamage(&b)->Value(), 13);
+}
+
+struct UpgradeBlessingSound : testing::OwnSettingsFolder, ::testing::Test {
+    TestWorld world;
+};
+
+TEST_F(UpgradeBlessingSound, EveryBlessingEffectPlaysItsSoundOncePerUse) {
+    Made made;
+    RegisterTilted(world, "Sprout", made);
+    auto summon = std::make_shared<blessings::MarimoGenerate>("summon");
+    summon->_actorPrefab = Template{"Sprout"};
+    auto stop = std::make_shared<TimeStop>("stop");
+    stop->duration = 1.0f;
+    std::vector<std::shared_ptr<BlessMethodBase>> effects = {std::make_shared<BuffAll>("buff"),
+                                                             std::make_shared<HealAll>("heal"), summon, stop};
+    for (const auto& effect : effects) {
+        testing::CountingCue cue("blessing");
+        effect->sfx = cue.cue;
+        effect->DoAction();
+        EXPECT_EQ(cue.Plays(), 1) << effect->KindName();
+    }
 }
 
 // A marimo that strikes an enemy in range with the shared punch, as in a fight.
