@@ -37,7 +37,7 @@ public:
     // How the ability and blessing files resolve their names in the game: unit kinds and
     // attack methods from the loaded combat data, cues from the sound library (unchecked when
     // null), templates registered in `world` or made by RegisterEffectTemplates, sprite files.
-    // The lists and the library are copied.
+    // The lists and the library are copied; `world` is read while loading, so load in its life.
     static UpgradeDataRefs DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
                                     const std::vector<std::shared_ptr<AttackMethod>>& methods,
                                     const SoundCueLibrary* cues);
