@@ -1,6 +1,6 @@
-// Platform physics and navigation costs: one physics step with a battlefield's mix of bodies
-// (items, units, shots, walls), measured against a bare Box2D world holding the same bodies;
-// enabling and disabling one shot; tearing a world down; building the nav mesh.
+// Platform physics costs: one physics step with a battlefield's mix of bodies (items, units,
+// shots, walls), measured against a bare Box2D world holding the same bodies; enabling and
+// disabling one shot; tearing a world down; building the nav mesh. The crowd is in CrowdBench.
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
