@@ -13,6 +13,19 @@
 
 namespace marimo {
 
+const ClassReset AudioManager::classReset_([] {
+    _backgroundMusic = {};
+    _musicSource = {};
+    _crossfadeSource = {};
+    _currentMusicVol = 0.0f;
+    _currentSfxVol = 0.0f;
+    _musicVolCap = 0.0f;
+    _savedPitch = 1.0f;
+    _musicOn = false;
+    _sfxOn = false;
+    _transitionTime = 0.0f;
+});
+
 namespace {
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }

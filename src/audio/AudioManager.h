@@ -25,6 +25,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ClassState.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Transform.h"
 #include "toolkit/MonoSingleton.h"
@@ -196,6 +197,7 @@ private:
     static inline bool _musicOn = false;
     static inline bool _sfxOn = false;
     static inline float _transitionTime = 0.0f;
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

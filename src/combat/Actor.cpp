@@ -15,6 +15,11 @@
 
 namespace marimo {
 
+const ClassReset Actor::classReset_([] {
+    registry_.clear();
+    receiveDamageMultiplierForPlayer_ = 1.0f;
+});
+
 Actor::Actor() = default;
 
 Actor::~Actor() { RemoveFromRegistry(); }

@@ -12,6 +12,7 @@
 
 #include "combat/Team.h"
 #include "combat/Timer.h"
+#include "platform/core/ClassState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -108,6 +109,7 @@ private:
     static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
     static inline std::vector<Actor*> registry_;
     static inline float receiveDamageMultiplierForPlayer_ = 1.0f;
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

@@ -4,6 +4,8 @@
 
 namespace marimo {
 
+const ClassReset AttackBuffTotem::classReset_([] { current_ = {}; });
+
 void AttackBuffTotem::OnEnable() { current_ = this; }
 
 // Unconditional, as every scene-wide single instance does: the newest totem rules while enabled.

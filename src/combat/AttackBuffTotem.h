@@ -2,6 +2,7 @@
 // The placed attack-buff totem: while it is Current, a Player attacker inside its Range deals
 // (1 + BuffPercent01) x its attack, rounded up.
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -27,6 +28,7 @@ protected:
 
 private:
     static inline Ref<AttackBuffTotem> current_;
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

@@ -7,11 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-
-#if __has_include("platform/render/SpriteRenderer.h")
 #include "platform/render/SpriteRenderer.h"
-#define MARIMO_HAS_SPRITE_RENDERER 1
-#endif
 
 namespace marimo {
 
@@ -49,10 +45,8 @@ void FeedbackController::Trigger() {
 }
 
 void FeedbackController::ApplyFlash() {
-#ifdef MARIMO_HAS_SPRITE_RENDERER
     if (SpriteRenderer* renderer = _hitEffectTargetRenderer.Get())
         renderer->SetFloat(HIT_EFFECT_BLEND_PROPERTY, effectPropertyValue);
-#endif
 }
 
 Routine FeedbackController::ShakeRoutine() {

@@ -4,15 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-
-#if __has_include("presentation/Gauge.h")
 #include "presentation/Gauge.h"
-#define MARIMO_HAS_GAUGE_WIDGET 1
-#endif
-#if __has_include("presentation/UISpaceCoordinator.h")
 #include "presentation/UISpaceCoordinator.h"
-#define MARIMO_HAS_UI_SPACE_COORDINATOR 1
-#endif
 
 namespace marimo {
 
@@ -34,25 +27,18 @@ void GaugeValue::SetCurrent(int value) {
 }
 
 void GaugeValue::SetGaugeInstance(Gauge* gauge) {
-#ifdef MARIMO_HAS_GAUGE_WIDGET
     gaugeInstance_ = gauge;
-#else
-    (void)gauge;
-#endif
 }
 
 void GaugeValue::CreateWidget() {
     GameObject& widget = World::Current().Instantiate(uiGaugePrefab);
     gaugeObject_ = &widget;
-#ifdef MARIMO_HAS_GAUGE_WIDGET
     Gauge* gauge = widget.GetComponentInChildren<Gauge>();
     gaugeInstance_ = gauge;
-#ifdef MARIMO_HAS_UI_SPACE_COORDINATOR
     if (auto* coordinator = widget.GetComponentInChildren<UISpaceCoordinator>()) {
         GameObject* anchor = uiTargetTransform ? uiTargetTransform.Get() : &gameObject();
         coordinator->SetTarget(anchor);
     }
-#endif
     if (gauge) {
         Ref<Gauge> target = gauge;
         auto update = [target](int current, int maximum) {
@@ -63,15 +49,12 @@ void GaugeValue::CreateWidget() {
     } else {
         Log::Warning("GaugeValue: template '" + uiGaugePrefab.name + "' has no Gauge");
     }
-#endif
 }
 
 void GaugeValue::OnDestroy() {
     World& world = World::Current();
-#ifdef MARIMO_HAS_GAUGE_WIDGET
     // Also a widget handed over with SetGaugeInstance rather than made by Initialize.
     if (Gauge* gauge = gaugeInstance_.Get()) world.Destroy(&gauge->gameObject());
-#endif
     if (GameObject* widget = gaugeObject_.Get()) world.Destroy(widget);
 }
 

@@ -9,11 +9,7 @@
 #include "combat/RoundUp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-
-#if __has_include("platform/render/ParticleSystem.h")
 #include "platform/render/ParticleSystem.h"
-#define MARIMO_HAS_PARTICLE_SYSTEM 1
-#endif
 
 namespace marimo {
 
@@ -44,12 +40,10 @@ void HomingFireballAttack::Finally() {
         }
     }
 
-#ifdef MARIMO_HAS_PARTICLE_SYSTEM
     if (ParticleSystem* particle = _trailParticle.Get()) {
         particle->Stop();
         particle->transform().SetParent(nullptr, true);
     }
-#endif
     if (_explosionParticlePrefab.IsSet())
         World::Current().Instantiate(_explosionParticlePrefab, nullptr, transform().Position());
 }

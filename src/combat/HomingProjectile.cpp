@@ -11,11 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-
-#if __has_include("platform/render/TrailRenderer.h")
 #include "platform/render/TrailRenderer.h"
-#define MARIMO_HAS_TRAIL_RENDERER 1
-#endif
 
 namespace marimo {
 
@@ -90,13 +86,11 @@ void HomingProjectile::Update() {
 void HomingProjectile::Arrive() {
     arrived_ = true;
     if (Actor* target = Damage()->Target()) ReceiveDamageTo(*Damage(), target);
-#ifdef MARIMO_HAS_TRAIL_RENDERER
     if (TrailRenderer* t = trail.Get()) {
         t->transform().SetParent(nullptr, true);
         t->SetEmitting(false);
         t->SetAutodestruct(true);
     }
-#endif
     Finally();
     World::Current().Destroy(&gameObject());
 }

@@ -11,15 +11,8 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-
-#if __has_include("platform/render/TrailRenderer.h")
-#include "platform/render/TrailRenderer.h"
-#define MARIMO_HAS_TRAIL_RENDERER 1
-#endif
-#if __has_include("platform/render/ParticleSystem.h")
 #include "platform/render/ParticleSystem.h"
-#define MARIMO_HAS_PARTICLE_SYSTEM 1
-#endif
+#include "platform/render/TrailRenderer.h"
 
 namespace marimo {
 
@@ -82,15 +75,11 @@ void ProjectileObject::OnTriggerStay2D(Collider2D& other) {
 void ProjectileObject::DestroyThis() {
     if (destroyed_) return;
     destroyed_ = true;
-#ifdef MARIMO_HAS_TRAIL_RENDERER
     if (TrailRenderer* trail = _trail.Get()) {
         trail->transform().SetParent(nullptr, true);
         trail->SetAutodestruct(true);
     }
-#endif
-#ifdef MARIMO_HAS_PARTICLE_SYSTEM
     if (ParticleSystem* particle = _particle.Get()) particle->transform().SetParent(nullptr, true);
-#endif
     World& world = World::Current();
     if (_onDestroyParticlePrefab.IsSet()) world.Instantiate(_onDestroyParticlePrefab, nullptr, transform().Position());
     world.Destroy(&gameObject());

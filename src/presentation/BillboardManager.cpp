@@ -4,6 +4,11 @@
 
 namespace marimo {
 
+const ClassReset BillboardManager::classReset_([] {
+    OnChangeBillboardRotation.Clear();
+    prevBillboardRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+});
+
 void BillboardManager::Start() {
     if (OnChangeBillboardRotation.Count() > 0) OnChangeBillboardRotation.Invoke(transform().Rotation());
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 
@@ -22,6 +23,7 @@ protected:
 
 private:
     static inline glm::quat prevBillboardRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

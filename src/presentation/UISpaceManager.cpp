@@ -12,6 +12,8 @@
 
 namespace marimo {
 
+const ClassReset UISpaceManager::classReset_([] { monoInstance = {}; });
+
 void UISpaceManager::OnEnable() { monoInstance = this; }
 
 void UISpaceManager::Start() {

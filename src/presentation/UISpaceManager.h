@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -33,6 +34,7 @@ protected:
 
 private:
     static inline Ref<UISpaceManager> monoInstance;
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

@@ -44,7 +44,7 @@ struct AssetHandle {
 class AssetLoadUtil {
 public:
     // Loads still running; above 0 means loads are in flight. Readable and writable.
-    static inline int LoadingCount = 0;
+    static int LoadingCount;
 
     // Counted only once the load has started (completions come in a later frame), so a load
     // that cannot start (no world) leaves the count alone instead of holding it above 0 for good.

@@ -1,5 +1,7 @@
 #include "toolkit/LocalDB.h"
 
+#include "platform/core/ClassState.h"
+
 #include <stdexcept>
 
 #include "toolkit/TypeName.h"
@@ -10,6 +12,9 @@ std::unordered_map<std::type_index, LocalDB::Shelf>& LocalDB::Table() {
     static std::unordered_map<std::type_index, Shelf> table;
     return table;
 }
+
+// Data is loaded once per run: a new world (application start) loads it afresh.
+static const ClassReset localDbReset([] { LocalDB::Clear(); });
 
 LocalDB::Shelf& LocalDB::ShelfOf(std::type_index type) { return Table()[type]; }
 

@@ -3,8 +3,8 @@
 // exception reporter). Instance() finds the one T in the loaded scenes or creates it on a new
 // object "<T> (Singleton)" that survives scene loads. Once the application quits or the
 // instance is destroyed the class is shutting down for the rest of the run and Instance()
-// returns null with a warning. A derived class that defines its own OnDestroy replaces the
-// base's, so only quitting then sets the flag.
+// returns null with a warning; a new world (application start) clears both. A derived class
+// that defines its own OnDestroy replaces the base's, so only quitting then sets the flag.
 
 #include <cxxabi.h>
 
@@ -15,6 +15,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -25,6 +26,7 @@ template <class T>
 class MonoSingleton : public Component {
 public:
     static T* Instance() {
+        RegisterReset();
         if (IsShuttingDown()) {
             Log::Warning("[Singleton] Instance '" + FullName() + "' already destroyed. Returning null.");
             return nullptr;
@@ -45,6 +47,7 @@ public:
     }
 
     static bool IsShuttingDown() {
+        RegisterReset();
         // A derived class may replace OnApplicationQuit; a quit still counts.
         if (!isShuttingDown_ && World::Exists() && World::Current().QuitRequested()) isShuttingDown_ = true;
         return isShuttingDown_;
@@ -59,10 +62,25 @@ public:
     }
 
 protected:
-    void OnApplicationQuit() override { isShuttingDown_ = true; }
-    void OnDestroy() override { isShuttingDown_ = true; }
+    void OnApplicationQuit() override {
+        RegisterReset();
+        isShuttingDown_ = true;
+    }
+    void OnDestroy() override {
+        RegisterReset();
+        isShuttingDown_ = true;
+    }
 
 private:
+    // One reset per instantiation, registered on the class's first use: a new world has no
+    // instance and is not shutting down.
+    static void RegisterReset() {
+        static const ClassReset reset([] {
+            _instance = {};
+            isShuttingDown_ = false;
+        });
+    }
+
     static std::recursive_mutex& Lock() {
         static std::recursive_mutex lock;
         return lock;

@@ -1,5 +1,7 @@
 #include "toolkit/RandomUtil.h"
 
+#include "platform/core/ClassState.h"
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -7,6 +9,7 @@
 namespace marimo {
 
 std::optional<RandomSource> RandomUtil::_sysRandom;
+const ClassReset RandomUtil::classReset_([] { _sysRandom.reset(); });
 
 RandomSource& RandomUtil::SysRandom() {
     if (!_sysRandom) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/RandomSource.h"
 
 namespace marimo {
@@ -26,6 +27,7 @@ private:
     // Empty until the first draw or Init.
     static std::optional<RandomSource> _sysRandom;
     static RandomSource& SysRandom();
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,18 +21,23 @@
 
 namespace marimo::testaudio {
 
-// Points the settings at a private folder before anything opens them, and empties them.
+// Points the settings at a new empty folder of the test's own before the world opens them, and
+// puts the variable back afterwards, so no later test reads or writes this folder.
 struct PrivateDataDir {
     std::filesystem::path dir;
+    std::optional<std::string> previous;
     PrivateDataDir() {
-        dir = std::filesystem::temp_directory_path() /
-              ("marimo-audio-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        std::string pattern = (std::filesystem::temp_directory_path() / "marimo-audio-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("PrivateDataDir: no temporary folder");
+        dir = pattern;
+        if (const char* old = std::getenv("MARIMO_DATA_DIR")) previous = old;
         setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
-        Settings::Shared().DeleteAll();
     }
     ~PrivateDataDir() {
+        if (previous)
+            setenv("MARIMO_DATA_DIR", previous->c_str(), 1);
+        else
+            unsetenv("MARIMO_DATA_DIR");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

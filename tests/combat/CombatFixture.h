@@ -46,24 +46,20 @@ struct ActorSetup {
 // An actor with its health gauge on a new object of `world`.
 template <class T = CountingActor>
 T& BuildActor(World& world, const std::string& name, const ActorSetup& setup) {
-    World::ConstructionScope scope(world);
     GameObject& object = world.CreateObject(name);
     object.transform().SetPosition(setup.position);
     auto& gauge = object.AddComponent<GaugeValue>();
-    auto& actor = object.AddComponent<T>();
-    actor.basicData = setup.kind;
-    actor.team = setup.team;
-    actor.health = &gauge;
-    actor.stunDuration = setup.stunDuration;
-    actor._priority = setup.priority;
-    return actor;
+    return object.AddComponentWith<T>([&](T& actor) {
+        actor.basicData = setup.kind;
+        actor.team = setup.team;
+        actor.health = &gauge;
+        actor.stunDuration = setup.stunDuration;
+        actor._priority = setup.priority;
+    });
 }
 
 class CombatTest : public ::testing::Test {
 protected:
-    // The player damage factor is class-wide; a test that sets it leaves no trace.
-    ~CombatTest() override { Actor::SetReceiveDamageMultiplierForPlayer(1.0f); }
-
     TestWorld world;
 
     using ActorSetup = marimo::testing::ActorSetup;

@@ -12,13 +12,9 @@ protected:
     EnemyFinder& finder = MakeFinder(10.0f);
 
     EnemyFinder& MakeFinder(float radius) {
-        World::ConstructionScope scope(world);
         GameObject& node = world.CreateObject("cursor");
-        auto& range = node.AddComponent<Range>();
-        range.range = radius;
-        auto& f = node.AddComponent<EnemyFinder>();
-        f.enemyFindRange = &range;
-        return f;
+        auto& range = node.AddComponentWith<Range>([&](Range& r) { r.range = radius; });
+        return node.AddComponentWith<EnemyFinder>([&](EnemyFinder& f) { f.enemyFindRange = &range; });
     }
     Actor& Enemy(const std::string& name, glm::vec3 at, int priority = 0) {
         ActorSetup setup;

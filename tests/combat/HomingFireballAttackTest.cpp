@@ -11,18 +11,16 @@ namespace {
 class HomingFireballAttackTest : public CombatTest {
 protected:
     HomingFireballAttack& Fireball(Actor& owner, Actor* target, int value, int count) {
-        World::ConstructionScope scope(world);
         GameObject& object = world.CreateObject("fireball");
         object.transform().SetPosition(owner.transform().Position());
-        auto& blast = object.AddComponent<Range>();
-        blast.range = 1.0f;
-        auto& fireball = object.AddComponent<HomingFireballAttack>();
-        fireball._speed = 60.0f;  // arrives on its first frame
-        fireball.range = &blast;
-        fireball._damageCount = count;
-        fireball._tickInterval = 0.3f;
-        fireball.SetDamage(std::make_shared<Damage>(owner, value, target));
-        return fireball;
+        auto& blast = object.AddComponentWith<Range>([](Range& r) { r.range = 1.0f; });
+        return object.AddComponentWith<HomingFireballAttack>([&](HomingFireballAttack& fireball) {
+            fireball._speed = 60.0f;  // arrives on its first frame
+            fireball.range = &blast;
+            fireball._damageCount = count;
+            fireball._tickInterval = 0.3f;
+            fireball.SetDamage(std::make_shared<Damage>(owner, value, target));
+        });
     }
 };
 

@@ -5,6 +5,7 @@
 #include "combat/Damage.h"
 #include "combat/HomingProjectile.h"
 #include "combat/CombatFixture.h"
+#include "platform/core/ClassState.h"
 
 namespace marimo::testing {
 namespace {
@@ -16,6 +17,7 @@ public:
     static inline int finallyCalls = 0;
     static inline glm::vec3 arrivedAt{0.0f};
     static inline std::vector<float> progress;
+    static const ClassReset classReset;
 
     void Finally() override {
         ++finallyCalls;
@@ -29,16 +31,21 @@ protected:
     }
 };
 
+const ClassReset RecordingShot::classReset([] {
+    finallyCalls = 0;
+    arrivedAt = glm::vec3(0.0f);
+    progress.clear();
+});
+
 class HomingProjectileTest : public CombatTest {
 protected:
     RecordingShot& Launch(Actor& owner, Actor* target, float speed) {
-        World::ConstructionScope scope(world);
         GameObject& object = world.CreateObject("homing shot");
         object.transform().SetPosition(owner.transform().Position());
-        auto& shot = object.AddComponent<RecordingShot>();
-        shot._speed = speed;
-        shot.SetDamage(std::make_shared<Damage>(owner, 6, target));
-        return shot;
+        return object.AddComponentWith<RecordingShot>([&](RecordingShot& shot) {
+            shot._speed = speed;
+            shot.SetDamage(std::make_shared<Damage>(owner, 6, target));
+        });
     }
 };
 

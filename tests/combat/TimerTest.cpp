@@ -119,15 +119,28 @@ TEST_F(TimerTest, RunGoesOnWhenItsOwnerIsGone) {
     EXPECT_EQ(ends, 1);
 }
 
-TEST(MainThreadDispatcherTest, InitializerMakesOnePersistentRunner) {
+Routine CountFrames(int* frames) {
+    while (true) {
+        ++*frames;
+        co_await Wait::NextFrame();
+    }
+}
+
+TEST(MainThreadDispatcherTest, IsTheWorldsGlobalRunnerAndOutlivesSceneLoads) {
     TestWorld world;
-    MainThreadDispatcher::Initializer();
-    MainThreadDispatcher* runner = MainThreadDispatcher::Current();
-    ASSERT_NE(runner, nullptr);
-    EXPECT_EQ(runner->gameObject().Name(), "[MainThreadDispatcher]");
-    EXPECT_TRUE(runner->gameObject().IsPersistent());
-    MainThreadDispatcher::Initializer();
-    EXPECT_EQ(MainThreadDispatcher::Current(), runner);
+    world.RegisterScene("a", [](World& w) { w.CreateObject("a"); });
+    const size_t objectsBefore = world.AllObjects().size();
+    int frames = 0;
+    RoutineHandle handle = MainThreadDispatcher::StartRoutine(CountFrames(&frames));
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(Routines::RunningCount(), 1);  // one runner: the world's
+    EXPECT_EQ(world.AllObjects().size(), objectsBefore);  // no runner object of its own
+    world.LoadScene("a");
+    world.StepFrames(3);
+    EXPECT_TRUE(handle.IsRunning());
+    EXPECT_EQ(frames, 4);
+    MainThreadDispatcher::StopRoutine(handle);
+    EXPECT_EQ(MainThreadDispatcher::RunningCount(), 0);
 }
 
 TEST(MainThreadDispatcherTest, StoppingAnEndedHandleIsHarmless) {

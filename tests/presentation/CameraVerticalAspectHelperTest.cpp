@@ -45,13 +45,12 @@ TEST(CameraVerticalAspectHelperTest, KeepsTheReferenceWidthVisible) {
 }
 
 TEST(CameraVerticalAspectHelperTest, FitsOnItsFirstFrameFromTheScreen) {
-    Screen::SetHeadlessScreen({0, 0, 1080, 2340});
     Rig r;
+    Screen::SetHeadlessScreen({0, 0, 1080, 2340});  // after the world: a new world resets it
     r.helper->standardCameraSize = 8.0f;
     EXPECT_EQ(r.helper->GetCamera(), r.camera);
     r.world.StepFrames(1);
     EXPECT_NEAR(r.camera->OrthographicSize(), 8.0f * 2340.0f / 1920.0f, 1e-4f);
-    Screen::SetHeadlessScreen({0, 0, 1080, 1920});
 }
 
 TEST(CameraVerticalAspectHelperTest, RefusesAScreenWithNoArea) {

@@ -6,12 +6,13 @@
 
 namespace marimo {
 
-// The shutting-down flag lasts for the whole process, so each test has classes of its own and
-// the tests hold in one process as well as one by one.
+// The shutting-down flag lasts for the rest of the run (a new world clears it); the tests still
+// keep classes of their own so that each reads as a fresh start.
 struct Jukebox : MonoSingleton<Jukebox> {};
 struct PlacedJukebox : MonoSingleton<PlacedJukebox> {};
 struct DoomedJukebox : MonoSingleton<DoomedJukebox> {};
 struct Reporter : MonoSingleton<Reporter> {};
+struct RestartedJukebox : MonoSingleton<RestartedJukebox> {};
 // Asks for its own instance while being made, as a manager's set-up may.
 struct SelfAsking : MonoSingleton<SelfAsking> {
     SelfAsking* seenInAwake = nullptr;
@@ -25,6 +26,20 @@ struct OwnSteps : MonoSingleton<OwnSteps> {
 };
 
 namespace {
+
+TEST(MonoSingletonTest, ANewWorldHasNoInstanceAndIsNotShuttingDown) {
+    {
+        TestWorld w;
+        ASSERT_NE(RestartedJukebox::Instance(), nullptr);
+        w.Quit();
+        EXPECT_TRUE(RestartedJukebox::IsShuttingDown());
+    }
+    TestWorld w;
+    EXPECT_FALSE(RestartedJukebox::IsShuttingDown());
+    RestartedJukebox* fresh = RestartedJukebox::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(w.FindObjectsOfType<RestartedJukebox>().size(), 1u);
+}
 
 TEST(MonoSingletonTest, CreatesOnePersistentInstanceNamedAfterTheClass) {
     TestWorld w;

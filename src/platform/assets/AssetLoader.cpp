@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -20,14 +21,7 @@ void AssetRequest::OnCompleted(std::function<void(AssetRequest&)> callback) {
         callbacks_.push_back(std::move(callback));
 }
 
-std::string AssetLoader::DefaultRoot() {
-    if (const char* env = std::getenv("MARIMO_ASSETS"); env && *env) return env;
-#ifdef MARIMO_SOURCE_DIR
-    return std::string(MARIMO_SOURCE_DIR) + "/assets";
-#else
-    return "assets";
-#endif
-}
+std::string AssetLoader::DefaultRoot() { return AssetRoot::Path(); }
 
 AssetLoader& AssetLoader::Install(World& world, std::string root) {
     if (auto* existing = world.GetSubsystem<AssetLoader>()) return *existing;

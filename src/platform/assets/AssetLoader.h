@@ -51,7 +51,7 @@ private:
 
 class AssetLoader : public Subsystem {
 public:
-    // Default root: MARIMO_ASSETS when set, else the source tree's assets folder.
+    // Default root: the one asset root (AssetRoot::Path()).
     static std::string DefaultRoot();
     static AssetLoader& Install(World& world, std::string root = DefaultRoot());
 

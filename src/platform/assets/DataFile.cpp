@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/assets/DataDocument.h"
+#include "platform/assets/internal/DataDocument.h"
 
 namespace marimo {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/assets/DataDocument.h"
+#include "platform/assets/internal/DataDocument.h"
 
 namespace marimo {
 

@@ -43,13 +43,21 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
+bool IsHeadlessDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+std::string DisplayName() {
+    for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (EnvSet(name)) return std::string(name) + "=" + std::getenv(name);
+    return "(none named)";
+}
+
 }  // namespace
 
 bool SdlBackend::DisplayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     std::string d = driver ? driver : "";
-    if (d == "offscreen" || d == "dummy") return false;
+    if (IsHeadlessDriver(d)) return false;
     if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && d != "kmsdrm") return false;
 #endif
     return true;
@@ -64,6 +72,15 @@ SdlBackend::SdlBackend(World& world, const SdlBackendOptions& options) : world_(
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("SdlBackend: cannot start video: ") + SDL_GetError());
     ownsSdl_ = true;
+    // A display that is named but cannot be opened makes SDL fall back, without a word, to a
+    // driver that draws nowhere: the game would run an invisible window until killed.
+    if (std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        IsHeadlessDriver(driver) && !EnvSet("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        ownsSdl_ = false;
+        throw std::runtime_error("SdlBackend: cannot open the display " + DisplayName() + " (SDL found only its " +
+                                 driver + " driver)");
+    }
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {

@@ -7,7 +7,9 @@
 // back resumes it.
 //
 // One backend per process. Construction initialises SDL video and throws std::runtime_error
-// with SDL's message when there is no display; the caller may then run headless.
+// with SDL's message when there is no display, or when the display named (DISPLAY,
+// WAYLAND_DISPLAY) cannot be opened and SDL would fall back to its offscreen or dummy driver
+// without being asked to (SDL_VIDEODRIVER); the caller may then run headless.
 
 #include <string>
 

@@ -74,6 +74,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool destroyRequested_ = false;  // marked; goes at the end of the frame
     size_t worldIndex_ = 0;  // slot in the world's creation-order list
     std::vector<std::shared_ptr<RoutineTask>> routines_;
     size_t pruneAt_ = 16;

@@ -9,13 +9,27 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/core/ClassState.h"
 
 namespace marimo {
 namespace {
 
+struct Queued {
+    LogType type;
+    std::string message;
+    std::string trace;
+};
+
 struct LogState {
     std::mutex mutex;
-    std::map<int, Log::Handler> handlers;
+    std::map<int, std::shared_ptr<Log::Handler>> handlers;
+    std::vector<Queued> fromOtherThreads;
+    std::optional<std::thread::id> mainThread;
     int nextToken = 1;
     bool echo = true;
     std::array<int, 5> counts{};
@@ -24,6 +38,44 @@ struct LogState {
 LogState& State() {
     static LogState state;
     return state;
+}
+
+// Messages from another world's threads are not this world's to deliver.
+const ClassReset queueReset([] {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fromOtherThreads.clear();
+});
+
+// The subscribers running on this thread now: a message they log skips them.
+thread_local std::vector<int> t_running;
+
+bool IsRunning(int token) {
+    for (int t : t_running)
+        if (t == token) return true;
+    return false;
+}
+
+// Called without the lock held, so a subscriber may log, subscribe or unsubscribe.
+void Deliver(const std::vector<std::pair<int, std::shared_ptr<Log::Handler>>>& handlers, const Queued& m) {
+    auto& s = State();
+    for (auto& [token, handler] : handlers) {
+        if (IsRunning(token)) continue;
+        {
+            std::lock_guard lock(s.mutex);
+            if (!s.handlers.count(token)) continue;  // unsubscribed meanwhile
+        }
+        t_running.push_back(token);
+        try {
+            (*handler)(m.message, m.trace, m.type);
+        } catch (const std::exception& e) {
+            // A failing subscriber must not take the log down with it, nor loop through it.
+            std::fprintf(stderr, "[Log] a subscriber threw: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "[Log] a subscriber threw\n");
+        }
+        t_running.pop_back();
+    }
 }
 
 // "binary(mangled+0x12) [0x...]" -> demangled symbol where possible.
@@ -69,14 +121,44 @@ std::string Log::StackTrace(int skip) {
 
 void Log::Write(LogType type, std::string_view message, const std::string& trace) {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
-    s.counts[static_cast<int>(type)]++;
-    std::string msg(message);
-    if (s.echo) {
-        std::fprintf(stderr, "[%s] %s\n", ToString(type), msg.c_str());
-        if (!trace.empty() && type != LogType::Info) std::fprintf(stderr, "%s", trace.c_str());
+    Queued m{type, std::string(message), trace};
+    std::vector<Queued> queued;
+    std::vector<std::pair<int, std::shared_ptr<Handler>>> handlers;
+    {
+        std::lock_guard lock(s.mutex);
+        s.counts[static_cast<int>(type)]++;
+        if (s.echo) {
+            std::fprintf(stderr, "[%s] %s\n", ToString(type), m.message.c_str());
+            if (!trace.empty() && type != LogType::Info) std::fprintf(stderr, "%s", trace.c_str());
+        }
+        if (s.mainThread && *s.mainThread != std::this_thread::get_id()) {
+            s.fromOtherThreads.push_back(std::move(m));
+            return;
+        }
+        queued.swap(s.fromOtherThreads);
+        handlers.assign(s.handlers.begin(), s.handlers.end());
     }
-    for (auto& [token, handler] : s.handlers) handler(msg, trace, type);
+    for (auto& q : queued) Deliver(handlers, q);
+    Deliver(handlers, m);
+}
+
+void Log::DeliverQueued() {
+    auto& s = State();
+    std::vector<Queued> queued;
+    std::vector<std::pair<int, std::shared_ptr<Handler>>> handlers;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.mainThread && *s.mainThread != std::this_thread::get_id()) return;
+        queued.swap(s.fromOtherThreads);
+        handlers.assign(s.handlers.begin(), s.handlers.end());
+    }
+    for (auto& q : queued) Deliver(handlers, q);
+}
+
+void Log::SetMainThread() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.mainThread = std::this_thread::get_id();
 }
 
 void Log::Info(std::string_view message) { Write(LogType::Info, message, {}); }
@@ -103,7 +185,7 @@ int Log::Subscribe(Handler handler) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     int token = s.nextToken++;
-    s.handlers.emplace(token, std::move(handler));
+    s.handlers.emplace(token, std::make_shared<Handler>(std::move(handler)));
     return token;
 }
 

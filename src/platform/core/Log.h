@@ -1,8 +1,17 @@
 #pragma once
 // The game's log: info, warning, error, exception and assert messages, each with a stack trace
 // where it helps, and a hook that others subscribe to (the exception reporter, tests).
-// Main thread and worker threads may log; subscribers are called under the log's lock, so a
-// subscriber must not log itself.
+// Any thread may log; the message is counted and echoed at once.
+//
+// Subscribers run on the main thread only, never under the log's lock, in subscription order:
+//  - a message from another thread is queued and delivered on the main thread at the start of
+//    the next frame (World::Frame calls DeliverQueued), or earlier when the main thread logs;
+//  - a subscriber may log (an error reporter that reports its own failure, say): that message
+//    is echoed, counted and delivered to every other subscriber, but not to the subscribers
+//    already running on this call path, so re-entry is bounded by the number of subscribers;
+//  - a subscriber that throws is reported on stderr and skipped for that message.
+// The main thread is the one that made the world (SetMainThread); before any world exists
+// every thread counts as the main one.
 
 #include <exception>
 #include <functional>
@@ -31,6 +40,11 @@ public:
     // Subscribers see every message; the token unsubscribes.
     static int Subscribe(Handler handler);
     static void Unsubscribe(int token);
+
+    // Delivers messages queued from other threads. Main thread only; elsewhere it does nothing.
+    static void DeliverQueued();
+    // Marks the calling thread as the one subscribers run on (the World constructor does it).
+    static void SetMainThread();
 
     // Whether messages are echoed to stderr (on by default; tests may quiet it).
     static void SetEcho(bool echo);

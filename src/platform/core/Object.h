@@ -4,6 +4,9 @@
 // destroyed (freed at the end of the frame), so no dangling pointer can exist by construction.
 
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace marimo {
 
@@ -25,6 +28,15 @@ private:
     std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
 };
 
+// Thrown when a Ref is dereferenced while it reads as null (never set, or destroyed).
+class DeadRefError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Builds and throws the DeadRefError for a Ref<type> (its message names the type).
+[[noreturn]] void ThrowDeadRef(const std::type_info& type, bool wasSet);
+
 template <class T>
 class Ref {
 public:
@@ -40,8 +52,9 @@ public:
 
     // The object, or null when never set or already destroyed.
     T* Get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing an absent object is a programming error: throws DeadRefError naming T.
+    T* operator->() const { return &Checked(); }
+    T& operator*() const { return Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() {
         token_.reset();
@@ -52,6 +65,11 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T& Checked() const {
+        if (T* p = Get()) return *p;
+        ThrowDeadRef(typeid(T), ptr_ != nullptr);
+    }
+
     std::shared_ptr<LifeToken> token_;
     T* ptr_ = nullptr;
 };

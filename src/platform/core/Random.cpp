@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/ClassState.h"
+
 #include "platform/core/RandomSource.h"
 
 namespace marimo {
@@ -8,6 +10,9 @@ RandomSource& Random::Source() {
     static RandomSource source;
     return source;
 }
+
+// A new world repeats the default sequence unless it seeds its own.
+static const ClassReset randomReset([] { Random::Source() = RandomSource{}; });
 
 void Random::Seed(uint32_t seed) { Source().Seed(seed); }
 float Random::Value() { return Source().Value(); }

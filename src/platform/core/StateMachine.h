@@ -10,7 +10,9 @@
 //    reads as being in the new state from then on; until the routine ends the machine is in
 //    transition: frame and physics hooks are not called, and a change requested meanwhile (also
 //    by the routine itself) is held, the newest replacing an older one, and applied on the first
-//    frame after the routine has ended;
+//    frame after the frame in which the routine ended (a routine that ends in a frame's physics
+//    step does not hand over in that same frame's frame phase); until then the old state's frame
+//    and physics hooks stay paused, and the new state's frame hook runs in the frame it is applied;
 //  - frame and physics hooks run only while the owner component is active and enabled;
 //  - machines are served in the order they were made, after the components' own hooks;
 //  - a throwing hook is logged and the change goes on (finally still runs after a failed exit).
@@ -21,7 +23,9 @@
 //   fsm.Configure(Mode::Attack).EnterRoutine([this] { return Attack_Enter(); });
 
 #include <functional>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -93,17 +97,17 @@ public:
 
     void ServiceFrame() override {
         if (!owner_.IsActiveAndEnabled()) return;
-        if (!InTransition() && held_) {
+        if (!InTransition() && held_ && !EndedThisFrame()) {
             E next = *held_;
             held_.reset();
             Apply(next);
         }
-        if (!InTransition())
+        if (!InTransition() && !held_)
             if (auto* h = Find(current_); h && h->update) Guard(h->update);
     }
 
     void ServicePhysicsStep() override {
-        if (!owner_.IsActiveAndEnabled() || InTransition()) return;
+        if (!owner_.IsActiveAndEnabled() || InTransition() || held_) return;
         if (auto* h = Find(current_); h && h->fixedUpdate) Guard(h->fixedUpdate);
     }
 
@@ -115,6 +119,22 @@ private:
         } catch (...) {
             Log::Exception(std::current_exception());
         }
+    }
+
+    // Runs the entry routine as a sub-routine (its first step still inside the request) and
+    // notes the frame in which it ended, also when it threw.
+    static Routine TrackEntry(Routine entry, std::shared_ptr<uint64_t> endedFrame) {
+        struct Note {
+            std::shared_ptr<uint64_t> frame;
+            ~Note() {
+                if (World::Exists()) *frame = World::Current().GetTime().FrameCount();
+            }
+        } note{endedFrame};
+        co_await std::move(entry);
+    }
+
+    bool EndedThisFrame() const {
+        return *entryEndedFrame_ != kNever && *entryEndedFrame_ == world_.GetTime().FrameCount();
     }
 
     Hooks* Find(const std::optional<E>& state) {
@@ -135,7 +155,7 @@ private:
         if (!h) return;
         if (h->enterRoutine) {
             startingEntry_ = true;
-            Guard([&] { transition_ = owner_.StartRoutine(h->enterRoutine()); });
+            Guard([&] { transition_ = owner_.StartRoutine(TrackEntry(h->enterRoutine(), entryEndedFrame_)); });
             startingEntry_ = false;
         } else if (h->enter) {
             Guard(h->enter);
@@ -149,6 +169,9 @@ private:
     std::optional<E> last_;
     std::optional<E> held_;
     RoutineHandle transition_;
+    // Frame in which the last entry routine ended; none before the first one ends.
+    std::shared_ptr<uint64_t> entryEndedFrame_ = std::make_shared<uint64_t>(kNever);
+    static constexpr uint64_t kNever = static_cast<uint64_t>(-1);
     bool startingEntry_ = false;
 };
 

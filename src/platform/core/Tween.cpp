@@ -76,6 +76,11 @@ Tween& Tween::SetDelay(float seconds) {
     return *this;
 }
 
+Tween& Tween::SetRealTime(bool realTime) {
+    if (state_) state_->realTime = realTime;
+    return *this;
+}
+
 Tween& Tween::OnStep(std::function<void(float value)> callback) {
     if (state_) {
         auto valueOf = valueOf_;
@@ -193,14 +198,14 @@ void Advance(TweenState& s, float dt) {
 }
 }  // namespace
 
-void TweenManager::Update(float dt) {
+void TweenManager::Update(float gameDt, float unscaledDt) {
     size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         auto s = tweens_[i];
         if (!s->active) continue;
         // A throwing callback ends its own tween (uncompleted) and spares the others.
         try {
-            Advance(*s, dt);
+            Advance(*s, s->realTime ? unscaledDt : gameDt);
         } catch (...) {
             s->active = false;
             Log::Exception(std::current_exception());

@@ -1,6 +1,7 @@
 #pragma once
-// Tweens of floats, positions and scales, driven in game time by the world's tween manager
-// (after the frame routines). Easing by name over the standard equations; the default is
+// Tweens of floats, positions and scales, driven by the world's tween manager (after the frame
+// routines) in game time, or in real time when SetRealTime is asked for (a panel that animates
+// while the game is paused at time scale 0). Easing by name over the standard equations; the default is
 // "OutQuad". A tween with a target object stops (without completing) when that object is gone.
 // A callback that throws is logged and ends its own tween, uncompleted; the others go on.
 //
@@ -37,6 +38,7 @@ struct TweenState {
     std::function<void()> onComplete;
     std::shared_ptr<LifeToken> target;
     bool hasTarget = false;
+    bool realTime = false;  // unscaled frame time instead of game time
     bool active = true;
     bool completed = false;
 };
@@ -48,6 +50,8 @@ public:
 
     Tween& SetEase(std::string_view name);
     Tween& SetDelay(float seconds);
+    // Runs (delay included) in real seconds, whatever the time scale.
+    Tween& SetRealTime(bool realTime = true);
     Tween& OnStep(std::function<void(float value)> callback);
     Tween& OnComplete(std::function<void()> callback);
     // Stops where it is; with complete, jumps to the end and runs the completion.
@@ -77,7 +81,8 @@ struct Tweens {
 class TweenManager {
 public:
     void Add(std::shared_ptr<TweenState> state) { tweens_.push_back(std::move(state)); }
-    void Update(float dt);
+    // Game-time tweens advance by dt, real-time ones by unscaledDt.
+    void Update(float dt, float unscaledDt);
     void KillAll();
     int ActiveCount() const;
 

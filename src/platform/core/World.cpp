@@ -26,6 +26,7 @@ void Guarded(F&& f) {
 World::World() : tweens_(std::make_unique<TweenManager>()) {
     if (current_) throw std::logic_error("World: only one world may exist at a time");
     current_ = this;
+    Log::SetMainThread();
     // A new world is a new application start: class-wide values begin afresh.
     ClassReset::RunAll();
 }
@@ -112,7 +113,8 @@ void World::Destroy(GameObject* object) {
 }
 
 void World::Destroy(Component* component) {
-    if (!component || component->destroyed_) return;
+    if (!component || component->destroyed_ || component->destroyRequested_) return;
+    component->destroyRequested_ = true;
     pendingComponentDestroys_.push_back(Ref<Component>(component));
 }
 
@@ -261,6 +263,9 @@ void World::RunStarts() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (!c || c->started_ || !c->enableCalled_) continue;
+        // Marked for destruction before its first frame (say, in its own OnEnable): it never
+        // gets one.
+        if (c->destroyRequested_ || c->owner_->pendingDestroy_) continue;
         c->started_ = true;
         Guarded([&] { c->Start(); });
     }
@@ -286,6 +291,7 @@ void World::ServeSubsystems(const std::function<void(Subsystem&)>& call) {
 
 void World::Frame(float unscaledDeltaTime) {
     clock_.BeginFrame(unscaledDeltaTime);
+    Log::DeliverQueued();
     ServeSubsystems([&](Subsystem& s) { s.BeginFrame(); });
 
     ApplyPendingScene();
@@ -305,7 +311,7 @@ void World::Frame(float unscaledDeltaTime) {
     for (size_t i = 0, n = machines_.size(); i < n; ++i)
         if (auto* m = machines_[i]) Guarded([&] { m->ServiceFrame(); });
     scheduler_.ResumeFrame();
-    Guarded([&] { tweens_->Update(clock_.DeltaTime()); });
+    Guarded([&] { tweens_->Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime()); });
     ServeSubsystems([&](Subsystem& s) { s.AfterUpdate(clock_.DeltaTime()); });
 
     RunHook(&Component::LateUpdate);

@@ -228,8 +228,10 @@ template <class T>
 std::vector<T*> FindObjectsOfType() {
     return World::Current().FindObjectsOfType<T>();
 }
-inline GameObject& Instantiate(const Template& t, Transform* parent = nullptr, glm::vec3 position = {},
-                               glm::quat rotation = glm::quat(1, 0, 0, 0)) {
+// As World::Instantiate: left out, position and rotation keep the template's own placement.
+inline GameObject& Instantiate(const Template& t, Transform* parent = nullptr,
+                               std::optional<glm::vec3> position = std::nullopt,
+                               std::optional<glm::quat> rotation = std::nullopt) {
     return World::Current().Instantiate(t, parent, position, rotation);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/input/Input.h"
 
+#include "platform/core/ClassState.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,6 +50,8 @@ State& S() {
     static State state;
     return state;
 }
+
+const ClassReset inputReset([] { S() = State{}; });
 
 KeyState& K(Key key) {
     int i = static_cast<int>(key);

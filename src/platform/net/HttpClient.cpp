@@ -31,6 +31,7 @@ struct HttpClient::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string method;
+    std::string contentType;
     std::string logUrl;
     double timeoutSeconds = 0.0;
     Callback callback;
@@ -88,7 +89,13 @@ HttpClient* HttpClient::Find(const World& world) { return world.GetSubsystem<Htt
 
 HttpRequest HttpClient::PostForm(std::string_view url, const FormFields& fields, double timeoutSeconds,
                                  Callback callback, Component* owner) {
-    return Start("POST", url, EncodeForm(fields), timeoutSeconds, std::move(callback), owner);
+    return Start("POST", url, EncodeForm(fields), timeoutSeconds, std::move(callback), owner,
+                 "application/x-www-form-urlencoded");
+}
+
+HttpRequest HttpClient::Post(std::string_view url, std::string body, std::string_view contentType,
+                             double timeoutSeconds, Callback callback, Component* owner) {
+    return Start("POST", url, std::move(body), timeoutSeconds, std::move(callback), owner, contentType);
 }
 
 HttpRequest HttpClient::Get(std::string_view url, double timeoutSeconds, Callback callback, Component* owner) {
@@ -96,9 +103,10 @@ HttpRequest HttpClient::Get(std::string_view url, double timeoutSeconds, Callbac
 }
 
 HttpRequest HttpClient::Start(const char* method, std::string_view url, std::string body, double timeoutSeconds,
-                              Callback callback, Component* owner) {
+                              Callback callback, Component* owner, std::string_view contentType) {
     auto t = std::make_unique<Transfer>();
     t->method = method;
+    t->contentType = contentType;
     t->logUrl = LoggableUrl(url);
     t->timeoutSeconds = timeoutSeconds;
     t->callback = std::move(callback);
@@ -114,6 +122,7 @@ HttpRequest HttpClient::Start(const char* method, std::string_view url, std::str
         return handle;
     };
     std::string scheme = SchemeOf(url);
+    if (t->contentType.find_first_of("\r\n") != std::string::npos) return refuse("the content type holds a line break");
     if (scheme.empty()) return refuse("the URL has no scheme (http:// or https:// expected)");
     if (scheme != "http" && scheme != "https")
         return refuse("scheme \"" + scheme + "\" is not supported (only http and https)");
@@ -143,7 +152,7 @@ HttpRequest HttpClient::Start(const char* method, std::string_view url, std::str
     curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     if (t->method == "POST") {
-        t->headers = curl_slist_append(t->headers, "Content-Type: application/x-www-form-urlencoded");
+        t->headers = curl_slist_append(t->headers, ("Content-Type: " + t->contentType).c_str());
         t->headers = curl_slist_append(t->headers, "Expect:");  // no extra round trip before the body
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));

@@ -59,6 +59,10 @@ public:
     // while the owner lives.
     HttpRequest PostForm(std::string_view url, const FormFields& fields, double timeoutSeconds,
                          Callback callback, Component* owner = nullptr);
+    // POSTs `body` as it stands with the given Content-Type (the analytics client's JSON);
+    // as PostForm otherwise.
+    HttpRequest Post(std::string_view url, std::string body, std::string_view contentType, double timeoutSeconds,
+                     Callback callback, Component* owner = nullptr);
     // GETs `url`; as PostForm otherwise.
     HttpRequest Get(std::string_view url, double timeoutSeconds, Callback callback, Component* owner = nullptr);
 
@@ -81,7 +85,7 @@ private:
     struct Transfer;
 
     HttpRequest Start(const char* method, std::string_view url, std::string body, double timeoutSeconds,
-                      Callback callback, Component* owner);
+                      Callback callback, Component* owner, std::string_view contentType = {});
     void DropAbandoned();
     void CollectEnded();
     void Deliver();

@@ -1,5 +1,7 @@
 #include "platform/physics/Physics2D.h"
 
+#include "platform/core/ClassState.h"
+
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -22,6 +24,9 @@ LayerTable& Layers() {
     static LayerTable table;
     return table;
 }
+
+// Layers are named by the game at start-up; a new world begins from the default table.
+const ClassReset layerReset([] { Layers() = LayerTable{}; });
 
 void CheckIndex(int layer, const char* where) {
     if (layer < 0 || layer >= static_cast<int>(Layers().names.size()))

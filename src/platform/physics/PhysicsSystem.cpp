@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
-#include "platform/physics/ColliderGeometry.h"
+#include "platform/physics/internal/ColliderGeometry.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/physics/Rigidbody2D.h"
 

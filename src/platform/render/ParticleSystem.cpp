@@ -85,7 +85,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::SpawnOne() {
-    glm::vec3 dir;
+    glm::vec3 dir(0.0f);  // each shape sets it; GCC cannot tell
     switch (shape) {
         case ParticleShape::Sphere:
             dir = Random::OnUnitSphere();

@@ -1,5 +1,7 @@
 #include "platform/render/Screen.h"
 
+#include "platform/core/ClassState.h"
+
 namespace marimo {
 
 namespace {
@@ -7,6 +9,8 @@ PixelRect& Assumed() {
     static PixelRect rect{0, 0, 1080, 1920};
     return rect;
 }
+// The game sets the assumed screen at start-up; a new world begins from the reference size.
+const ClassReset screenReset([] { Assumed() = PixelRect{0, 0, 1080, 1920}; });
 }  // namespace
 
 PixelRect Screen::Viewport() {

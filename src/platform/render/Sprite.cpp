@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "platform/assets/AssetRoot.h"
+
 namespace marimo {
 
 namespace {
@@ -60,8 +62,7 @@ std::shared_ptr<Texture> LoadNamed(const std::string& name) {
 }  // namespace
 
 std::string SpriteLibrary::Directory() {
-    if (const char* assets = std::getenv("MARIMO_ASSETS"); assets && *assets) return std::string(assets) + "/sprites";
-    return std::string(MARIMO_SOURCE_DIR) + "/assets/sprites";
+    return AssetRoot::Path() + "/sprites";
 }
 
 std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name) {

@@ -40,8 +40,7 @@ public:
     // An art pixel of the sprite files per world unit: a 256 px marimo is one unit across.
     static constexpr float DEFAULT_PIXELS_PER_UNIT = 256.0f;
 
-    // Folder the sprites load from (assets/sprites under the source tree by default, or
-    // MARIMO_ASSETS/sprites when that variable is set).
+    // Folder the sprites load from: sprites/ under the asset root (AssetRoot::Path()).
     static std::string Directory();
     // The shared sprite of that name; loads it on first use. Throws std::runtime_error naming
     // the name and the folder when no such file exists or it cannot be decoded. Needs a

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
 #include "platform/storage/AtomicFile.h"
@@ -79,19 +80,28 @@ Settings Settings::Open(const std::filesystem::path& dir) {
     return settings;
 }
 
-Settings& Settings::Shared() {
-    static Settings shared = [] {
-        try {
-            return Open(Device::DataDirectory());
-        } catch (const std::exception& e) {
-            Settings memoryOnly;
-            memoryOnly.canSave_ = false;
-            memoryOnly.cannotSaveReason_ = e.what();
-            Log::Error(std::string("settings kept in memory only: ") + e.what());
-            return memoryOnly;
-        }
-    }();
+namespace {
+// Opened at first use, from the data folder of that moment; a new world opens it afresh.
+std::optional<Settings>& SharedSlot() {
+    static std::optional<Settings> shared;
     return shared;
+}
+const ClassReset sharedSettingsReset([] { SharedSlot().reset(); });
+}  // namespace
+
+Settings& Settings::Shared() {
+    auto& shared = SharedSlot();
+    if (shared) return *shared;
+    try {
+        shared.emplace(Open(Device::DataDirectory()));
+    } catch (const std::exception& e) {
+        Settings memoryOnly;
+        memoryOnly.canSave_ = false;
+        memoryOnly.cannotSaveReason_ = e.what();
+        Log::Error(std::string("settings kept in memory only: ") + e.what());
+        shared.emplace(std::move(memoryOnly));
+    }
+    return *shared;
 }
 
 void Settings::Load() {

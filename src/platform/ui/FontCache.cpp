@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/assets/AssetRoot.h"
+
 namespace marimo {
 
 namespace {
@@ -45,8 +47,7 @@ OpenFonts& Fonts() {
 }  // namespace
 
 std::string FontCache::Directory() {
-    if (const char* assets = std::getenv("MARIMO_ASSETS"); assets && *assets) return std::string(assets) + "/fonts";
-    return std::string(MARIMO_SOURCE_DIR) + "/assets/fonts";
+    return AssetRoot::Path() + "/fonts";
 }
 
 TTF_Font* FontCache::Get(const std::string& file, int pixelSize) {

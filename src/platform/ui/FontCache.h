@@ -1,7 +1,6 @@
 #pragma once
 // Fonts opened through SDL_ttf, one per file and pixel size, kept open for the whole run.
-// Files come from assets/fonts under the source tree, or MARIMO_ASSETS/fonts when that variable
-// is set. Works without a window or renderer. Main thread only.
+// Files come from fonts/ under the asset root (AssetRoot::Path()). Works without a window or renderer. Main thread only.
 
 #include <string>
 

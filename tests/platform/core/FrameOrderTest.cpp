@@ -400,7 +400,9 @@ TEST_F(CoreTest, SceneLoadKeepsPersistentTreesWithTheirRoutinesAndTweens) {
         EXPECT_EQ(static_cast<bool>(ref), c.markAny);
         EXPECT_EQ(Routines::RunningCount(), c.markAny ? 1 : 0);
         EXPECT_EQ(Tweens::ActiveCount(), c.markAny ? 1 : 0);
-        if (c.markAny) EXPECT_EQ(ref->ticks, 3);
+        if (c.markAny) {
+            EXPECT_EQ(ref->ticks, 3);
+        }
         EXPECT_NE(w.FindObject("scene-only"), nullptr);
     }
 }

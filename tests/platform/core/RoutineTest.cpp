@@ -214,7 +214,9 @@ TEST(RoutineTest, RoutinesEndWithTheirObjectButNotWhenTheComponentIsDisabled) {
         int ticks = h.ticks;
         w.StepFrames(1);
         EXPECT_EQ(r.IsRunning(), c.runningAfterFrame);
-        if (c.runningAtOnce && c.runningAfterFrame) EXPECT_EQ(h.ticks, ticks + 1);  // still resumed
+        if (c.runningAtOnce && c.runningAfterFrame) {
+            EXPECT_EQ(h.ticks, ticks + 1);  // still resumed
+        }
     }
 }
 

@@ -300,6 +300,38 @@ TEST(StateMachineTest, AThrowingHookIsLoggedAndTheChangeStillCompletes) {
     }
 }
 
+// An entry routine that ends in a physics step: its held change waits for the next frame, so a
+// change requested inside it (applied at once on another machine) and the held state's first
+// frame hook fall in two consecutive frames.
+TEST(StateMachineTest, AnEntryEndingInAPhysicsStepHandsOverOnTheNextFrame) {
+    struct Stepper : Component {
+        std::vector<std::string> trace;
+        StateMachine<S> fsm{*this};
+        Stepper() {
+            fsm.Configure(S::A).EnterRoutine([this] { return A_Enter(); }).Update([this] { trace.push_back("A.update"); })
+                .FixedUpdate([this] { trace.push_back("A.fixed"); });
+            fsm.Configure(S::B).Update([this] { trace.push_back("B.update"); }).FixedUpdate([this] { trace.push_back("B.fixed"); });
+        }
+        Routine A_Enter() {
+            co_await Wait::PhysicsStep();
+            trace.push_back("A.enter:done@" + std::to_string(Time::FrameCount()));
+            fsm.ChangeState(S::B);
+        }
+    };
+    TestWorld w;
+    auto& s = w.CreateObject("s").AddComponent<Stepper>();
+    w.StepFrames(1);
+    s.fsm.ChangeState(S::A);
+    for (int i = 0; i < 5 && s.trace.empty(); ++i) w.StepFrames(1);
+    const std::string endedIn = "A.enter:done@" + std::to_string(Time::FrameCount());
+    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn}));  // no hook of A or B in that frame
+    EXPECT_EQ(s.fsm.State(), S::A);
+    EXPECT_EQ(s.fsm.HeldRequest(), S::B);
+    w.StepFrames(1);
+    EXPECT_EQ(s.fsm.State(), S::B);
+    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn, "B.update"}));
+}
+
 TEST(StateMachineTest, AThrowingRoutineEntryEndsTheTransition) {
     TestWorld w;
     auto& g = w.CreateObject("g").AddComponent<Gate>();

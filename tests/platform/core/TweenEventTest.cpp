@@ -222,3 +222,66 @@ TEST(TweenTest, AThrowingCallbackEndsOnlyItsOwnTween) {
 
 }  // namespace
 }  // namespace marimo
+
+namespace marimo {
+namespace {
+
+TEST(TweenTest, ARealTimeTweenRunsWhileTheGameIsPaused) {
+    TestWorld w;
+    float panel = 0.0f;
+    float world = 0.0f;
+    Tweens::Float(0.0f, 1.0f, 0.5f, [&](float v) { panel = v; }).SetEase("Linear").SetDelay(0.1f).SetRealTime();
+    Tweens::Float(0.0f, 1.0f, 0.5f, [&](float v) { world = v; }).SetEase("Linear");
+    w.GetTime().SetTimeScale(0.0f);
+    w.StepSeconds(0.35f);  // 0.1 s of delay, then half of the run
+    EXPECT_NEAR(panel, 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(world, 0.0f);
+    w.StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(panel, 1.0f);
+    EXPECT_FLOAT_EQ(world, 0.0f);
+}
+
+struct Listener : Component {};
+
+TEST(EventTest, SubscribersOfDestroyedOwnersAreDropped) {
+    TestWorld w;
+    Event<int> raised;
+    int calls = 0;
+    for (int i = 0; i < 1000; ++i) {
+        auto& owner = w.CreateObject("listener").AddComponent<Listener>();
+        raised.Subscribe(owner, [&](int) { ++calls; });
+        w.Destroy(&owner.gameObject());
+        w.StepFrames(1);
+    }
+    EXPECT_LE(raised.Count(), 1u);
+    raised.Invoke(1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(raised.Count(), 0u);
+}
+
+TEST(EventTest, ASubscriptionHandleUnsubscribesWhenResetOrGoneAndMayOutliveTheEvent) {
+    std::vector<int> seen;
+    auto event = std::make_unique<Event<int>>();
+    Subscription kept = event->Listen([&](int v) { seen.push_back(v); });
+    {
+        Subscription scoped = event->Listen([&](int v) { seen.push_back(-v); });
+        EXPECT_TRUE(scoped.Active());
+        event->Invoke(1);
+    }
+    event->Invoke(2);
+    EXPECT_EQ(event->Count(), 1u);
+    Subscription moved = std::move(kept);
+    event->Invoke(3);
+    event->Unsubscribe(moved);
+    EXPECT_FALSE(moved.Active());
+    event->Invoke(4);
+    EXPECT_EQ(seen, (std::vector<int>{1, -1, 2, 3}));
+
+    Subscription late = event->Listen([](int) {});
+    event.reset();
+    EXPECT_FALSE(late.Active());
+    late.Reset();  // harmless once the event is gone
+}
+
+}  // namespace
+}  // namespace marimo

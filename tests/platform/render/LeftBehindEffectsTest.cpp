@@ -215,7 +215,9 @@ TEST_F(LeftBehindEffectsTest, WeaponTrailDrawsOnlyWhileItsEmissionIsOn) {
         int recorded = 0;
         for (const TrailPoint& point : trail.Points())
             if (point.birth > before) {
-                if (recorded++ == 0) EXPECT_GT(point.position.x, from.x) << "starts where the marimo is now";
+                if (recorded++ == 0) {
+                    EXPECT_GT(point.position.x, from.x) << "starts where the marimo is now";
+                }
             }
         EXPECT_EQ(recorded, p.newPoints);
     }

@@ -11,12 +11,11 @@ class ParticleSystemTest : public RenderFixture {
 protected:
     ParticleSystem& Make(bool playOnAwake = false) {
         auto& go = world.CreateObject("effect");
-        World::ConstructionScope scope(world);  // fields are set before Awake, as a template does
-        auto& ps = go.AddComponent<ParticleSystem>();
-        ps.playOnAwake = playOnAwake;
-        ps.startLifetimeMin = ps.startLifetimeMax = 0.5f;
-        ps.startSpeedMin = ps.startSpeedMax = 2.0f;
-        return ps;
+        return go.AddComponentWith<ParticleSystem>([&](ParticleSystem& ps) {
+            ps.playOnAwake = playOnAwake;
+            ps.startLifetimeMin = ps.startLifetimeMax = 0.5f;
+            ps.startSpeedMin = ps.startSpeedMax = 2.0f;
+        });
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/physics/ColliderGeometry.h"
+#include "platform/physics/internal/ColliderGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,73 @@
+#include "Options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+namespace marimo {
+
+namespace {
+
+// CLI11 reads "" as 0 and saturates a number too large for its type; a frame count must be
+// digits that fit.
+const CLI::Validator FRAME_COUNT(
+    [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [at, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || at != end || error == std::errc::invalid_argument)
+            return "needs a whole number of frames, got '" + text + "'";
+        if (error == std::errc::result_out_of_range) return "'" + text + "' is more frames than can be counted";
+        return {};
+    },
+    "");
+
+CLI::Validator NotEmpty(std::string what) {
+    return CLI::Validator([what](std::string& text) -> std::string { return text.empty() ? "needs " + what : ""; }, "");
+}
+
+void AddOptions(CLI::App& app, Options& o) {
+    app.add_flag("--headless", o.headless, "No window: fixed 1/60 s frames, as fast as the machine allows");
+    app.add_option("--frames", o.frames,
+                   "Stop after N frames (headless: " + std::to_string(Options::DEFAULT_HEADLESS_FRAMES) +
+                       " by default; window: until closed)")
+        ->check(FRAME_COUNT)
+        ->type_name("N");
+    app.add_option("--screenshot", o.screenshot, "Save the last frame as a PNG (with --frames 0: the first)")
+        ->check(NotEmpty("a file name"))
+        ->type_name("FILE");
+    app.add_option("--assets", o.assets,
+                   "Asset folder (default: MARIMO_ASSETS, else share/marimo-squad beside the installed game, "
+                   "else the build tree's copy)")
+        ->check(NotEmpty("a folder"))
+        ->type_name("DIR");
+}
+
+std::string OneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options) {
+    CLI::App app("Marimo Squad: a one-finger squad action game. Runs in a window, or headless without a display.",
+                 "marimo-squad");
+    AddOptions(app, options);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "marimo-squad: %s (see --help)\n", OneLine(e.what()).c_str());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace marimo

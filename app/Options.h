@@ -1,0 +1,24 @@
+#pragma once
+// The executable's command line. A new option is one field here and one line in
+// AddOptions (Options.cpp).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace marimo {
+
+struct Options {
+    static constexpr uint64_t DEFAULT_HEADLESS_FRAMES = 60;
+
+    bool headless = false;          // --headless (also MARIMO_HEADLESS=1)
+    std::optional<uint64_t> frames; // --frames N; unset: headless default, or until closed
+    std::string screenshot;         // --screenshot FILE; empty: none
+    std::string assets;             // --assets DIR; empty: found by AssetRoot
+};
+
+// Reads argv into `options`. Returns the exit code to stop with: 0 after --help (printed on
+// stdout), 2 after a usage error (one line on stderr); nothing when the game should run.
+std::optional<int> ParseOptions(int argc, const char* const* argv, Options& options);
+
+}  // namespace marimo

@@ -1,0 +1,89 @@
+# Tests of the build and of the executable as a user meets it (CTest, outside marimo_tests).
+
+# Layering: a file compiled with a layer's include path and definitions that includes a
+# third-party header must not build. Each probe is one generated file, built on demand by its
+# test, never by the ordinary build.
+function(marimo_include_probe name layer expect code)
+  set(source ${CMAKE_BINARY_DIR}/probes/${name}.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "${code}\nint ${name}Probe() { return 0; }\n")
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${source})
+  target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${layer},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${layer},COMPILE_DEFINITIONS>)
+  add_test(NAME Layering.${name}
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DTARGET=${name} -DEXPECT=${expect}
+            "-DMESSAGE=is a third-party header" -P ${CMAKE_SOURCE_DIR}/cmake/tests/BuildProbe.cmake)
+  # Probes build in this build tree; one at a time.
+  set_tests_properties(Layering.${name} PROPERTIES RESOURCE_LOCK build_tree)
+endfunction()
+
+marimo_include_probe(GameIncludesBox2d marimo_game fail "#include <box2d/box2d.h>")
+marimo_include_probe(GameIncludesJson marimo_game fail "#include <nlohmann/json.hpp>")
+marimo_include_probe(GameIncludesSdl marimo_game fail "#include <SDL.h>")
+marimo_include_probe(GameIncludesSdlByFolder marimo_game fail "#include <SDL2/SDL.h>")
+marimo_include_probe(GameIncludesOpenAl marimo_game fail "#include <AL/al.h>")
+marimo_include_probe(GameIncludesFmt marimo_game fail "#include <fmt/format.h>")
+marimo_include_probe(GameIncludesCli marimo_game fail "#include <CLI/CLI.hpp>")
+marimo_include_probe(GameIncludesEngineInternal marimo_game fail "#include \"platform/physics/internal/ColliderGeometry.h\"")
+marimo_include_probe(ToolkitIncludesCurl marimo_toolkit fail "#include <curl/curl.h>")
+marimo_include_probe(AppIncludesBox2d marimo-squad fail "#include <box2d/box2d.h>")
+# The same path takes our own headers, GLM and the standard library; the app takes CLI11.
+marimo_include_probe(GameIncludesOwnHeaders marimo_game pass
+  "#include <vector>\n#include <glm/glm.hpp>\n#include \"platform/core/World.h\"\n#include \"platform/physics/Rigidbody2D.h\"\n#include \"combat/Actor.h\"")
+marimo_include_probe(AppIncludesCli marimo-squad pass "#include <CLI/CLI.hpp>")
+
+# The executable as a user meets it. Arguments and lists are '|'-separated.
+set(MARIMO_TEST_OUT ${CMAKE_BINARY_DIR}/test-out)
+file(MAKE_DIRECTORY ${MARIMO_TEST_OUT})
+function(marimo_game_test name)
+  cmake_parse_arguments(ARG "" "EXE" "" ${ARGN})
+  if(NOT ARG_EXE)
+    set(ARG_EXE $<TARGET_FILE:marimo-squad>)
+  endif()
+  set(defines)
+  foreach(arg ${ARG_UNPARSED_ARGUMENTS})
+    list(APPEND defines "-D${arg}")
+  endforeach()
+  add_test(NAME App.${name} COMMAND ${CMAKE_COMMAND} -DEXE=${ARG_EXE} ${defines}
+    -P ${CMAKE_SOURCE_DIR}/cmake/tests/RunGame.cmake)
+  # Quiet and headless unless a test says otherwise; never the player's own settings.
+  set_tests_properties(App.${name} PROPERTIES ENVIRONMENT
+    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;MARIMO_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+endfunction()
+
+marimo_game_test(HelpGoesToStdout ARGS=--help EXPECT_CODE=0
+  "EXPECT_STDOUT=Usage: marimo-squad.*--frames N.*--screenshot FILE.*--assets DIR" STDERR_LINES=0)
+marimo_game_test(FramesRefusesAnEmptyValue "ARGS=--headless|--frames|<empty>" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --frames: needs a whole number of frames, got ''" STDERR_LINES=1)
+marimo_game_test(FramesRefusesOverflow "ARGS=--headless|--frames|99999999999999999999" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --frames: '99999999999999999999' is more frames than can be counted" STDERR_LINES=1)
+marimo_game_test(FramesRefusesANegativeCount "ARGS=--headless|--frames|-1" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --frames: needs a whole number" STDERR_LINES=1)
+marimo_game_test(UnknownOptionIsAUsageError "ARGS=--headless|--bogus" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: .*--bogus" STDERR_LINES=1)
+marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|${MARIMO_TEST_OUT}/no-such-assets"
+  EXPECT_CODE=2 "EXPECT_STDERR=^marimo-squad: asset folder '${MARIMO_TEST_OUT}/no-such-assets' does not exist"
+  STDERR_LINES=1)
+# A folder that holds only fonts/ lacks the first file of the list.
+marimo_game_test(IncompleteAssetFolderNamesTheFirstMissingFile "ARGS=--headless|--frames|1"
+  "SET_ENV=MARIMO_ASSETS=${CMAKE_SOURCE_DIR}/assets/fonts" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/actor_basic_data.json is missing"
+  STDERR_LINES=1)
+# --assets wins over MARIMO_ASSETS.
+marimo_game_test(AssetsOptionWinsOverTheEnvironment
+  "ARGS=--headless|--frames|1|--assets|${CMAKE_BINARY_DIR}/assets" "SET_ENV=MARIMO_ASSETS=${MARIMO_TEST_OUT}/no-such-assets"
+  EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1,")
+# No MARIMO_ASSETS: the build tree's copy beside the executable.
+marimo_game_test(FindsTheBuildTreesAssets "ARGS=--headless|--frames|1" UNSET_ENV=MARIMO_ASSETS EXPECT_CODE=0
+  "EXPECT_STDOUT=\"frames\": 1,")
+marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
+  EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1," FILE=${MARIMO_TEST_OUT}/first-frame.png MIN_FILE_SIZE=50000)
+# A display is named but nothing answers there: no invisible window, a headless run.
+marimo_game_test(DeadDisplayRunsHeadless "ARGS=--frames|2" "SET_ENV=DISPLAY=:7391"
+  "UNSET_ENV=SDL_VIDEODRIVER|WAYLAND_DISPLAY|MARIMO_HEADLESS" EXPECT_CODE=0
+  "EXPECT_STDOUT=\"headless\": true" "EXPECT_STDERR=cannot open the display DISPLAY=:7391.*running headless")
+# Installed into a prefix, the game finds its assets there and nowhere else.
+set(MARIMO_TEST_PREFIX ${MARIMO_TEST_OUT}/prefix)
+marimo_game_test(InstalledGameRunsFromItsPrefix EXE=${MARIMO_TEST_PREFIX}/bin/marimo-squad
+  INSTALL_FROM=${CMAKE_BINARY_DIR} INSTALL_PREFIX=${MARIMO_TEST_PREFIX} UNSET_ENV=MARIMO_ASSETS
+  "ARGS=--headless|--frames|30|--screenshot|${MARIMO_TEST_OUT}/installed.png" EXPECT_CODE=0
+  "EXPECT_STDOUT=\"frames\": 30," FILE=${MARIMO_TEST_OUT}/installed.png MIN_FILE_SIZE=50000)

@@ -1,0 +1,128 @@
+#include "content/EnemyTemplates.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "combat/FeedbackController.h"
+#include "combat/GaugeValue.h"
+#include "combat/Range.h"
+#include "enemies/AutoEnemyGenerator.h"
+#include "enemies/EnemyActor.h"
+#include "enemies/EnemyAutoAttacker.h"
+#include "enemies/EnemyKindData.h"
+#include "enemies/Item.h"
+#include "enemies/ItemDropper.h"
+#include "enemies/ItemKindData.h"
+#include "enemies/SpawnerData.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace marimo {
+
+namespace {
+
+std::vector<std::shared_ptr<Sprite>> Looks(const ItemKindData& kind) {
+    std::vector<std::shared_ptr<Sprite>> out;
+    for (const std::string& name : kind.sprites) {
+        if (Graphics::Current()) {
+            out.push_back(SpriteLibrary::Get(name));
+        } else {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->name = name;
+            out.push_back(std::move(sprite));
+        }
+    }
+    return out;
+}
+
+GameObject& BuildItem(World& world, const ItemKindData& kind) {
+    World::ConstructionScope scope(world);
+    GameObject& root = world.CreateObject(kind.name);
+    GameObject& look = world.CreateObject(EnemyTemplates::LOOK, &root.transform());
+    auto& renderer = look.AddComponent<SpriteRenderer>();
+    auto& body = root.AddComponent<Rigidbody2D>();
+    body.SetBodyType(BodyType::Dynamic);
+    body.SetLinearDamping(kind.linearDamping);
+    auto& trigger = root.AddComponent<CircleCollider2D>();
+    trigger.SetIsTrigger(true);
+    trigger.SetRadius(kind.colliderRadius);
+    auto& feedback = root.AddComponent<FeedbackController>();
+    feedback.sfx = kind.sfx;
+    feedback._particlePrefab = {kind.particlePrefab};
+    feedback.particleGenerateRandomRange = kind.particleGenerateRandomRange;
+    auto& item = root.AddComponent<Item>();
+    item._sprites = Looks(kind);
+    item._spriteRenderer = &renderer;
+    item._randomRotationRange = kind.randomRotationRange;
+    item.claimPredelay = kind.claimPredelay;
+    item.collider = &trigger;
+    item.feedback = &feedback;
+    return root;
+}
+
+GameObject& BuildEnemy(World& world, const EnemyKindData& kind) {
+    World::ConstructionScope scope(world);
+    GameObject& root = world.CreateObject(kind.name);
+    GameObject& body = world.CreateObject(EnemyTemplates::BODY, &root.transform());
+    GameObject& visual = world.CreateObject(EnemyTemplates::VISUAL, &body.transform());
+
+    auto& health = root.AddComponent<GaugeValue>();
+    auto& agent = root.AddComponent<NavAgent>();
+    agent.SetRadius(kind.agentRadius);
+    auto& dropper = root.AddComponent<ItemDropper>();
+    dropper.itemPrefab = {kind.itemPrefab};
+    dropper.dropCount = kind.dropCount;
+    dropper.spreadForce = kind.spreadForce;
+    auto& enemy = root.AddComponent<EnemyActor>();
+    enemy.basicData = kind.basicData;
+    enemy.team = Team::Enemy;
+    enemy.health = &health;
+    enemy.stunDuration = kind.stunDuration;
+    enemy._priority = kind.priority;
+    enemy.itemDropper = &dropper;
+    enemy._flipBase = &body;
+    enemy._distanceSource = &visual;
+    enemy._lifeCycleUpdateInterval = kind.lifeCycleUpdateInterval;
+    enemy._moveSpeedMultiplierPerDistance = kind.moveSpeedMultiplierPerDistance;
+    enemy._overMovingDistance = kind.overMovingDistance;
+    root.AddComponent<Range>().range = kind.attackRange;
+    auto& attacker = root.AddComponent<EnemyAutoAttacker>();
+    attacker._method = kind.method;
+    attacker._owner = &enemy;
+    attacker._attackPredelay = kind.attackPredelay;
+    return root;
+}
+
+}  // namespace
+
+void EnemyTemplates::RegisterItems(World& world, const std::vector<ItemKindData>& items) {
+    for (const ItemKindData& kind : items)
+        world.RegisterTemplate(kind.name, [kind](World& w) -> GameObject& { return BuildItem(w, kind); });
+}
+
+void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindData>& enemies) {
+    // Check all first, so a bad list registers nothing.
+    for (const EnemyKindData& kind : enemies)
+        if (!kind.basicData || !kind.method)
+            throw std::invalid_argument("enemy kind \"" + kind.name +
+                                        "\" was loaded without its unit kind or attack method resolved");
+    for (const EnemyKindData& kind : enemies)
+        world.RegisterTemplate(kind.name, [kind](World& w) -> GameObject& { return BuildEnemy(w, kind); });
+}
+
+void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner) {
+    world.RegisterTemplate(SPAWNER, [spawner](World& w) -> GameObject& {
+        World::ConstructionScope scope(w);
+        GameObject& root = w.CreateObject(SPAWNER);
+        spawner.ApplyTo(root.AddComponent<AutoEnemyGenerator>());
+        return root;
+    });
+}
+
+}  // namespace marimo

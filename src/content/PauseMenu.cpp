@@ -1,0 +1,274 @@
+#include "content/PauseMenu.h"
+
+#include "audio/AudioManager.h"
+#include "platform/assets/DataNode.h"
+#include "platform/core/ClassState.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+
+namespace marimo {
+
+struct PauseMenuAccess {
+    static void Reset() { PauseMenu::current_ = {}; }
+};
+static const ClassReset pauseMenuReset([] { PauseMenuAccess::Reset(); });
+
+namespace {
+
+glm::vec2 ReadVec2(const DataNode& node, std::string_view key) {
+    DataNode v = node.Child(key);
+    if (!v.IsArray() || v.Size() != 2) v.Fail("expected [x, y]");
+    return {v.Index(0).As<float>(), v.Index(1).As<float>()};
+}
+
+std::string ReadText(const DataNode& node, std::string_view key) {
+    auto s = node.Get<std::string>(key);
+    if (s.empty()) node.Child(key).Fail("must not be empty");
+    return s;
+}
+
+float ReadPositive(const DataNode& node, std::string_view key) {
+    float v = node.Get<float>(key);
+    if (!(v > 0.0f) || v > 10000.0f) node.Child(key).Fail("must be above 0 and at most 10000");
+    return v;
+}
+
+glm::vec2 ReadSize(const DataNode& node, std::string_view key) {
+    glm::vec2 v = ReadVec2(node, key);
+    if (!(v.x > 0.0f && v.y > 0.0f) || v.x > 10000.0f || v.y > 10000.0f)
+        node.Child(key).Fail("both sides must be above 0 and at most 10000");
+    return v;
+}
+
+}  // namespace
+
+PauseMenuData PauseMenuData::Read(const DataNode& n) {
+    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "buttonSize",
+                   "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
+                   "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
+                   "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
+                   "pauseButtonPosition", "playSceneName", "titleSceneName"});
+    PauseMenuData d;
+    d.sortingOrder = n.Get<int>("sortingOrder");
+    d.panelSprite = ReadText(n, "panelSprite");
+    d.panelSize = ReadSize(n, "panelSize");
+    d.title = ReadText(n, "title");
+    d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
+    d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
+    d.buttonSize = ReadSize(n, "buttonSize");
+    d.rowSpacing = ReadPositive(n, "rowSpacing");
+    d.resumeLabel = ReadText(n, "resumeLabel");
+    d.howToPlayLabel = ReadText(n, "howToPlayLabel");
+    d.restartLabel = ReadText(n, "restartLabel");
+    d.quitLabel = ReadText(n, "quitLabel");
+    d.musicLabel = ReadText(n, "musicLabel");
+    d.effectsLabel = ReadText(n, "effectsLabel");
+    d.onLabel = ReadText(n, "onLabel");
+    d.offLabel = ReadText(n, "offLabel");
+    d.settingsTitle = ReadText(n, "settingsTitle");
+    d.settingsButtonLabel = ReadText(n, "settingsButtonLabel");
+    d.backLabel = ReadText(n, "backLabel");
+    d.settingsButtonSize = ReadSize(n, "settingsButtonSize");
+    d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
+    d.pauseButtonSprite = ReadText(n, "pauseButtonSprite");
+    d.pauseButtonSize = ReadSize(n, "pauseButtonSize");
+    d.pauseButtonPosition = ReadVec2(n, "pauseButtonPosition");
+    d.playSceneName = ReadText(n, "playSceneName");
+    d.titleSceneName = ReadText(n, "titleSceneName");
+    return d;
+}
+
+PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& data, Mode mode) {
+    const bool pause = mode == Mode::Pause;
+    if (pause && !world.HasScene(data.playSceneName))
+        throw std::invalid_argument("PauseMenu: no scene named \"" + data.playSceneName + "\" to restart");
+    if (pause && !world.HasScene(data.titleSceneName))
+        throw std::invalid_argument("PauseMenu: no scene named \"" + data.titleSceneName + "\" to quit to");
+
+    Canvas& canvas = UIFactory::CreateCanvas(world, "PauseMenu", data.sortingOrder);
+    GameObject& root = canvas.gameObject();
+    auto& group = root.AddComponent<CanvasGroup>();
+
+    // A dimmed backdrop over the whole screen takes every press while the menu is open.
+    auto& dim = UIFactory::CreateStretched(root.transform(), "Backdrop");
+    auto& dimImage = dim.gameObject().AddComponent<Image>();
+    dimImage.SetSpriteName("white");
+    dimImage.SetColor({0.05f, 0.1f, 0.08f, 0.55f});
+
+    Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, data.panelSize);
+    Transform& p = panel.transform();
+    const float top = data.panelSize.y * 0.5f - data.rowSpacing;
+    UIFactory::CreateText(p, "Title", pause ? data.title : data.settingsTitle, data.titleFontSize, {0, top}, {data.panelSize.x, data.rowSpacing});
+
+    auto row = [&](int i) { return top - data.rowSpacing * static_cast<float>(i + 1); };
+    Button& resume =
+        UIFactory::CreateButton(p, "Resume", pause ? data.resumeLabel : data.backLabel, {0, row(0)}, data.buttonSize);
+
+    // Volume rows: a label, a slider and an on/off switch.
+    const float labelX = -data.panelSize.x * 0.3f;
+    const glm::vec2 sliderSize{data.panelSize.x * 0.36f, data.buttonSize.y * 0.35f};
+    const glm::vec2 switchSize{data.buttonSize.x * 0.4f, data.buttonSize.y};
+    const float sliderX = data.panelSize.x * 0.02f;
+    const float switchX = data.panelSize.x * 0.32f;
+    auto volumeRow = [&](int i, const std::string& label, const char* name, Ref<Slider>& slider, Ref<Button>& sw,
+                         Ref<Text>& swLabel) {
+        UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize, {labelX, row(i)},
+                              {data.panelSize.x * 0.3f, data.rowSpacing});
+        Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
+        s.SetMinValue(0.0f);
+        s.SetMaxValue(1.0f);
+        slider = &s;
+        Button& b = UIFactory::CreateButton(p, std::string(name) + "Switch", data.onLabel, {switchX, row(i)}, switchSize);
+        sw = &b;
+        for (Transform* child : b.transform().Children())
+            if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
+    };
+
+    auto& menu = root.AddComponentWith<PauseMenu>([&](PauseMenu& m) {
+        m.data_ = data;
+        m.mode_ = mode;
+    });
+    menu.group_ = &group;
+    volumeRow(1, data.musicLabel, "Music", menu.musicSlider_, menu.musicSwitch_, menu.musicSwitchLabel_);
+    volumeRow(2, data.effectsLabel, "Effects", menu.effectsSlider_, menu.effectsSwitch_, menu.effectsSwitchLabel_);
+    Ref<PauseMenu> self = &menu;
+    auto call = [self](void (PauseMenu::*f)()) {
+        return [self, f] {
+            if (PauseMenu* m = self.Get()) (m->*f)();
+        };
+    };
+    resume.onClick.Subscribe(menu, call(&PauseMenu::_OnClickResume));
+    if (pause) {
+        Button& howTo = UIFactory::CreateButton(p, "HowToPlay", data.howToPlayLabel, {0, row(3)}, data.buttonSize);
+        Button& restart = UIFactory::CreateButton(p, "Restart", data.restartLabel, {0, row(4)}, data.buttonSize);
+        Button& quit = UIFactory::CreateButton(p, "Quit", data.quitLabel, {0, row(5)}, data.buttonSize);
+        howTo.onClick.Subscribe(menu, call(&PauseMenu::_OnClickHowToPlay));
+        restart.onClick.Subscribe(menu, call(&PauseMenu::_OnClickRestart));
+        quit.onClick.Subscribe(menu, call(&PauseMenu::_OnClickQuit));
+    }
+    menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
+        if (auto* audio = AudioManager::Instance()) audio->SetBGMVolume(v);
+    });
+    menu.effectsSlider_->OnValueChanged.Subscribe(menu, [](float v) {
+        if (auto* audio = AudioManager::Instance()) audio->SetSfxVolume(v);
+    });
+    menu.musicSwitch_->onClick.Subscribe(menu, [self] {
+        if (auto* audio = AudioManager::Instance()) audio->ToggleBGMMute(!audio->IsMusicOn());
+        if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+    });
+    menu.effectsSwitch_->onClick.Subscribe(menu, [self] {
+        if (auto* audio = AudioManager::Instance()) audio->ToggleSfxMute(!audio->IsSoundOn());
+        if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+    });
+
+    // The opening button: the pause icon in the top-right corner of the HUD, or a labelled
+    // settings button in the bottom-right corner of the title.
+    Button& opener = pause ? UIFactory::CreateButton(hud, "PauseButton", "", {0, 0}, data.pauseButtonSize,
+                                                     data.pauseButtonSprite)
+                           : UIFactory::CreateButton(hud, "SettingsButton", data.settingsButtonLabel, {0, 0},
+                                                     data.settingsButtonSize);
+    if (auto* rt = opener.gameObject().GetComponent<RectTransform>()) {
+        rt->SetAnchors(pause ? glm::vec2(1, 1) : glm::vec2(1, 0), pause ? glm::vec2(1, 1) : glm::vec2(1, 0));
+        rt->SetAnchoredPosition(pause ? data.pauseButtonPosition : data.settingsButtonPosition);
+    }
+    opener.onClick.Subscribe(menu, call(&PauseMenu::Open));
+    menu.pauseButton_ = &opener;
+
+    group.SetAlpha(0.0f);
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    return menu;
+}
+
+void PauseMenu::OnEnable() { current_ = this; }
+
+void PauseMenu::OnDisable() {
+    if (current_.Get() == this) current_ = {};
+    // A menu that goes away while open (a scene load) hands the clock back.
+    if (open_) {
+        open_ = false;
+        if (mode_ == Mode::Pause) Time::SetTimeScale(resumeTimeScale_);
+    }
+}
+
+void PauseMenu::Update() {
+    // Escape (Back) toggles; read on real frames, as game time is stopped while open.
+    if (mode_ == Mode::Settings) {
+        if (open_ && Input::GetKeyDown(Key::Escape)) Close();
+        return;
+    }
+    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) {
+        if (open_)
+            Close();
+        else
+            Open();
+    }
+}
+
+void PauseMenu::OnApplicationPause(bool paused) {
+    if (paused && mode_ == Mode::Pause) Open();
+}
+
+void PauseMenu::Open() {
+    if (open_) return;
+    open_ = true;
+    if (mode_ == Mode::Pause) {
+        resumeTimeScale_ = Time::TimeScale();
+        Time::SetTimeScale(0.0f);
+    }
+    if (auto* audio = AudioManager::Instance()) {
+        if (musicSlider_) musicSlider_->SetValueWithoutNotify(audio->MusicVolume());
+        if (effectsSlider_) effectsSlider_->SetValueWithoutNotify(audio->SoundVolume());
+    }
+    RefreshSwitchLabels();
+    if (CanvasGroup* g = group_.Get()) {
+        g->SetAlpha(1.0f);
+        g->SetInteractable(true);
+        g->SetBlocksRaycasts(true);
+    }
+}
+
+void PauseMenu::Close() {
+    if (!open_) return;
+    open_ = false;
+    if (mode_ == Mode::Pause) Time::SetTimeScale(resumeTimeScale_);
+    if (auto* audio = AudioManager::Instance()) audio->SaveAllPreferences();
+    if (CanvasGroup* g = group_.Get()) {
+        g->SetAlpha(0.0f);
+        g->SetInteractable(false);
+        g->SetBlocksRaycasts(false);
+    }
+}
+
+void PauseMenu::_OnClickHowToPlay() { onHowToPlay.Invoke(); }
+
+void PauseMenu::_OnClickRestart() { Leave(data_.playSceneName); }
+
+void PauseMenu::_OnClickQuit() { Leave(data_.titleSceneName); }
+
+void PauseMenu::Leave(const std::string& scene) {
+    if (auto* audio = AudioManager::Instance()) audio->SaveAllPreferences();
+    // The new scene starts with the clock running.
+    open_ = false;
+    Time::SetTimeScale(1.0f);
+    SceneManager::LoadScene(scene);
+}
+
+void PauseMenu::RefreshSwitchLabels() {
+    auto* audio = AudioManager::Instance();
+    if (!audio) return;
+    if (Text* t = musicSwitchLabel_.Get()) t->SetText(audio->IsMusicOn() ? data_.onLabel : data_.offLabel);
+    if (Text* t = effectsSwitchLabel_.Get()) t->SetText(audio->IsSoundOn() ? data_.onLabel : data_.offLabel);
+}
+
+}  // namespace marimo

@@ -1,0 +1,193 @@
+#include "content/SquadTemplates.h"
+
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "combat/Attackable.h"
+#include "combat/EnemyFinder.h"
+#include "combat/GaugeValue.h"
+#include "combat/Range.h"
+#include "platform/assets/DataError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/TrailRenderer.h"
+#include "squad/AreaGroup.h"
+#include "squad/AreaSelector.h"
+#include "squad/CameraPositioner.h"
+#include "squad/MagtonLeapAction.h"
+#include "squad/MarimoActor.h"
+#include "squad/ObstacleProjector.h"
+#include "squad/PlayerCursor.h"
+#include "squad/RentableArea.h"
+#include "squad/SquadData.h"
+#include "squad/VolumeObject.h"
+
+namespace marimo {
+
+namespace {
+
+struct ResolvedKind {
+    MarimoKindData kind;
+    std::shared_ptr<ActorBasicData> basicData;
+    std::shared_ptr<AttackMethod> method;
+    const LeapData* leap = nullptr;
+};
+
+template <class T>
+std::shared_ptr<T> FindNamed(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
+    for (const auto& item : list)
+        if (item && item->Key() == name) return item;
+    return nullptr;
+}
+
+Range& AddRange(GameObject& parent, World& world, const std::string& name, float radius) {
+    GameObject& node = world.CreateObject(name, &parent.transform());
+    auto& range = node.AddComponent<Range>();
+    range.range = radius;
+    return range;
+}
+
+GameObject& BuildMarimo(World& world, const ResolvedKind& r, const std::shared_ptr<const SquadData>& data) {
+    World::ConstructionScope scope(world);
+    GameObject& root = world.CreateObject(r.kind.name);
+
+    GameObject& body = world.CreateObject("Body", &root.transform());
+    GameObject& visual = world.CreateObject("Visual", &body.transform());
+    GameObject& buff = world.CreateObject("Buff", &root.transform());
+    buff.SetActive(false);
+
+    GameObject& volumeNode = world.CreateObject("Volume", &root.transform());
+    auto& volume = volumeNode.AddComponent<CircleCollider2D>();
+    volume.SetIsTrigger(true);
+    volume.SetRadius(r.kind.volumeRadius);
+    volume.SetLayer(SquadTemplates::VOLUME_LAYER);
+    auto& push = volumeNode.AddComponent<VolumeObject>();
+    push.baseTransform = &root;
+    push.volumePower = r.kind.volumePower;
+
+    auto& gauge = root.AddComponent<GaugeValue>();
+    auto& marimo = root.AddComponent<MarimoActor>();
+    marimo.basicData = r.basicData;
+    marimo.team = Team::Player;
+    marimo.health = &gauge;
+    marimo._flipBase = &body;
+    marimo._moveVelocityThreshold = r.kind._moveVelocityThreshold;
+    marimo._volumeObject = &volume;
+    marimo._buffObject = &buff;
+    marimo._stepSound = r.kind._stepSound;
+
+    auto& agent = root.AddComponent<NavAgent>();
+    agent.SetRadius(r.kind.agentRadius);
+    agent.SetSpeed(r.basicData->MoveSpeed());
+    auto& selector = root.AddComponent<AreaSelector>();
+    selector.SetEnabled(false);
+
+    auto& attackRange = root.AddComponent<Range>();
+    attackRange.range = r.kind.attackRange;
+    auto& attackable = root.AddComponent<Attackable>();
+    attackable.method = r.method;
+    attackable.range = &attackRange;
+    marimo.attackable = &attackable;
+
+    if (r.leap) {
+        const LeapData& l = *r.leap;
+        auto& trail = visual.AddComponent<TrailRenderer>();
+        trail.SetEmitting(false);
+        auto& leap = root.AddComponent<MagtonLeapAction>();
+        leap._inactiveColliders = {Ref<Collider2D>(&volume)};
+        leap._leapDuration = l._leapDuration;
+        leap._leapPostDelay = l._leapPostDelay;
+        leap._leapHeight = l._leapHeight;
+        leap._leapBeginParticlePrefab = l._leapBeginParticlePrefab;
+        leap._leapEndParticlePrefab = l._leapEndParticlePrefab;
+        leap._leapMoveEase = l._leapMoveEase;
+        leap._leapPositionOffset = l._leapPositionOffset;
+        leap._zTransform = &visual;
+        leap._targetOutRange = &AddRange(root, world, "LeapOutRange", l._targetOutRange);
+        leap._targetInRange = &AddRange(root, world, "LeapInRange", l._targetInRange);
+        leap._cooltime = l._cooltime;
+        leap._jumpZPosCurve01 = l._jumpZPosCurve01;
+        leap.hpGaugeController = &gauge;
+        leap._weaponTrail = &trail;
+        leap.jumpStartSfx = l.jumpStartSfx;
+        leap.jumpEndSfx = l.jumpEndSfx;
+        marimo._specialActionHandler = &leap;
+    }
+    (void)data;
+    return root;
+}
+
+GameObject& BuildCursor(World& world, const SquadData& data) {
+    World::ConstructionScope scope(world);
+    GameObject& root = world.CreateObject(SquadTemplates::PLAYER_CURSOR);
+    auto& findRange = root.AddComponent<Range>();
+    findRange.range = data.cursor.enemyFindRange;
+    auto& finder = root.AddComponent<EnemyFinder>();
+    finder.enemyFindRange = &findRange;
+
+    GameObject& marker = world.CreateObject("CursorVisualizer", &root.transform());
+    auto& cursor = root.AddComponent<PlayerCursor>();
+    cursor.cursorMoveSpeed = data.cursor.cursorMoveSpeed;
+    cursor.boundHalfSize = data.cursor.boundHalfSize;
+    cursor.boundOffset = data.cursor.boundOffset;
+    cursor._cursorVisualizer = &marker;
+    cursor._visualizerDampFactor = data.cursor._visualizerDampFactor;
+
+    GameObject& camp = world.CreateObject("CampGroup", &root.transform());
+    auto& group = camp.AddComponent<AreaGroup>();
+    group.areaPrefab = Template{SquadTemplates::RENTABLE_AREA};
+    group.areaCount = data.camp.areaCount;
+    return root;
+}
+
+}  // namespace
+
+void SquadTemplates::Register(World& world, const SquadData& data,
+                              const std::vector<std::shared_ptr<ActorBasicData>>& basicData,
+                              const std::vector<std::shared_ptr<AttackMethod>>& attackMethods) {
+    auto shared = std::make_shared<const SquadData>(data);
+    // Resolve every kind first, so a broken one registers nothing.
+    std::vector<ResolvedKind> resolved;
+    for (const MarimoKindData& kind : shared->marimoKinds) {
+        ResolvedKind r;
+        r.kind = kind;
+        r.basicData = FindNamed(basicData, kind.basicData);
+        if (!r.basicData) throw DataError(kind.file, kind.path + ".basicData", "no unit kind named \"" + kind.basicData + "\"");
+        r.method = FindNamed(attackMethods, kind.attackMethod);
+        if (!r.method)
+            throw DataError(kind.file, kind.path + ".attackMethod", "no attack method named \"" + kind.attackMethod + "\"");
+        if (!kind.leap.empty()) {
+            r.leap = shared->FindLeap(kind.leap);
+            if (!r.leap) throw DataError(kind.file, kind.path + ".leap", "no leap action named \"" + kind.leap + "\"");
+        }
+        resolved.push_back(std::move(r));
+    }
+
+    world.RegisterTemplate(RENTABLE_AREA, [](World& w) -> GameObject& {
+        World::ConstructionScope scope(w);
+        GameObject& slot = w.CreateObject(RENTABLE_AREA);
+        slot.AddComponent<RentableArea>();
+        return slot;
+    });
+    world.RegisterTemplate(PLAYER_CURSOR, [shared](World& w) -> GameObject& { return BuildCursor(w, *shared); });
+    world.RegisterTemplate(CAMERA_RIG, [shared](World& w) -> GameObject& {
+        World::ConstructionScope scope(w);
+        GameObject& rig = w.CreateObject(CAMERA_RIG);
+        rig.AddComponent<CameraPositioner>()._moveDampingFactor = shared->camera._moveDampingFactor;
+        return rig;
+    });
+    for (ResolvedKind& r : resolved) {
+        // The leap data lives in `shared`, which the factory keeps alive.
+        world.RegisterTemplate(r.kind.name, [shared, r](World& w) -> GameObject& { return BuildMarimo(w, r, shared); });
+    }
+}
+
+void SquadTemplates::AddObstacleProjector(GameObject& sprite, const SquadData& data) {
+    sprite.AddComponentWith<ObstacleProjector>([&](ObstacleProjector& p) {
+        p._projectRadius = data.obstacleProjector._projectRadius;
+        p._centerOffset = data.obstacleProjector._centerOffset;
+    });
+}
+
+}  // namespace marimo

@@ -1,0 +1,272 @@
+#include "content/UpgradeTemplates.h"
+
+#include <string>
+#include <utility>
+
+#include "platform/core/Curve.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "combat/AttackBuffTotem.h"
+#include "combat/Range.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "upgrades/abilities/AbilityButton.h"
+#include "upgrades/abilities/AbilityLibrary.h"
+#include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/blessings/BlessButtonBase.h"
+#include "upgrades/blessings/BlessButtonInfo.h"
+#include "upgrades/blessings/BlessingLibrary.h"
+#include "upgrades/blessings/GuideViewer.h"
+
+namespace marimo {
+
+namespace {
+
+constexpr glm::vec2 ABILITY_CARD_SIZE{300.0f, 520.0f};
+constexpr glm::vec2 BLESS_BUTTON_SIZE{200.0f, 200.0f};
+constexpr float BLESS_ROW_Y = -820.0f;
+constexpr float BLESS_ROW_SPACING = 230.0f;
+constexpr float GUIDE_FADE_SECONDS = 0.15f;
+
+// A clip that moves the panel's group alpha from one value to another and stays there.
+std::shared_ptr<AnimationClip> FadeClip(const char* name, float from, float to) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = name;
+    clip->length = GUIDE_FADE_SECONDS;
+    clip->loop = false;
+    clip->customCurves.push_back({"", Curve::Linear(0.0f, from, GUIDE_FADE_SECONDS, to), [](GameObject& target, float value) {
+                                      if (auto* group = target.GetComponent<CanvasGroup>()) group->SetAlpha(value);
+                                  }});
+    return clip;
+}
+
+// Sprites need a graphics device; without one (headless tests) effects draw flat squares and
+// renderers stay empty, which changes nothing a test looks at.
+std::shared_ptr<Sprite> SpriteIfDrawing(const std::string& name, glm::vec2 pivot = {0.5f, 0.5f}) {
+    if (!Graphics::Current()) return nullptr;
+    return SpriteLibrary::Get(name, pivot, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT);
+}
+
+struct BurstLook {
+    const char* name;
+    const char* sprite;
+    Color color;
+    int count;
+    ParticleShape shape;
+};
+
+GameObject& BuildBurst(World& world, const BurstLook& look) {
+    GameObject& root = world.CreateObject(look.name);
+    auto& ps = root.AddComponent<ParticleSystem>();
+    ps.duration = 0.6f;
+    ps.destroyOnFinish = true;
+    ps.startLifetimeMin = 0.45f;
+    ps.startLifetimeMax = 0.8f;
+    ps.startSpeedMin = 1.0f;
+    ps.startSpeedMax = 2.2f;
+    ps.startSizeMin = 0.12f;
+    ps.startSizeMax = 0.25f;
+    ps.startColor = look.color;
+    ps.drag = 2.0f;
+    ps.shape = look.shape;
+    ps.shapeRadius = 0.3f;
+    ps.shapeAngle = 35.0f;
+    ps.bursts.push_back({0.0f, look.count});
+    ps.colorOverLifetime = {{0.0f, Color::White()}, {1.0f, Color{1.0f, 1.0f, 1.0f, 0.0f}}};
+    ps.sprite = SpriteIfDrawing(look.sprite);
+    return root;
+}
+
+const BurstLook HEAL_LOOK{"HealParticle", "spark", Color{0.45f, 1.0f, 0.5f, 1.0f}, 14, ParticleShape::Up};
+const BurstLook BUFF_LOOK{"BuffParticle", "spark", Color{1.0f, 0.6f, 0.2f, 1.0f}, 16, ParticleShape::Up};
+const BurstLook SUMMON_LOOK{"SummonParticle", "dust", Color{0.85f, 0.95f, 1.0f, 1.0f}, 24, ParticleShape::Circle};
+
+GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data) {
+    GameObject& root = world.CreateObject("BuffTotem");
+    Range& range = root.AddComponentWith<Range>([&](Range& r) { r.range = data.range; });
+    GameObject& area = world.CreateObject("Area", &root.transform());
+    area.transform().SetLocalScale(glm::vec3(data.range * 2.0f));
+    auto& ring = area.AddComponent<SpriteRenderer>();
+    ring.SetSprite(SpriteIfDrawing("ring"));
+    ring.SetColor(Color{1.0f, 0.5f, 0.3f, 0.3f});
+    GameObject& body = world.CreateObject("Body", &root.transform());
+    auto& sprite = body.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(SpriteIfDrawing(data.sprite, {0.5f, 0.0f}));
+    sprite.SetSortingOrder(1);
+    root.AddComponentWith<AttackBuffTotem>([&](AttackBuffTotem& t) {
+        t.range = &range;
+        t.buffPercent01 = data.buffPercent01;
+    });
+    return root;
+}
+
+}  // namespace
+
+void UpgradeTemplates::RegisterEffectTemplates(World& world, const AbilityLibrary& library) {
+    world.RegisterTemplate(HEAL_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, HEAL_LOOK); });
+    world.RegisterTemplate(BUFF_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, BUFF_LOOK); });
+    world.RegisterTemplate(SUMMON_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, SUMMON_LOOK); });
+    world.RegisterTemplate(BUFF_TOTEM, [data = library.PlacedTotemData()](World& w) -> GameObject& {
+        return BuildBuffTotem(w, data);
+    });
+}
+
+bool UpgradeTemplates::IsEffectTemplate(const std::string& name) {
+    return name == HEAL_PARTICLE || name == BUFF_PARTICLE || name == SUMMON_PARTICLE || name == BUFF_TOTEM;
+}
+
+void UpgradeTemplates::RegisterAbilityButton(World& world) {
+    world.RegisterTemplate(ABILITY_BUTTON, [](World& w) -> GameObject& {
+        GameObject& root = w.CreateObject("AbilityButton");
+        RectTransform& rect = root.AddComponent<RectTransform>();
+        rect.SetSizeDelta(ABILITY_CARD_SIZE);
+        Image& card = root.AddComponent<Image>();
+        card.SetSpriteName("panel");
+        Button& button = root.AddComponent<Button>();
+        button.SetTargetGraphic(&card);
+
+        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 44, {0.0f, 200.0f}, {280.0f, 80.0f});
+        title.SetBold(true);
+        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 40.0f}, {180.0f, 180.0f});
+        icon.SetRaycastTarget(false);
+        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 30, {0.0f, -150.0f}, {270.0f, 200.0f});
+
+        AbilityButton& ability = root.AddComponentWith<AbilityButton>([&](AbilityButton& b) {
+            b._title = &title;
+            b._desc = &desc;
+            b._icon = &icon;
+        });
+        button.onClick.Subscribe(ability, [target = Ref<AbilityButton>(ability)] {
+            if (AbilityButton* b = target.Get()) b->_OnClick();
+        });
+        return root;
+    });
+}
+
+AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform& canvasRoot,
+                                                        const AbilityLibrary& library) {
+    if (!world.HasTemplate(ABILITY_BUTTON)) RegisterAbilityButton(world);
+    World::ConstructionScope scope(world);
+    RectTransform& screen = UIFactory::CreateStretched(canvasRoot, "AbilitySelector");
+
+    RectTransform& panel = UIFactory::CreateStretched(screen.transform(), "AbilityPanel");
+    Image& shade = panel.gameObject().AddComponent<Image>();
+    shade.SetSpriteName("white");
+    shade.SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
+    CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
+    UIFactory::CreateText(panel.transform(), "Heading", "CHOOSE AN ABILITY", 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
+        .SetBold(true);
+
+    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 560.0f});
+    HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
+    row.spacing = 40.0f;
+    row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
+
+    return screen.gameObject().AddComponentWith<AbilitySelector>([&](AbilitySelector& s) {
+        s._hpRecoverAbility = library.HpRecoverAbility();
+        s._marimoAbilities = library.MarimoAbilities();
+        s._uniqueAbilities = library.UniqueAbilities();
+        s.buttonLayout = &layout.gameObject();
+        s.abilityButtonPrefab = Template{ABILITY_BUTTON};
+        s.ui = &panel.gameObject();
+        s.cg = &group;
+    });
+}
+
+BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& parent,
+                                                   std::shared_ptr<BlessButtonInfo> info, const std::string& icon,
+                                                   glm::vec2 anchoredPosition) {
+    World::ConstructionScope scope(world);
+    Button& button = UIFactory::CreateButton(parent, "BlessButton_" + info->id, "", anchoredPosition,
+                                             BLESS_BUTTON_SIZE, icon);
+    GameObject& root = button.gameObject();
+    CanvasGroup& group = root.AddComponent<CanvasGroup>();
+    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", "white", {}, BLESS_BUTTON_SIZE);
+    overlay.SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    overlay.SetType(Image::Type::Filled);
+    overlay.SetFillMethod(Image::FillMethod::Radial360);
+    overlay.SetFillOrigin(Image::FillOrigin::Top);
+    overlay.SetRaycastTarget(false);
+    Text& price = UIFactory::CreateText(root.transform(), "Price", "", 44, {0.0f, -75.0f}, {200.0f, 60.0f});
+    price.SetBold(true);
+
+    BlessButtonBase& bless = root.AddComponentWith<BlessButtonBase>([&](BlessButtonBase& b) {
+        b._blessButtonInfo = std::move(info);
+        b._priceText = &price;
+        b._cg = &group;
+        b._cooltimeImage = &overlay;
+    });
+    Ref<BlessButtonBase> target(bless);
+    button.onPointerDown.Subscribe(bless, [target] {
+        if (BlessButtonBase* b = target.Get()) b->_ShowDescription();
+    });
+    button.onPointerUp.Subscribe(bless, [target] {
+        if (BlessButtonBase* b = target.Get()) b->_HideDescription();
+    });
+    button.onClick.Subscribe(bless, [target] {
+        if (BlessButtonBase* b = target.Get()) b->_OnClick();
+    });
+    return bless;
+}
+
+std::vector<BlessButtonBase*> UpgradeTemplates::BuildBlessButtonRow(World& world, Transform& canvasRoot,
+                                                                    const BlessingLibrary& library) {
+    std::vector<BlessButtonBase*> out;
+    const auto& entries = library.Buttons();
+    const float left = -0.5f * BLESS_ROW_SPACING * static_cast<float>(entries.empty() ? 0 : entries.size() - 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const glm::vec2 position{left + BLESS_ROW_SPACING * static_cast<float>(i), BLESS_ROW_Y};
+        out.push_back(&BuildBlessButton(world, canvasRoot, entries[i].blessing, entries[i].icon, position));
+    }
+    return out;
+}
+
+std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {
+    static const std::shared_ptr<const AnimatorController> controller = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "GuideViewer";
+        c->AddParameter(GuideViewer::SHOW_TRIGGER, AnimatorParameterType::Trigger);
+        c->AddParameter(GuideViewer::HIDE_TRIGGER, AnimatorParameterType::Trigger);
+        c->AddState("Hidden", FadeClip("guide_hide", 1.0f, 0.0f));
+        c->AddState("Shown", FadeClip("guide_show", 0.0f, 1.0f));
+        c->defaultState = "Hidden";
+        c->AddTransition(AnimatorTransition::ANY_STATE, "Shown").conditions.push_back(
+            {AnimatorConditionMode::If, GuideViewer::SHOW_TRIGGER});
+        c->AddTransition(AnimatorTransition::ANY_STATE, "Hidden").conditions.push_back(
+            {AnimatorConditionMode::If, GuideViewer::HIDE_TRIGGER});
+        c->Validate();
+        return c;
+    }();
+    return controller;
+}
+
+GuideViewer& UpgradeTemplates::BuildGuideViewer(World& world, Transform& canvasRoot) {
+    World::ConstructionScope scope(world);
+    Image& panel = UIFactory::CreateImage(canvasRoot, "GuideViewer", "panel", {0.0f, BLESS_ROW_Y + 230.0f},
+                                          {900.0f, 180.0f});
+    panel.SetRaycastTarget(false);
+    CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetBlocksRaycasts(false);
+    Text& text = UIFactory::CreateText(panel.transform(), "Text", "", 40, {}, {860.0f, 160.0f});
+    Animator& animator = panel.gameObject().AddComponent<Animator>();
+    animator.SetController(GuideController());
+    return panel.gameObject().AddComponentWith<GuideViewer>([&](GuideViewer& g) {
+        g._animator = &animator;
+        g._text = &text;
+    });
+}
+
+}  // namespace marimo

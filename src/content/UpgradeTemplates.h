@@ -1,0 +1,60 @@
+#pragma once
+// The upgrade screens as the game's editor would set them up: the ability offer panel with its
+// selector and button template, the blessing buttons and the guide viewer. Sizes are layer
+// units of the 1080 x 1920 reference screen.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace marimo {
+
+class AbilityLibrary;
+class AbilitySelector;
+class AnimatorController;
+class BlessButtonBase;
+class BlessButtonInfo;
+class BlessingLibrary;
+class GuideViewer;
+class Transform;
+class World;
+
+class UpgradeTemplates {
+public:
+    static constexpr const char* ABILITY_BUTTON = "AbilityButton";
+    static constexpr const char* HEAL_PARTICLE = "HealParticle";
+    static constexpr const char* BUFF_PARTICLE = "BuffParticle";
+    static constexpr const char* SUMMON_PARTICLE = "SummonParticle";
+    static constexpr const char* BUFF_TOTEM = "BuffTotem";
+
+    // The world-side templates the effects create: the heal, buff and summon bursts (fired and
+    // forgotten) and the placed attack-buff totem with the library's values.
+    static void RegisterEffectTemplates(World& world, const AbilityLibrary& library);
+    // Their names, for the data files' template checks.
+    static bool IsEffectTemplate(const std::string& name);
+
+    // The offer's button: a card with title, icon and description, whose click goes to
+    // AbilityButton::_OnClick.
+    static void RegisterAbilityButton(World& world);
+
+    // The offer panel (hidden until an offer opens) under `canvasRoot`, with its selector set up
+    // from the library's three lists. Registers the button template when it is missing.
+    static AbilitySelector& BuildAbilitySelector(World& world, Transform& canvasRoot, const AbilityLibrary& library);
+
+    // One blessing button under `parent`: the picture, the price label, the cool-down overlay;
+    // its press, release and click go to the three BlessButtonBase operations.
+    static BlessButtonBase& BuildBlessButton(World& world, Transform& parent, std::shared_ptr<BlessButtonInfo> info,
+                                             const std::string& icon, glm::vec2 anchoredPosition);
+    // The library's row of blessing buttons along the bottom of `canvasRoot`, left to right.
+    static std::vector<BlessButtonBase*> BuildBlessButtonRow(World& world, Transform& canvasRoot,
+                                                             const BlessingLibrary& library);
+
+    // The guide panel above the blessing row, faded in by "show" and out by "hide".
+    static GuideViewer& BuildGuideViewer(World& world, Transform& canvasRoot);
+    // The panel's animation graph: states "Hidden" and "Shown", triggers "show" and "hide".
+    static std::shared_ptr<const AnimatorController> GuideController();
+};
+
+}  // namespace marimo

@@ -1,0 +1,95 @@
+#pragma once
+// Designer values of the run's numbers, the totems and the gold pieces, read strictly from
+// assets/data/economy.json:
+//
+//   { "level": { "bgm": "play",
+//                "goldObjectives": [ { "time": 0, "value": 10 }, ... ],
+//                "EnemyHealthIncreasePerLevel": [ { "time": 0, "value": 1 }, ... ] },
+//     "energy": { "defaultEnergy": 0, "energyPerTotem": 2 },
+//     "capacity": { "_defaultCapacity": 4, "_capacityPerTotem": 1 },
+//     "goldIndicator": { "_tweenDuration": 0.4 },
+//     "goldCollector": { "_autoCollectRange": 2.5, "_collectInterval": 0.03 },
+//     "goldCollectObject": { "zScale": 1.2, "zPos01": [ ... ], "_moveDuration": 0.45,
+//                            "_randomOffsetRange": 0.4, "sfx": "pickup" },
+//     "totem": { "_totemSprites": ["totem_1", "totem_2"], "buildSfx": "build",
+//                "dropHeight": 2.5, "dropDuration": 0.35 },
+//     "indicator": { "uiOffset": [0, 260] },
+//     "navigator": { "_borderSizeMin": [90, 90], "_borderSizeMax": [90, 160],
+//                    "_opacityByDistance": [ ... ], "_scaleByDistance": [ ... ] } }
+//
+// The ground's up is -z, so an arc that lifts the piece toward the camera has a negative zScale.
+// Curve keys are { "time", "value" } with optional "inTangent" and "outTangent", in rising
+// time. Sound fields are optional and name sound cues. A broken file raises DataError naming
+// the file and the JSON path.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "combat/CombatDataRefs.h"
+#include "platform/assets/DataNode.h"
+#include "platform/core/Curve.h"
+
+namespace marimo {
+
+class AudioObject;
+
+struct EconomyData {
+    static constexpr const char* FILE_NAME = "data/economy.json";
+
+    struct Level {
+        std::string bgmName;  // "" when not set
+        std::shared_ptr<AudioObject> bgm;
+        Curve goldObjectives;
+        Curve enemyHealthIncreasePerLevel;
+    } level;
+    struct Energy {
+        int defaultEnergy = 0;
+        int energyPerTotem = 0;
+    } energy;
+    struct Capacity {
+        int defaultCapacity = 4;
+        int capacityPerTotem = 1;
+    } capacity;
+    struct GoldIndicator {
+        float tweenDuration = 0.0f;
+    } goldIndicator;
+    struct GoldCollector {
+        float autoCollectRange = 0.0f;
+        float collectInterval = 0.03f;
+    } goldCollector;
+    struct GoldCollectObject {
+        float zScale = 1.0f;
+        Curve zPos01;
+        float moveDuration = 0.0f;
+        float randomOffsetRange = 0.0f;
+        std::string sfxName;
+        std::shared_ptr<AudioObject> sfx;
+    } goldCollectObject;
+    struct Totem {
+        std::vector<std::string> sprites;  // sprite names, at least one
+        std::string buildSfxName;
+        std::shared_ptr<AudioObject> buildSfx;
+        float dropHeight = 0.0f;    // world units above its place where the drop starts
+        float dropDuration = 0.0f;  // seconds until it lands
+    } totem;
+    struct Indicator {
+        glm::vec2 uiOffset{0.0f};  // layer units from the base's screen point
+    } indicator;
+    struct Navigator {
+        glm::vec2 borderSizeMin{0.0f};
+        glm::vec2 borderSizeMax{0.0f};
+        Curve opacityByDistance;
+        Curve scaleByDistance;
+    } navigator;
+
+    static EconomyData FromData(const DataNode& root, const CombatDataRefs& refs = {});
+    static EconomyData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+};
+
+// A curve written as an array of keys in rising time.
+Curve ReadCurve(const DataNode& node);
+
+}  // namespace marimo

@@ -1,0 +1,60 @@
+#include "economy/GoldCollector.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "combat/Actor.h"
+#include "combat/Range.h"
+#include "economy/GoldCollectObject.h"
+#include "economy/GoldManager.h"
+#include "squad/MarimoActor.h"
+#include "toolkit/CollectionUtil.h"
+
+namespace marimo {
+
+void GoldCollector::Start() { StartRoutine(CollectRoutine()); }
+
+bool GoldCollector::IsLaunchPoint(const Actor& actor) const {
+    const auto* marimo = dynamic_cast<const MarimoActor*>(&actor);
+    if (!marimo || marimo->CurrentActionState() != ActionState::Rest || marimo->CurrentMoveState() != MoveState::Stop)
+        return false;
+    const Range* range = _autoCollectRange.Get();
+    return range && range->IsInRange(actor);
+}
+
+Routine GoldCollector::CollectRoutine() {
+    while (true) {
+        GoldManager* gold = GoldManager::Current();
+        if (!gold) throw std::logic_error("GoldCollector \"" + gameObject().Name() + "\": no current GoldManager");
+        if (goldLeft <= 0 || gold->Gold() <= 0) {
+            co_await Wait::NextFrame();
+            continue;
+        }
+        std::vector<Actor*> candidates;
+        for (Actor* actor : Actor::CurrentActiveInstances())
+            if (IsLaunchPoint(*actor)) candidates.push_back(actor);
+        if (candidates.empty()) {
+            co_await Wait::NextFrame();
+            continue;
+        }
+        goldLeft -= 1;
+        gold->SetGold(gold->Gold() - GOLD_COUNT_AT_ONCE_COLLECT);
+        MakeGoldCollectObject(*CollectionUtil::GetRandom(candidates));
+        co_await Wait::Seconds(_collectInterval);
+        co_await Wait::NextFrame();
+    }
+}
+
+void GoldCollector::MakeGoldCollectObject(const Component& from) {
+    World& world = gameObject().GetWorld();
+    GameObject& made = world.Instantiate(_collectObject, nullptr, from.transform().Position());
+    auto* piece = made.GetComponent<GoldCollectObject>();
+    if (!piece) {
+        world.Destroy(&made);
+        throw std::logic_error("GoldCollector \"" + gameObject().Name() + "\": template \"" + _collectObject.name +
+                               "\" holds no GoldCollectObject");
+    }
+    piece->Initialize(GOLD_COUNT_AT_ONCE_COLLECT, *this);
+}
+
+}  // namespace marimo

@@ -1,0 +1,38 @@
+#pragma once
+// One totem stacked on a base. Its drop animation calls _OnDropped at the moment it lands:
+// then the base reacts, the build sound plays, energy and score grow.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+
+namespace marimo {
+
+class AudioObject;
+class SpriteRenderer;
+struct Sprite;
+
+class Totem : public Component {
+public:
+    static constexpr int SCORE_PER_TOTEM = 100;
+
+    // Editor fields.
+    std::vector<std::shared_ptr<Sprite>> _totemSprites;  // one is shown, picked at random
+    Ref<SpriteRenderer> _spriteRenderer;
+    std::shared_ptr<AudioObject> buildSfx;  // optional
+
+    // Raised when the totem lands.
+    Event<> onDropped;
+
+    // Bound to the drop animation's landing event. Needs a current ScoreManager; without an
+    // EnergyManager the energy step is skipped.
+    void _OnDropped();
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace marimo

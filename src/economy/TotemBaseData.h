@@ -1,0 +1,35 @@
+#pragma once
+// The totem bases of the play scene, read strictly from assets/data/totem_bases.json:
+//
+//   { "totemBases": [ { "name": "North", "position": [0, 8], "_totemSpacing": 0.6,
+//                       "_goldNeedsCounts": [10, 25, 45] }, ... ] }
+//
+// Every base needs at least one objective and every objective must be 1 or more: a base with
+// none would fail on its first frame, and one of 0 or less would never complete, so the game
+// could never be cleared. Names must be unique. A broken file raises DataError naming the file,
+// the JSON path and the base.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets/DataNode.h"
+
+namespace marimo {
+
+struct TotemBaseData {
+    static constexpr const char* FILE_NAME = "data/totem_bases.json";
+
+    std::string name;
+    glm::vec2 position{0.0f};  // on the ground plane
+    float totemSpacing = 0.0f;
+    std::vector<int> goldNeedsCounts;
+
+    static TotemBaseData FromData(const DataNode& node);
+    // Every base of the file's "totemBases" array, in file order.
+    static std::vector<TotemBaseData> LoadAll(const DataNode& root);
+    static std::vector<TotemBaseData> LoadFile(const std::string& path);
+};
+
+}  // namespace marimo

@@ -1,0 +1,58 @@
+#pragma once
+// One enemy kind's designer values, read strictly from assets/data/enemies.json:
+//
+//   { "enemies": { "EnemyMinion": {
+//        "basicData": "enemy_minion",           // a kind of actor_basic_data.json
+//        "stunDuration": 0.25, "_priority": 0,
+//        "_lifeCycleUpdateInterval": 0.2, "_overMovingDistance": 1.0,
+//        "_moveSpeedMultiplierPerDistance": [ { "time": 0, "value": 1 } ],
+//        "agentRadius": 0.35,
+//        "attack": { "_method": "enemy_bite", "_attackPredelay": 0.3, "range": 0.9 },
+//        "drop": { "itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5 } }, ... } }
+//
+// The kind's name is its template's name. Every field is required. Names of basic data, attack
+// methods and templates are checked when the lookups are given; a broken value raises a
+// DataError naming the file and JSON path.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/EnemyDataRefs.h"
+#include "platform/assets/DataNode.h"
+#include "platform/core/Curve.h"
+
+namespace marimo {
+
+class ActorBasicData;
+class AttackMethod;
+
+struct EnemyKindData {
+    static constexpr const char* FILE_NAME = "data/enemies.json";
+
+    std::string name;
+    std::string basicDataName;
+    std::shared_ptr<ActorBasicData> basicData;  // null without a lookup
+    float stunDuration = 0.0f;
+    int priority = 0;
+    float lifeCycleUpdateInterval = 0.2f;
+    float overMovingDistance = 0.0f;
+    Curve moveSpeedMultiplierPerDistance;
+    float agentRadius = 0.3f;
+
+    std::string methodName;
+    std::shared_ptr<AttackMethod> method;  // null without a lookup
+    float attackPredelay = 0.0f;
+    float attackRange = 0.0f;
+
+    std::string itemPrefab;
+    int dropCount = 0;
+    float spreadForce = 0.0f;
+
+    static EnemyKindData FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs = {});
+    // Every kind of a file's "enemies" object, in file order.
+    static std::vector<EnemyKindData> LoadAll(const DataNode& root, const EnemyDataRefs& refs = {});
+    static std::vector<EnemyKindData> LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+};
+
+}  // namespace marimo

@@ -1,0 +1,60 @@
+#pragma once
+// A gold item lying on the battlefield. On its first frame it shows a random look with a random
+// tilt and switches its collider off for `claimPredelay` seconds; after that the first touch of
+// a collider whose own object carries an ItemClaimable claims it. While automatic pickup is on
+// (AutoItemGet::Enable) it also counts game time and claims itself once more than
+// SELF_CLAIM_SECONDS have been counted (the count keeps what it has while pickup is off).
+//
+// A claim adds 1 gold, 10 score and one level pickup (each skipped when its manager is absent),
+// plays the feedback and removes the item at the end of the frame. An item is claimed once: a
+// second claim before it is gone (two claimers in one step, a touch and the self-claim) does
+// nothing.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+namespace marimo {
+
+class Collider2D;
+class FeedbackController;
+class SpriteRenderer;
+struct Sprite;
+
+class Item : public Component {
+public:
+    static constexpr float TILT_OFFSET_DEGREES = 90.0f;
+    static constexpr float SELF_CLAIM_SECONDS = 2.0f;
+    static constexpr int GOLD_PER_CLAIM = 1;
+    static constexpr int SCORE_PER_CLAIM = 10;
+
+    // Editor fields.
+    std::vector<std::shared_ptr<Sprite>> _sprites;  // at least one
+    Ref<SpriteRenderer> _spriteRenderer;            // on a child of the item
+    float _randomRotationRange = 0.0f;              // degrees either way
+    float claimPredelay = 0.0f;                     // seconds of game time
+    Ref<Collider2D> collider;                       // the item's trigger, on the item's object
+    Ref<FeedbackController> feedback;               // required
+
+    void Claim();
+    bool Claimed() const { return claimed_; }
+    // Game seconds counted toward the self-claim.
+    float Timer() const { return timer; }
+
+    Routine AppearRoutine();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnTriggerEnter2D(Collider2D& other) override;
+
+private:
+    float timer = 0.0f;
+    bool claimed_ = false;
+};
+
+}  // namespace marimo

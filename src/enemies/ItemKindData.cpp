@@ -1,0 +1,58 @@
+#include "enemies/ItemKindData.h"
+
+#include "platform/assets/DataFile.h"
+
+namespace marimo {
+
+ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
+    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+    node.CheckFields({"_sprites", "_randomRotationRange", "claimPredelay", "colliderRadius", "linearDamping", "feedback"});
+    ItemKindData kind;
+    kind.name = name;
+    DataNode sprites = node.Child("_sprites");
+    if (!sprites.IsArray()) sprites.Fail("expected an array of sprite names, got " + sprites.TypeName());
+    for (const DataNode& s : sprites.Elements()) {
+        std::string sprite = s.As<std::string>();
+        if (sprite.empty()) s.Fail("a sprite name must not be empty");
+        kind.sprites.push_back(std::move(sprite));
+    }
+    if (kind.sprites.empty()) sprites.Fail("needs at least one sprite");
+    kind.randomRotationRange = EnemyDataRead::NonNegative(node, "_randomRotationRange");
+    kind.claimPredelay = EnemyDataRead::NonNegative(node, "claimPredelay");
+    kind.colliderRadius = EnemyDataRead::Positive(node, "colliderRadius");
+    kind.linearDamping = EnemyDataRead::NonNegative(node, "linearDamping");
+
+    DataNode feedback = node.Child("feedback");
+    if (!feedback.IsObject()) feedback.Fail("expected an object, got " + feedback.TypeName());
+    feedback.CheckFields({"sfx", "_particlePrefab", "particleGenerateRandomRange"});
+    if (feedback.Has("sfx")) {
+        DataNode sfx = feedback.Child("sfx");
+        kind.sfxName = sfx.As<std::string>();
+        if (kind.sfxName.empty()) sfx.Fail("a sound cue name must not be empty");
+        if (refs.combat.soundCue) {
+            kind.sfx = refs.combat.soundCue(kind.sfxName);
+            if (!kind.sfx) sfx.Fail("no sound cue named \"" + kind.sfxName + "\"");
+        }
+    }
+    if (feedback.Has("_particlePrefab")) kind.particlePrefab = EnemyDataRead::TemplateName(feedback, "_particlePrefab", refs);
+    if (feedback.Has("particleGenerateRandomRange"))
+        kind.particleGenerateRandomRange = EnemyDataRead::NonNegative(feedback, "particleGenerateRandomRange");
+    return kind;
+}
+
+std::vector<ItemKindData> ItemKindData::LoadAll(const DataNode& root, const EnemyDataRefs& refs) {
+    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+    root.CheckFields({"items"});
+    DataNode kinds = root.Child("items");
+    if (!kinds.IsObject()) kinds.Fail("expected an object of item kinds, got " + kinds.TypeName());
+    std::vector<ItemKindData> out;
+    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, refs));
+    return out;
+}
+
+std::vector<ItemKindData> ItemKindData::LoadFile(const std::string& path, const EnemyDataRefs& refs) {
+    DataFile file = DataFile::Load(path);
+    return LoadAll(file.Root(), refs);
+}
+
+}  // namespace marimo

@@ -1,0 +1,43 @@
+#pragma once
+// One item kind's designer values, read strictly from assets/data/items.json:
+//
+//   { "items": { "GoldCoin": {
+//        "_sprites": ["coin_1", "coin_2", "coin_3"],   // at least one sprite name
+//        "_randomRotationRange": 25, "claimPredelay": 0.4,
+//        "colliderRadius": 0.3, "linearDamping": 4.0,
+//        "feedback": { "sfx": "pickup", "_particlePrefab": "GoldSpark", "particleGenerateRandomRange": 0.2 } } } }
+//
+// The kind's name is its template's name. In "feedback" every field is optional; the rest is
+// required. A broken value raises a DataError naming the file and JSON path.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/EnemyDataRefs.h"
+#include "platform/assets/DataNode.h"
+
+namespace marimo {
+
+class AudioObject;
+
+struct ItemKindData {
+    static constexpr const char* FILE_NAME = "data/items.json";
+
+    std::string name;
+    std::vector<std::string> sprites;
+    float randomRotationRange = 0.0f;  // degrees
+    float claimPredelay = 0.0f;        // seconds
+    float colliderRadius = 0.3f;
+    float linearDamping = 0.0f;
+    std::string sfxName;               // "" when not set
+    std::shared_ptr<AudioObject> sfx;  // null when not set or without a lookup
+    std::string particlePrefab;        // "" when not set
+    float particleGenerateRandomRange = 0.0f;
+
+    static ItemKindData FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs = {});
+    static std::vector<ItemKindData> LoadAll(const DataNode& root, const EnemyDataRefs& refs = {});
+    static std::vector<ItemKindData> LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+};
+
+}  // namespace marimo

@@ -1,0 +1,97 @@
+#include "enemies/SpawnArea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/RandomSource.h"
+
+namespace marimo {
+
+namespace {
+
+constexpr double kFieldArea = double(SpawnArea::FIELD_MAX.x - SpawnArea::FIELD_MIN.x) *
+                              double(SpawnArea::FIELD_MAX.y - SpawnArea::FIELD_MIN.y);
+
+// Area of the disc of radius r around c inside the field, by Simpson's rule over x of the chord
+// lengths; close enough to size a bound.
+double DiscInField(glm::dvec2 c, double r) {
+    if (r <= 0.0) return 0.0;
+    const double x0 = std::max<double>(SpawnArea::FIELD_MIN.x, c.x - r);
+    const double x1 = std::min<double>(SpawnArea::FIELD_MAX.x, c.x + r);
+    if (x1 <= x0) return 0.0;
+    auto chord = [&](double x) {
+        const double dx = x - c.x;
+        const double s = std::sqrt(std::max(0.0, r * r - dx * dx));
+        return std::max(0.0, std::min<double>(SpawnArea::FIELD_MAX.y, c.y + s) -
+                                 std::max<double>(SpawnArea::FIELD_MIN.y, c.y - s));
+    };
+    constexpr int kSteps = 400;  // even
+    const double h = (x1 - x0) / kSteps;
+    double sum = chord(x0) + chord(x1);
+    for (int i = 1; i < kSteps; ++i) sum += chord(x0 + i * h) * (i % 2 ? 4.0 : 2.0);
+    return sum * h / 3.0;
+}
+
+}  // namespace
+
+SpawnArea::SpawnArea(float outRange, float inRange) : outRange_(outRange), inRange_(inRange) {
+    if (Problem()) return;
+    const double worst = WorstExpectedDraws();
+    const double bound = std::ceil(worst * std::log(1.0 / MISS_CHANCE));
+    drawBound_ = std::isfinite(bound) ? static_cast<int>(std::clamp(bound, 1.0, double(MAX_DRAWS))) : MAX_DRAWS;
+}
+
+std::optional<const char*> SpawnArea::Problem() const {
+    if (!std::isfinite(outRange_) || !std::isfinite(inRange_)) return "the ring's radii must be finite";
+    if (outRange_ < 0.0f || inRange_ < 0.0f) return "the ring's radii must not be negative";
+    if (!(inRange_ > outRange_)) return "inRange (the outer radius) must be greater than outRange (the inner radius)";
+    // Around the field's centre the farthest field point is a corner; nearer to any edge a
+    // farther corner exists, so this is the one centre that decides.
+    if (double(outRange_) >= double(glm::length(FIELD_MAX)))
+        return "the ring lies wholly outside the battlefield around its centre (outRange must be below the centre's "
+               "distance to the corners, 56.64)";
+    return std::nullopt;
+}
+
+bool SpawnArea::Fits(glm::vec2 point, glm::vec2 center) const {
+    const glm::vec2 d = point - center;
+    const float d2 = glm::dot(d, d);
+    return d2 > outRange_ * outRange_ && d2 < inRange_ * inRange_;
+}
+
+double SpawnArea::FitArea(glm::vec2 center) const {
+    const glm::dvec2 c(center);
+    return std::max(0.0, DiscInField(c, inRange_) - DiscInField(c, std::max(0.0f, outRange_)));
+}
+
+double SpawnArea::ExpectedDraws(glm::vec2 center) const {
+    const double area = FitArea(center);
+    return area > 0.0 ? kFieldArea / area : std::numeric_limits<double>::infinity();
+}
+
+double SpawnArea::WorstExpectedDraws() const {
+    // The field is symmetric about both axes: one quarter of it holds every case. A 2-unit grid
+    // with the edges and the corner included.
+    double worst = 0.0;
+    for (int ix = 0; ix <= 46; ix += 2)
+        for (int iy = 0; iy <= 34; iy += 2)
+            worst = std::max(worst, ExpectedDraws({std::min(float(ix), FIELD_MAX.x), std::min(float(iy), FIELD_MAX.y)}));
+    return worst;
+}
+
+SpawnArea::Draw SpawnArea::DrawPoint(glm::vec2 center, RandomSource& random) const {
+    Draw draw;
+    while (draw.draws < drawBound_) {
+        ++draw.draws;
+        const float x = random.Range(FIELD_MIN.x, FIELD_MAX.x);
+        const float y = random.Range(FIELD_MIN.y, FIELD_MAX.y);
+        if (Fits({x, y}, center)) {
+            draw.point = glm::vec3(x, y, SPAWN_Z);
+            break;
+        }
+    }
+    return draw;
+}
+
+}  // namespace marimo

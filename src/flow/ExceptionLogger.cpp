@@ -1,0 +1,120 @@
+#include "flow/ExceptionLogger.h"
+
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/device/Device.h"
+#include "platform/net/Network.h"
+
+namespace marimo {
+
+struct ExceptionLogger::Shared {
+    struct Message {
+        std::string condition;
+        std::string stackTrace;
+        LogType type;
+    };
+    std::mutex mutex;
+    std::thread::id mainThread;
+    std::vector<Message> fromOtherThreads;
+    std::vector<std::string> logLines;  // written after the log's lock is released
+};
+
+namespace {
+
+bool Reported(LogType type) { return type == LogType::Exception || type == LogType::Assert; }
+
+}  // namespace
+
+HttpClient::FormFields ExceptionLogger::BuildForm(const std::string& condition, const std::string& stackTrace,
+                                                  LogType type) {
+    return {
+        {"logType", ToString(type)},
+        {"message", condition.empty() ? std::string(EMPTY_MESSAGE) : condition},
+        {"stackTrace", stackTrace},
+        {"version", Device::AppVersion()},
+        {"sysLanguage", Device::SystemLanguage()},
+    };
+}
+
+void ExceptionLogger::Initialize(const std::string& url, int timeout) {
+    if (timeout <= 0)
+        throw std::invalid_argument("ExceptionLogger::Initialize: the time-out must be at least 1 second, got " +
+                                    std::to_string(timeout));
+    ExceptionLogger* logger = Instance();
+    if (!logger) return;
+    logger->_serverUrl = url;
+    logger->_timeout = timeout;
+    HttpClient::Install(World::Current());
+    Log::Info("[ExceptionLogger] reports go to " + HttpClient::LoggableUrl(url));
+    if (logger->logToken_ != 0) return;
+    logger->shared_ = std::make_shared<Shared>();
+    logger->shared_->mainThread = std::this_thread::get_id();
+    std::shared_ptr<Shared> shared = logger->shared_;
+    Ref<ExceptionLogger> self(logger);
+    logger->logToken_ = Log::Subscribe([shared, self](const std::string& message, const std::string& trace,
+                                                      LogType type) {
+        if (!Reported(type)) return;
+        if (std::this_thread::get_id() != shared->mainThread) {
+            std::lock_guard lock(shared->mutex);
+            shared->fromOtherThreads.push_back({message, trace, type});
+            return;
+        }
+        if (ExceptionLogger* l = self.Get()) l->OnHandleException(message, trace, type);
+    });
+}
+
+void ExceptionLogger::OnHandleException(const std::string& condition, const std::string& stackTrace, LogType type) {
+    if (!Reported(type)) return;
+    if (!Network::IsReachable()) {
+        // Written at the next frame: this handler runs under the log's lock. As an Info line it
+        // is not reported again.
+        if (shared_) {
+            std::lock_guard lock(shared_->mutex);
+            shared_->logLines.push_back(condition + "\n" + stackTrace);
+        }
+        return;
+    }
+    if (!World::Exists()) return;
+    HttpClient* http = HttpClient::Find(World::Current());
+    if (!http) return;
+    http->PostForm(_serverUrl, BuildForm(condition, stackTrace, type), double(_timeout), {}, this);
+}
+
+void ExceptionLogger::Update() { Drain(); }
+
+void ExceptionLogger::Drain() {
+    if (!shared_) return;
+    std::vector<Shared::Message> messages;
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(shared_->mutex);
+        messages.swap(shared_->fromOtherThreads);
+        lines.swap(shared_->logLines);
+    }
+    for (const auto& m : messages) OnHandleException(m.condition, m.stackTrace, m.type);
+    // Lines of reports handled just above are written this frame too.
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (auto& l : shared_->logLines) lines.push_back(std::move(l));
+        shared_->logLines.clear();
+    }
+    for (const auto& l : lines) Log::Info(l);
+}
+
+void ExceptionLogger::Unsubscribe() {
+    if (logToken_ != 0) Log::Unsubscribe(logToken_);
+    logToken_ = 0;
+}
+
+void ExceptionLogger::OnDestroy() {
+    Drain();
+    Unsubscribe();
+}
+
+ExceptionLogger::~ExceptionLogger() { Unsubscribe(); }
+
+}  // namespace marimo

@@ -1,0 +1,64 @@
+#include "flow/GameoverController.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "audio/AudioObject.h"
+#include "combat/Actor.h"
+#include "economy/ScoreManager.h"
+#include "flow/AnalyticsManager.h"
+#include "platform/core/Format.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Text.h"
+#include "squad/MarimoActor.h"
+
+namespace marimo {
+
+namespace {
+
+ScoreManager& RequiredScore(const GameoverController& c) {
+    ScoreManager* score = ScoreManager::Current();
+    if (!score)
+        throw std::logic_error("GameoverController on \"" + c.gameObject().Name() + "\" needs a ScoreManager in the scene");
+    return *score;
+}
+
+}  // namespace
+
+void GameoverController::Start() {
+    RequiredScore(*this);
+    StartRoutine(GameoverCheckRoutine());
+}
+
+bool GameoverController::AnyMarimoLeft() {
+    for (Actor* actor : Actor::CurrentActiveInstances())
+        if (dynamic_cast<MarimoActor*>(actor)) return true;
+    return false;
+}
+
+Routine GameoverController::GameoverCheckRoutine() {
+    do {
+        co_await Wait::RealSeconds(UPDATE_FREQUENCY);
+    } while (AnyMarimoLeft());
+
+    gameOver_ = true;
+    Time::SetTimeScale(0.0f);
+    if (GameObject* screen = gameOverScreen.Get()) screen->SetActive(true);
+    if (sfx) sfx->Play();
+    Settings& settings = Settings::Shared();
+    int previousBest = settings.GetInt(HIGHSCORE_KEY, 0);
+    if (Text* text = highscoreText.Get()) text->SetText(Format(HIGHSCORE_FORMAT, {previousBest}));
+    settings.SetInt(HIGHSCORE_KEY, std::max(RequiredScore(*this).Score(), previousBest));
+    // Stored at once: a phone may end the app from the game-over screen without notice.
+    settings.Save();
+    AnalyticsManager::Event("e_game_over");
+}
+
+void GameoverController::_OnClickRetry() {
+    Time::SetTimeScale(1.0f);
+    World::Current().LoadScene(PLAY_SCENE);
+}
+
+}  // namespace marimo

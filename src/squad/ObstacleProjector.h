@@ -1,0 +1,35 @@
+#pragma once
+// Halves a sprite's opacity while a collider on the "Interactor" layer overlaps the circle of
+// _projectRadius around (position + _centerOffset), so units behind it stay visible. The colour
+// is recomputed from the one read on creation every frame, so it never drifts.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace marimo {
+
+class SpriteRenderer;
+
+class ObstacleProjector : public Component {
+public:
+    static constexpr const char* LAYER = "Interactor";
+
+    // Editor fields.
+    float _projectRadius = 0.0f;
+    glm::vec2 _centerOffset{0.0f};
+    Ref<SpriteRenderer> _renderer;  // the SpriteRenderer on this object when unset
+
+    const Color& OriginalColor() const { return originalColor; }
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    Color originalColor = Color::White();
+};
+
+}  // namespace marimo

@@ -1,0 +1,62 @@
+#pragma once
+// The point the player steers over the battlefield. The camp travels with it and it carries the
+// squad's shared enemy finder. It moves each physics step by the steering input, within a
+// bound centred on the world origin: |x| <= boundHalfSize.x - boundOffset.x, likewise y; z = 0.
+// Its marker (_cursorVisualizer) is detached on the first frame and trails it.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/render/Plane.h"
+
+namespace marimo {
+
+class CanvasSpaceHelper;
+class EnemyFinder;
+
+class PlayerCursor : public Component {
+public:
+    // --- editor fields ---------------------------------------------------------------------
+    Ref<CanvasSpaceHelper> canvasSpaceHelper;  // optional: the camera ray is used without it
+    float cursorMoveSpeed = 0.0f;              // world units per second
+    glm::vec2 boundHalfSize{0.0f};
+    glm::vec2 boundOffset{0.0f};
+    Ref<GameObject> _cursorVisualizer;  // optional
+    float _visualizerDampFactor = 0.0f;  // per second
+
+    // The enabled cursor, or null.
+    static PlayerCursor* Current() { return current_.Get(); }
+    // The plane z = 0, through the origin and the points one unit right and one unit down.
+    static Plane Plane2D();
+
+    // The finder on this object, found on creation (null when missing).
+    marimo::EnemyFinder* EnemyFinder() const { return enemyFinder.Get(); }
+
+    // Puts the cursor under the pointer, within the bound.
+    void MoveToMousePosition();
+    // Puts the cursor where the main camera's ray through the screen point (output pixels)
+    // meets Plane2D; the world origin when it misses (or there is no camera). No bound.
+    void TranslateToScreen(glm::vec2 screenPosition);
+    // Logged; switch the finder's finding on / off and clear its recent list.
+    void EnemyFinderActive();
+    void EnemyFinderInactive();
+
+    // The point clamped into the bound, z = 0.
+    glm::vec3 ApplyBound(glm::vec3 position) const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void FixedUpdate() override;
+    void Update() override;
+
+private:
+    friend struct PlayerCursorStatics;
+    Ref<marimo::EnemyFinder> enemyFinder;
+    static inline Ref<PlayerCursor> current_;
+};
+
+}  // namespace marimo

@@ -1,0 +1,200 @@
+#include "squad/SquadData.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/assets/DataFile.h"
+#include "platform/core/Tween.h"
+
+namespace marimo {
+
+namespace {
+
+DataNode AnObject(const DataNode& node) {
+    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+    return node;
+}
+
+float ReadFinite(const DataNode& node, std::string_view field) {
+    const float value = node.Get<float>(field);
+    if (!std::isfinite(value)) node.Child(field).Fail("must be a finite number");
+    return value;
+}
+
+float ReadNonNegative(const DataNode& node, std::string_view field) {
+    const float value = ReadFinite(node, field);
+    if (value < 0.0f) node.Child(field).Fail("must be 0 or more");
+    return value;
+}
+
+float ReadPositive(const DataNode& node, std::string_view field) {
+    const float value = ReadFinite(node, field);
+    if (!(value > 0.0f)) node.Child(field).Fail("must be more than 0");
+    return value;
+}
+
+std::string ReadName(const DataNode& node, std::string_view field) {
+    DataNode value = node.Child(field);
+    std::string name = value.As<std::string>();
+    if (name.empty()) value.Fail("a name must not be empty");
+    return name;
+}
+
+Template ReadTemplate(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
+    if (!node.Has(field)) return {};
+    Template t{ReadName(node, field)};
+    if (refs.templateExists && !refs.templateExists(t.name))
+        node.Child(field).Fail("no template named \"" + t.name + "\"");
+    return t;
+}
+
+std::shared_ptr<AudioObject> ReadCue(const DataNode& node, std::string_view field, const CombatDataRefs& refs,
+                                     std::string* nameOut = nullptr) {
+    if (!node.Has(field)) return nullptr;
+    const std::string name = ReadName(node, field);
+    if (nameOut) *nameOut = name;
+    if (!refs.soundCue) return nullptr;
+    auto cue = refs.soundCue(name);
+    if (!cue) node.Child(field).Fail("no sound cue named \"" + name + "\"");
+    return cue;
+}
+
+}  // namespace
+
+glm::vec2 SquadData::Vec2FromData(const DataNode& node) {
+    if (!node.IsArray() || node.Size() != 2) node.Fail("expected an array of two numbers");
+    glm::vec2 v(node.Index(0).As<float>(), node.Index(1).As<float>());
+    if (!std::isfinite(v.x) || !std::isfinite(v.y)) node.Fail("must hold finite numbers");
+    return v;
+}
+
+Curve SquadData::CurveFromData(const DataNode& node) {
+    if (!node.IsArray()) node.Fail("expected an array of keys, got " + node.TypeName());
+    if (node.Size() == 0) node.Fail("a curve needs at least one key");
+    std::vector<Keyframe> keys;
+    float lastTime = -INFINITY;
+    for (const DataNode& k : node.Elements()) {
+        AnObject(k).CheckFields({"time", "value", "inTangent", "outTangent"});
+        Keyframe key;
+        key.time = ReadFinite(k, "time");
+        key.value = ReadFinite(k, "value");
+        // An infinite tangent is a step; only NaN is meaningless.
+        key.inTangent = k.GetOr<float>("inTangent", 0.0f);
+        key.outTangent = k.GetOr<float>("outTangent", 0.0f);
+        if (std::isnan(key.inTangent)) k.Child("inTangent").Fail("must be a number");
+        if (std::isnan(key.outTangent)) k.Child("outTangent").Fail("must be a number");
+        if (key.time < lastTime) k.Child("time").Fail("keys must be in time order");
+        lastTime = key.time;
+        keys.push_back(key);
+    }
+    return Curve(std::move(keys));
+}
+
+MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs) {
+    AnObject(node).CheckFields({"basicData", "attackMethod", "attackRange", "_moveVelocityThreshold", "agentRadius",
+                              "volumeRadius", "volumePower", "leap", "_stepSound"});
+    MarimoKindData kind;
+    kind.name = name;
+    kind.file = node.File();
+    kind.path = node.Path();
+    kind.basicData = ReadName(node, "basicData");
+    kind.attackMethod = ReadName(node, "attackMethod");
+    kind.attackRange = ReadPositive(node, "attackRange");
+    kind._moveVelocityThreshold = ReadNonNegative(node, "_moveVelocityThreshold");
+    kind.agentRadius = ReadPositive(node, "agentRadius");
+    kind.volumeRadius = ReadPositive(node, "volumeRadius");
+    kind.volumePower = ReadNonNegative(node, "volumePower");
+    if (node.Has("leap")) kind.leap = ReadName(node, "leap");
+    kind._stepSound = ReadCue(node, "_stepSound", refs, &kind.stepSoundName);
+    return kind;
+}
+
+LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs) {
+    AnObject(node).CheckFields({"_leapDuration", "_leapPostDelay", "_leapHeight", "_leapMoveEase", "_leapPositionOffset",
+                              "_targetOutRange", "_targetInRange", "_cooltime", "_jumpZPosCurve01",
+                              "_leapBeginParticlePrefab", "_leapEndParticlePrefab", "jumpStartSfx", "jumpEndSfx"});
+    LeapData leap;
+    leap.name = name;
+    leap._leapDuration = ReadPositive(node, "_leapDuration");
+    leap._leapPostDelay = ReadNonNegative(node, "_leapPostDelay");
+    leap._leapHeight = ReadFinite(node, "_leapHeight");
+    leap._leapMoveEase = ReadName(node, "_leapMoveEase");
+    try {
+        FindEase(leap._leapMoveEase);
+    } catch (const std::invalid_argument& e) {
+        node.Child("_leapMoveEase").Fail(e.what());
+    }
+    leap._leapPositionOffset = ReadFinite(node, "_leapPositionOffset");
+    leap._targetOutRange = ReadNonNegative(node, "_targetOutRange");
+    leap._targetInRange = ReadPositive(node, "_targetInRange");
+    if (!(leap._targetOutRange < leap._targetInRange))
+        node.Child("_targetInRange").Fail("must be larger than _targetOutRange, or no target can ever be leapt to");
+    leap._cooltime = ReadNonNegative(node, "_cooltime");
+    leap._jumpZPosCurve01 = CurveFromData(node.Child("_jumpZPosCurve01"));
+    leap._leapBeginParticlePrefab = ReadTemplate(node, "_leapBeginParticlePrefab", refs);
+    leap._leapEndParticlePrefab = ReadTemplate(node, "_leapEndParticlePrefab", refs);
+    leap.jumpStartSfx = ReadCue(node, "jumpStartSfx", refs);
+    leap.jumpEndSfx = ReadCue(node, "jumpEndSfx", refs);
+    return leap;
+}
+
+SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) {
+    AnObject(root).CheckFields({"marimoKinds", "leapActions", "camp", "cursor", "camera", "obstacleProjector"});
+    SquadData data;
+
+    DataNode leaps = AnObject(root.Child("leapActions"));
+    for (auto& [name, node] : leaps.Members()) data.leapActions.push_back(LeapFromData(name, node, refs));
+
+    DataNode kinds = AnObject(root.Child("marimoKinds"));
+    for (auto& [name, node] : kinds.Members()) {
+        MarimoKindData kind = KindFromData(name, node, refs);
+        if (!kind.leap.empty() && !data.FindLeap(kind.leap))
+            node.Child("leap").Fail("no leap action named \"" + kind.leap + "\" in leapActions");
+        data.marimoKinds.push_back(std::move(kind));
+    }
+
+    DataNode camp = AnObject(root.Child("camp"));
+    camp.CheckFields({"areaCount"});
+    data.camp.areaCount = camp.Get<int>("areaCount");
+    if (data.camp.areaCount < 0) camp.Child("areaCount").Fail("must be 0 or more");
+
+    DataNode cursor = AnObject(root.Child("cursor"));
+    cursor.CheckFields({"cursorMoveSpeed", "boundHalfSize", "boundOffset", "_visualizerDampFactor", "enemyFindRange"});
+    data.cursor.cursorMoveSpeed = ReadNonNegative(cursor, "cursorMoveSpeed");
+    data.cursor.boundHalfSize = Vec2FromData(cursor.Child("boundHalfSize"));
+    data.cursor.boundOffset = Vec2FromData(cursor.Child("boundOffset"));
+    const glm::vec2 limit = data.cursor.boundHalfSize - data.cursor.boundOffset;
+    if (limit.x < 0.0f || limit.y < 0.0f)
+        cursor.Child("boundOffset").Fail("must not exceed boundHalfSize on either axis (the bound would be empty)");
+    data.cursor._visualizerDampFactor = ReadNonNegative(cursor, "_visualizerDampFactor");
+    data.cursor.enemyFindRange = ReadPositive(cursor, "enemyFindRange");
+
+    DataNode camera = AnObject(root.Child("camera"));
+    camera.CheckFields({"_moveDampingFactor"});
+    data.camera._moveDampingFactor = ReadNonNegative(camera, "_moveDampingFactor");
+
+    DataNode projector = AnObject(root.Child("obstacleProjector"));
+    projector.CheckFields({"_projectRadius", "_centerOffset"});
+    data.obstacleProjector._projectRadius = ReadNonNegative(projector, "_projectRadius");
+    data.obstacleProjector._centerOffset = Vec2FromData(projector.Child("_centerOffset"));
+    return data;
+}
+
+SquadData SquadData::LoadFile(const std::string& path, const CombatDataRefs& refs) {
+    DataFile file = DataFile::Load(path);
+    return FromData(file.Root(), refs);
+}
+
+const MarimoKindData* SquadData::FindKind(const std::string& name) const {
+    for (const auto& k : marimoKinds)
+        if (k.name == name) return &k;
+    return nullptr;
+}
+
+const LeapData* SquadData::FindLeap(const std::string& name) const {
+    for (const auto& l : leapActions)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+}  // namespace marimo

@@ -1,0 +1,113 @@
+#pragma once
+// The squad's designer data (assets/data/squad.json): marimo kinds, leap actions, the camp, the
+// cursor, the camera rig and the obstacle fading. Read strictly: a missing or misspelt field, a
+// wrong type, a value out of range or a dangling name raises a DataError naming the file and
+// the JSON path; nothing is half-loaded.
+//
+//   { "marimoKinds": { "<kind>": { "basicData": "marimo_brawler", "attackMethod": "...",
+//         "attackRange": 1.2, "_moveVelocityThreshold": 0.3, "agentRadius": 0.3,
+//         "volumeRadius": 0.35, "volumePower": 1.0, "leap": "magton" (optional),
+//         "_stepSound": "step" (optional) } },
+//     "leapActions": { "<name>": { "_leapDuration": 0.5, "_leapPostDelay": 0.3, "_leapHeight": 1.2,
+//         "_leapMoveEase": "OutQuad", "_leapPositionOffset": -0.4, "_targetOutRange": 2,
+//         "_targetInRange": 5, "_cooltime": 4, "_jumpZPosCurve01": [ {"time": 0, "value": 0,
+//         "inTangent": 0, "outTangent": 4}, ... ], "_leapBeginParticlePrefab", "_leapEndParticlePrefab",
+//         "jumpStartSfx", "jumpEndSfx" (all four optional) } },
+//     "camp": { "areaCount": 12 },
+//     "cursor": { "cursorMoveSpeed": 4, "boundHalfSize": [12, 20], "boundOffset": [1, 2],
+//                 "_visualizerDampFactor": 10, "enemyFindRange": 6 },
+//     "camera": { "_moveDampingFactor": 3 },
+//     "obstacleProjector": { "_projectRadius": 1, "_centerOffset": [0, 0.5] } }
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "combat/CombatDataRefs.h"
+#include "platform/assets/DataNode.h"
+#include "platform/core/Curve.h"
+#include "platform/core/World.h"
+
+namespace marimo {
+
+class AudioObject;
+
+struct MarimoKindData {
+    std::string name;
+    std::string basicData;     // an ActorBasicData kind
+    std::string attackMethod;  // an AttackMethod
+    float attackRange = 0.0f;  // world units
+    float _moveVelocityThreshold = 0.0f;
+    float agentRadius = 0.3f;
+    float volumeRadius = 0.3f;
+    float volumePower = 1.0f;
+    std::string leap;  // a leap action's name, or empty
+    std::shared_ptr<AudioObject> _stepSound;
+    std::string stepSoundName;
+    // Where the kind sits in its file, for errors found when it is resolved.
+    std::string file;
+    std::string path;
+};
+
+struct LeapData {
+    std::string name;
+    float _leapDuration = 0.0f;
+    float _leapPostDelay = 0.0f;
+    float _leapHeight = 0.0f;
+    std::string _leapMoveEase = "OutQuad";
+    float _leapPositionOffset = 0.0f;
+    float _targetOutRange = 0.0f;
+    float _targetInRange = 0.0f;
+    float _cooltime = 0.0f;
+    Curve _jumpZPosCurve01;
+    Template _leapBeginParticlePrefab;
+    Template _leapEndParticlePrefab;
+    std::shared_ptr<AudioObject> jumpStartSfx;
+    std::shared_ptr<AudioObject> jumpEndSfx;
+};
+
+struct CampData {
+    int areaCount = 0;
+};
+
+struct CursorData {
+    float cursorMoveSpeed = 0.0f;
+    glm::vec2 boundHalfSize{0.0f};
+    glm::vec2 boundOffset{0.0f};
+    float _visualizerDampFactor = 0.0f;
+    float enemyFindRange = 0.0f;
+};
+
+struct CameraRigData {
+    float _moveDampingFactor = 0.0f;
+};
+
+struct ObstacleProjectorData {
+    float _projectRadius = 0.0f;
+    glm::vec2 _centerOffset{0.0f};
+};
+
+struct SquadData {
+    std::vector<MarimoKindData> marimoKinds;  // in file order
+    std::vector<LeapData> leapActions;        // in file order
+    CampData camp;
+    CursorData cursor;
+    CameraRigData camera;
+    ObstacleProjectorData obstacleProjector;
+
+    const MarimoKindData* FindKind(const std::string& name) const;
+    const LeapData* FindLeap(const std::string& name) const;
+
+    static SquadData FromData(const DataNode& root, const CombatDataRefs& refs = {});
+    static SquadData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+
+    // Each reads one section (the node under its name), for tools and tests.
+    static MarimoKindData KindFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs = {});
+    static LeapData LeapFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs = {});
+    static Curve CurveFromData(const DataNode& node);
+    static glm::vec2 Vec2FromData(const DataNode& node);
+};
+
+}  // namespace marimo

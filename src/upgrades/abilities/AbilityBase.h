@@ -1,0 +1,54 @@
+#pragma once
+// The effect of an ability: a shared data asset with two operations, OnActive (apply) and
+// OnDeactive (take back). Effects set values rather than add to them, so activating one twice
+// leaves the same result as once (healing and creating a marimo act again each time).
+//
+// An effect asset lives for the whole run; the values it sets on other shared assets or
+// class-wide fields outlive a game, which is why the selector remembers every activation and
+// start-up takes them all back.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/IData.h"
+
+namespace marimo {
+
+class DataNode;
+struct UpgradeDataRefs;
+
+class AbilityBase : public IData {
+public:
+    AbilityBase() = default;
+    explicit AbilityBase(std::string name) : name_(std::move(name)) {}
+    ~AbilityBase() override;
+    AbilityBase(const AbilityBase&) = delete;
+    AbilityBase& operator=(const AbilityBase&) = delete;
+
+    // The asset's name in its data file.
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    std::string Key() const override { return name_; }
+
+    // The effect kind as written in data ("AttackIncreaser", ...).
+    virtual const char* KindName() const = 0;
+
+    // Applies the effect. Main thread only.
+    virtual void OnActive() = 0;
+    // Takes it back; does nothing unless the effect overrides it.
+    virtual void OnDeactive() {}
+
+    // One effect asset from its node: {"kind": "<effect kind>", ...the kind's fields}. An
+    // unknown kind, a missing or unknown field, a wrong type or a dangling reference raises a
+    // DataError naming the file and path.
+    static std::shared_ptr<AbilityBase> FromData(const std::string& name, const DataNode& node,
+                                                 const UpgradeDataRefs& refs);
+    // The effect kinds FromData knows, in a fixed order (for messages and tools).
+    static std::vector<std::string> KindNames();
+
+private:
+    std::string name_;
+};
+
+}  // namespace marimo

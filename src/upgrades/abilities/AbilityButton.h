@@ -1,0 +1,36 @@
+#pragma once
+// One button of the ability offer: shows an ability's title, description and icon and hands a
+// click to the selector. The button template binds its Button's click to _OnClick.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace marimo {
+
+class Image;
+class Text;
+
+class AbilityButton : public Component {
+public:
+    // Editor fields (set by the template).
+    Ref<Text> _title;
+    Ref<Text> _desc;
+    Ref<Image> _icon;
+
+    // Set by Initialize; either may be empty.
+    std::function<void()> onClicked;
+    // Called by the selector after every pick; makes the button clickable or not.
+    std::function<void()> checkAvailable;
+
+    // Sets the texts and the icon (a sprite name) and stores the two callables.
+    void Initialize(const std::string& title, const std::string& desc, const std::string& icon,
+                    std::function<void()> onClicked, std::function<void()> checkAvailable);
+
+    // Bound to the button's click: calls onClicked when set.
+    void _OnClick();
+};
+
+}  // namespace marimo

@@ -1,0 +1,94 @@
+#include "upgrades/abilities/AbilityLibrary.h"
+
+#include <algorithm>
+
+#include "platform/assets/DataFile.h"
+#include "upgrades/abilities/AbilityBase.h"
+#include "upgrades/abilities/AbilityInfo.h"
+#include "upgrades/abilities/UpgradeDataRefs.h"
+
+namespace marimo {
+
+namespace {
+
+DataNode ObjectField(const DataNode& node, const char* field, const char* what) {
+    DataNode child = node.Child(field);
+    if (!child.IsObject()) child.Fail(std::string("expected an object of ") + what + ", got " + child.TypeName());
+    return child;
+}
+
+std::shared_ptr<AbilityInfo> Resolve(const DataNode& value, const std::map<std::string, std::shared_ptr<AbilityInfo>>& byName) {
+    const std::string name = value.As<std::string>();
+    auto found = byName.find(name);
+    if (found == byName.end()) value.Fail("no ability named \"" + name + "\"");
+    return found->second;
+}
+
+std::vector<std::shared_ptr<AbilityInfo>> ResolveList(const DataNode& node, const char* field,
+                                                      const std::map<std::string, std::shared_ptr<AbilityInfo>>& byName,
+                                                      bool distinct) {
+    DataNode list = node.Child(field);
+    if (!list.IsArray()) list.Fail("expected an array of ability names, got " + list.TypeName());
+    std::vector<std::shared_ptr<AbilityInfo>> out;
+    for (const DataNode& element : list.Elements()) {
+        auto info = Resolve(element, byName);
+        // The offer draws two different unique abilities; a repeat would make that draw endless.
+        if (distinct && std::find(out.begin(), out.end(), info) != out.end())
+            element.Fail("ability \"" + info->id + "\" is listed twice");
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+}  // namespace
+
+AbilityLibrary AbilityLibrary::Load(const std::string& path, const UpgradeDataRefs& refs) {
+    return FromData(DataFile::Load(path), refs);
+}
+
+AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataRefs& refs) {
+    DataNode root = file.Root();
+    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+    root.CheckFields({"effects", "abilities", "selector", "placedTotem"});
+
+    AbilityLibrary library;
+    std::map<std::string, std::shared_ptr<AbilityBase>> effects;
+    for (auto& [name, node] : ObjectField(root, "effects", "effects").Members()) {
+        auto effect = AbilityBase::FromData(name, node, refs);
+        effects.emplace(name, effect);
+        library.effects_.push_back(std::move(effect));
+    }
+    std::map<std::string, std::shared_ptr<AbilityInfo>> abilities;
+    for (auto& [name, node] : ObjectField(root, "abilities", "abilities").Members()) {
+        auto info = AbilityInfo::FromData(name, node, effects, refs);
+        abilities.emplace(name, info);
+        library.abilities_.push_back(std::move(info));
+    }
+    DataNode selector = ObjectField(root, "selector", "selector lists");
+    selector.CheckFields({"_hpRecoverAbility", "_marimoAbilities", "_uniqueAbilities"});
+    library.hpRecover_ = Resolve(selector.Child("_hpRecoverAbility"), abilities);
+    library.marimo_ = ResolveList(selector, "_marimoAbilities", abilities, false);
+    library.unique_ = ResolveList(selector, "_uniqueAbilities", abilities, true);
+
+    DataNode totem = ObjectField(root, "placedTotem", "placed totem values");
+    totem.CheckFields({"range", "buffPercent01", "sprite"});
+    library.placedTotem_.range = totem.Get<float>("range");
+    if (!(library.placedTotem_.range > 0.0f)) totem.Child("range").Fail("must be more than 0");
+    library.placedTotem_.buffPercent01 = ReadNonNegative(totem, "buffPercent01");
+    library.placedTotem_.sprite = refs.ReadSprite(totem, "sprite");
+    return library;
+}
+
+std::shared_ptr<AbilityBase> AbilityLibrary::FindEffect(const std::string& name) const {
+    for (const auto& effect : effects_)
+        if (effect->Name() == name) return effect;
+    return nullptr;
+}
+
+std::shared_ptr<AbilityInfo> AbilityLibrary::FindAbility(const std::string& name) const {
+    for (const auto& info : abilities_)
+        if (info->id == name) return info;
+    return nullptr;
+}
+
+}  // namespace marimo

@@ -1,0 +1,66 @@
+#pragma once
+// The game's abilities, read strictly from one data file (assets/data/abilities.json):
+//
+//   { "effects":   { "<effect>": { "kind": "AttackIncreaser", "target": "marimo_brawler",
+//                                  "increaseValue": 0.3 }, ... },
+//     "abilities": { "<ability>": { "Name": "...", "Desc": "...", "Icon": "ability_heal",
+//                                   "Method": "<effect>", "Cost": 1 }, ... },
+//     "selector":  { "_hpRecoverAbility": "<ability>", "_marimoAbilities": ["<ability>", ...],
+//                    "_uniqueAbilities": ["<ability>", ...] },
+//     "placedTotem": { "range": 3.5, "buffPercent01": 0.25, "sprite": "totem_buff" } }
+//
+// "placedTotem" holds the values of the buff totem that the totem ability places.
+//
+// Any problem (unknown effect kind, target, icon, template or field, a wrong type, a name that
+// no effect or ability answers to, an ability listed twice among the unique ones) raises a
+// DataError naming the file and JSON path, and nothing is kept.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace marimo {
+
+class AbilityBase;
+class AbilityInfo;
+class DataFile;
+struct UpgradeDataRefs;
+
+class AbilityLibrary {
+public:
+    // The placed attack-buff totem's values.
+    struct PlacedTotem {
+        float range = 0.0f;          // world units
+        float buffPercent01 = 0.0f;  // 0.25 means 25 % more attack
+        std::string sprite;
+    };
+
+    static constexpr const char* FILE_NAME = "data/abilities.json";
+
+    static AbilityLibrary Load(const std::string& path, const UpgradeDataRefs& refs);
+    static AbilityLibrary FromData(const DataFile& file, const UpgradeDataRefs& refs);
+
+    // In file order.
+    const std::vector<std::shared_ptr<AbilityBase>>& Effects() const { return effects_; }
+    const std::vector<std::shared_ptr<AbilityInfo>>& Abilities() const { return abilities_; }
+    // The named asset, or null.
+    std::shared_ptr<AbilityBase> FindEffect(const std::string& name) const;
+    std::shared_ptr<AbilityInfo> FindAbility(const std::string& name) const;
+
+    // The selector's three lists.
+    const std::shared_ptr<AbilityInfo>& HpRecoverAbility() const { return hpRecover_; }
+    const std::vector<std::shared_ptr<AbilityInfo>>& MarimoAbilities() const { return marimo_; }
+    const std::vector<std::shared_ptr<AbilityInfo>>& UniqueAbilities() const { return unique_; }
+    const PlacedTotem& PlacedTotemData() const { return placedTotem_; }
+
+private:
+    std::vector<std::shared_ptr<AbilityBase>> effects_;
+    std::vector<std::shared_ptr<AbilityInfo>> abilities_;
+    std::shared_ptr<AbilityInfo> hpRecover_;
+    std::vector<std::shared_ptr<AbilityInfo>> marimo_;
+    std::vector<std::shared_ptr<AbilityInfo>> unique_;
+    PlacedTotem placedTotem_;
+};
+
+}  // namespace marimo

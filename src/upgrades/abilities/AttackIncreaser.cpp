@@ -1,0 +1,22 @@
+#include "upgrades/abilities/AttackIncreaser.h"
+
+#include "combat/ActorBasicData.h"
+#include "platform/assets/DataNode.h"
+#include "upgrades/abilities/UpgradeDataRefs.h"
+
+namespace marimo {
+
+void AttackIncreaser::OnActive() { target->SetAttackMultiplier(1.0f + increaseValue); }
+
+void AttackIncreaser::OnDeactive() { target->SetAttackMultiplier(1.0f); }
+
+std::shared_ptr<AttackIncreaser> AttackIncreaser::FromData(const std::string& name, const DataNode& node,
+                                                           const UpgradeDataRefs& refs) {
+    node.CheckFields({"kind", "target", "increaseValue"});
+    auto effect = std::make_shared<AttackIncreaser>(name);
+    effect->target = refs.ReadUnitKind(node, "target");
+    effect->increaseValue = node.Get<float>("increaseValue");
+    return effect;
+}
+
+}  // namespace marimo

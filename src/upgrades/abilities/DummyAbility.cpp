@@ -1,0 +1,13 @@
+#include "upgrades/abilities/DummyAbility.h"
+
+#include "platform/assets/DataNode.h"
+
+namespace marimo {
+
+std::shared_ptr<DummyAbility> DummyAbility::FromData(const std::string& name, const DataNode& node,
+                                                     const UpgradeDataRefs&) {
+    node.CheckFields({"kind"});
+    return std::make_shared<DummyAbility>(name);
+}
+
+}  // namespace marimo

@@ -1,0 +1,72 @@
+#include "upgrades/abilities/UpgradeDataRefs.h"
+
+#include <filesystem>
+
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "platform/assets/DataNode.h"
+#include "platform/render/Sprite.h"
+
+namespace marimo {
+
+namespace {
+
+std::string ReadName(const DataNode& node, const char* field, const char* what) {
+    DataNode value = node.Child(field);
+    std::string name = value.As<std::string>();
+    if (name.empty()) value.Fail(std::string("a ") + what + " name must not be empty");
+    return name;
+}
+
+}  // namespace
+
+bool UpgradeDataRefs::SpriteFileExists(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path dir = SpriteLibrary::Directory();
+    std::error_code ec;
+    return fs::is_regular_file(dir / (name + ".svg"), ec) || fs::is_regular_file(dir / (name + ".png"), ec);
+}
+
+std::shared_ptr<ActorBasicData> UpgradeDataRefs::ReadUnitKind(const DataNode& node, const char* field) const {
+    const std::string name = ReadName(node, field, "unit kind");
+    std::shared_ptr<ActorBasicData> data = actorBasicData ? actorBasicData(name) : nullptr;
+    if (!data) node.Child(field).Fail("no unit kind named \"" + name + "\"");
+    return data;
+}
+
+std::shared_ptr<AttackMethod> UpgradeDataRefs::ReadAttackMethod(const DataNode& node, const char* field) const {
+    const std::string name = ReadName(node, field, "attack method");
+    std::shared_ptr<AttackMethod> method = attackMethod ? attackMethod(name) : nullptr;
+    if (!method) node.Child(field).Fail("no attack method named \"" + name + "\"");
+    return method;
+}
+
+std::shared_ptr<AudioObject> UpgradeDataRefs::ReadSoundCue(const DataNode& node, const char* field) const {
+    if (!node.Has(field)) return nullptr;
+    const std::string name = ReadName(node, field, "sound cue");
+    if (!soundCue) return nullptr;
+    auto cue = soundCue(name);
+    if (!cue) node.Child(field).Fail("no sound cue named \"" + name + "\"");
+    return cue;
+}
+
+std::string UpgradeDataRefs::ReadTemplate(const DataNode& node, const char* field, bool required) const {
+    if (!required && !node.Has(field)) return {};
+    const std::string name = ReadName(node, field, "template");
+    if (templateExists && !templateExists(name)) node.Child(field).Fail("no template named \"" + name + "\"");
+    return name;
+}
+
+std::string UpgradeDataRefs::ReadSprite(const DataNode& node, const char* field) const {
+    const std::string name = ReadName(node, field, "sprite");
+    if (spriteExists && !spriteExists(name)) node.Child(field).Fail("no sprite named \"" + name + "\"");
+    return name;
+}
+
+float ReadNonNegative(const DataNode& node, const char* field) {
+    const float value = node.Get<float>(field);
+    if (!(value >= 0.0f)) node.Child(field).Fail("must be 0 or more");
+    return value;
+}
+
+}  // namespace marimo

@@ -1,0 +1,133 @@
+#include "content/EconomyTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/SoundCueLibrary.h"
+#include "combat/CombatFixture.h"
+#include "combat/CountingCue.h"
+#include "economy/EnergyManager.h"
+#include "economy/GoldManager.h"
+#include "economy/LevelManager.h"
+#include "economy/MarimoCapacity.h"
+#include "economy/ScoreManager.h"
+#include "economy/Totem.h"
+#include "economy/TotemBase.h"
+#include "economy/GoldCollectObject.h"
+#include "economy/GoldCollector.h"
+#include "economy/GoldIndicator.h"
+#include "flow/AnalyticsManager.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/render/Animator.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Text.h"
+#include "presentation/AnchoringFixture.h"
+#include "presentation/UITotemNavigator.h"
+#include "squad/MarimoActor.h"
+
+namespace marimo::testing {
+namespace {
+
+// The shipped data through the real templates, on a drawing device and the anchoring root.
+class EconomyTemplatesTest : public OwnSettingsFolder, public ::testing::Test {
+protected:
+    EconomyTemplatesTest() {
+        RenderSystem::Install(world, 270, 480);
+        const std::string root = AssetLoader::DefaultRoot();
+        SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
+        data = std::make_shared<EconomyData>(
+            EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, CombatDataRefs::WithSoundCues(cues)));
+        bases = TotemBaseData::LoadFile(root + "/" + TotemBaseData::FILE_NAME);
+        AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
+        EconomyTemplates::Register(world, data);
+        managers = EconomyTemplates::BuildManagers(world, *data, anchoring.layer->transform());
+        built = EconomyTemplates::BuildTotemBases(world, bases, *data, anchoring.layer->transform());
+    }
+
+    anchoringtest::AnchoringWorld anchoring;
+    TestWorld& world = anchoring.world;
+    std::shared_ptr<EconomyData> data;
+    std::vector<TotemBaseData> bases;
+    EconomyManagers managers;
+    std::vector<TotemBase*> built;
+    std::vector<std::string> events;
+};
+
+TEST_F(EconomyTemplatesTest, ManagersTakeTheDesignerValues) {
+    world.StepFrames(1);
+    EXPECT_EQ(LevelManager::Current(), managers.level);
+    EXPECT_EQ(managers.level->goldObjectives.Length(), data->level.goldObjectives.Length());
+    EXPECT_EQ(GoldManager::Current(), managers.gold);
+    EXPECT_EQ(ScoreManager::Current(), managers.score);
+    EXPECT_EQ(managers.energy->Energy(), data->energy.defaultEnergy);
+    EXPECT_EQ(MarimoCapacity::Current()->Capacity(), data->capacity.defaultCapacity);
+    managers.gold->SetGold(1234);
+    world.StepSeconds(data->goldIndicator.tweenDuration + 0.1f);
+    EXPECT_EQ(managers.goldIndicator->gameObject().GetComponent<Text>()->GetText(), "1,234");
+    EXPECT_EQ(managers.score->text->GetText(), "SCORE 0");
+}
+
+TEST_F(EconomyTemplatesTest, ABaseBuildsItsFirstTotemFromTheSquadsGoldAndItLands) {
+    ASSERT_EQ(built.size(), bases.size());
+    TotemBase& base = *built[0];
+    const int objective = bases[0].goldNeedsCounts[0];
+    ActorSetup setup;
+    setup.team = Team::Player;
+    setup.position = base.transform().Position() + glm::vec3(0.5f, 0.0f, 0.0f);
+    BuildActor<MarimoActor>(world, "Marimo", setup);
+    world.StepFrames(1);
+    ASSERT_NE(base.Navigator(), nullptr);
+    EXPECT_EQ(base.Navigator()->transform().Parent(), &anchoring.manager->transform());
+
+    managers.gold->SetGold(objective + 3);
+    const int energyBefore = managers.energy->Energy();
+    int frames = 0;
+    while (base.CurrentTotemCount() == 0 && frames++ < 1200) world.StepFrames(1);
+    ASSERT_EQ(base.CurrentTotemCount(), 1);
+    EXPECT_EQ(managers.gold->Gold(), 3);
+    EXPECT_EQ(events, std::vector<std::string>{"e_totem_1"});
+    EXPECT_EQ(managers.capacity->Capacity(), data->capacity.defaultCapacity + data->capacity.capacityPerTotem);
+    EXPECT_EQ(managers.score->Score(), 0) << "still falling";
+
+    Totem* totem = base.CurrentTotems()[0].Get();
+    const auto& sprite = totem->_spriteRenderer->GetSprite();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_NE(std::find(data->totem.sprites.begin(), data->totem.sprites.end(), sprite->name), data->totem.sprites.end());
+
+    world.StepSeconds(data->totem.dropDuration + 0.05f);
+    EXPECT_EQ(managers.score->Score(), 100);
+    EXPECT_EQ(managers.energy->Energy(), energyBefore + data->energy.energyPerTotem);
+    EXPECT_EQ(base.GetComponent<Animator>()->CurrentStateName(), "Drop") << "the pedestal bounces";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(managers.score->Score(), 100);
+    EXPECT_EQ(base.GoldObjective(), bases[0].goldNeedsCounts[1]);
+}
+
+TEST_F(EconomyTemplatesTest, APieceFliesInAnArcTowardTheCameraAndSparksOnArrival) {
+    TotemBase& base = *built[0];
+    ActorSetup setup;
+    setup.team = Team::Player;
+    setup.position = base.transform().Position() + glm::vec3(1.0f, 0.0f, 0.0f);
+    BuildActor<MarimoActor>(world, "Marimo", setup);
+    world.StepFrames(2);
+    managers.gold->SetGold(1);
+    world.StepFrames(1);
+    auto pieces = world.FindObjectsOfType<GoldCollectObject>();
+    ASSERT_EQ(pieces.size(), 1u);
+    Ref<GoldCollectObject> piece = pieces[0];
+    world.StepSeconds(data->goldCollectObject.moveDuration * 0.5f);
+    ASSERT_TRUE(piece);
+    EXPECT_LT(piece->zMoveTransform->transform().LocalPosition().z, 0.0f) << "up is -z";
+    world.StepSeconds(data->goldCollectObject.moveDuration);
+    EXPECT_FALSE(piece);
+    EXPECT_EQ(base.CollectedGold(), 1);
+    EXPECT_NE(world.FindObject("GoldCollectedParticle"), nullptr);
+}
+
+}  // namespace
+}  // namespace marimo::testing

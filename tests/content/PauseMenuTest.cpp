@@ -1,0 +1,126 @@
+#include "content/PauseMenu.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/AudioManager.h"
+#include "platform/assets/DataFile.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/testing/TestWorld.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIFactory.h"
+#include "support/ThrownMessage.h"
+
+namespace marimo {
+namespace {
+
+const char* kData = R"({
+  "sortingOrder": 50, "panelSprite": "panel", "panelSize": [860, 1180], "title": "Paused",
+  "titleFontSize": 84, "fontSize": 52, "buttonSize": [560, 130], "rowSpacing": 160,
+  "resumeLabel": "Resume", "howToPlayLabel": "How to play", "restartLabel": "Restart",
+  "quitLabel": "Quit to title", "musicLabel": "Music", "effectsLabel": "Effects", "onLabel": "On",
+  "offLabel": "Off", "settingsTitle": "Settings", "settingsButtonLabel": "Settings", "backLabel": "Back",
+  "settingsButtonSize": [300, 110], "settingsButtonPosition": [-190, 110], "pauseButtonSprite": "icon_pause", "pauseButtonSize": [120, 120],
+  "pauseButtonPosition": [-90, -90], "playSceneName": "MainScene", "titleSceneName": "Title"
+})";
+
+struct PauseMenuFixture : ::testing::Test {
+    TestWorld world;
+    PauseMenu* menu = nullptr;
+    int playLoads = 0, titleLoads = 0;
+
+    void SetUp() override {
+        world.RegisterScene("MainScene", [this](World&) { ++playLoads; });
+        world.RegisterScene("Title", [this](World&) { ++titleLoads; });
+        auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
+        Canvas& hud = UIFactory::CreateCanvas(world, "HUD", 0);
+        menu = &PauseMenu::Build(world, hud.transform(), data);
+        world.StepFrames(1);
+    }
+};
+
+TEST_F(PauseMenuFixture, OpeningStopsTheClockAndClosingGivesBackWhatItFound) {
+    EXPECT_EQ(PauseMenu::Current(), menu);
+    menu->Open();
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    menu->Close();
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+
+    // Over an open ability offer (time already stopped) the offer keeps its stopped clock.
+    Time::SetTimeScale(0.0f);
+    menu->Open();
+    menu->Close();
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+}
+
+TEST_F(PauseMenuFixture, EscapeTogglesAndGoingToTheBackgroundOpens) {
+    Input::InjectKey(Key::Escape, true);
+    world.StepFrames(1);
+    Input::InjectKey(Key::Escape, false);
+    world.StepFrames(1);
+    EXPECT_TRUE(menu->IsOpen());
+    Input::InjectKey(Key::Escape, true);
+    world.StepFrames(1);
+    EXPECT_FALSE(menu->IsOpen());
+    Input::InjectKey(Key::Escape, false);
+
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    world.StepFrames(1);
+    EXPECT_TRUE(menu->IsOpen()) << "coming back shows the menu, the game still paused";
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+}
+
+TEST_F(PauseMenuFixture, RestartAndQuitLoadTheirScenesWithTheClockRunning) {
+    menu->Open();
+    menu->_OnClickRestart();
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    world.StepFrames(1);
+    EXPECT_EQ(playLoads, 1);
+    EXPECT_EQ(PauseMenu::Current(), nullptr) << "the menu went with its scene";
+}
+
+TEST_F(PauseMenuFixture, SlidersSetTheStoredVolumes) {
+    auto* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    menu->Open();
+    menu->MusicSlider()->SetValue(0.25f);
+    menu->EffectsSlider()->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.25f);
+    EXPECT_FLOAT_EQ(audio->SoundVolume(), 0.75f);
+    menu->Close();
+    EXPECT_FLOAT_EQ(audio->LoadBGMVolume(), 0.25f) << "closing the menu stores the volumes";
+}
+
+TEST(PauseMenuSettingsTest, TheTitleSettingsLeaveTheClockAloneAndIgnoreTheBackground) {
+    TestWorld world;
+    auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
+    Canvas& title = UIFactory::CreateCanvas(world, "Title", 0);
+    PauseMenu& settings = PauseMenu::Build(world, title.transform(), data, PauseMenu::Mode::Settings);
+    world.StepFrames(1);
+    settings.Open();
+    EXPECT_TRUE(settings.IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    settings.Close();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_FALSE(settings.IsOpen());
+}
+
+TEST(PauseMenuDataTest, BadValuesNameTheFileAndField) {
+    std::string broken = kData;
+    broken.replace(broken.find("[560, 130]"), 10, "[560, -1]");
+    std::string msg = testing::ThrownMessage([&] { PauseMenuData::Read(DataFile::Parse(broken, "pause_menu.json").Root()); });
+    EXPECT_NE(msg.find("pause_menu.json"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("buttonSize"), std::string::npos) << msg;
+
+    TestWorld world;
+    auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
+    Canvas& hud = UIFactory::CreateCanvas(world, "HUD", 0);
+    EXPECT_THROW(PauseMenu::Build(world, hud.transform(), data), std::invalid_argument) << "no scenes registered";
+}
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/SoundCueLibrary.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "combat/CountingCue.h"
+#include "combat/FeedbackController.h"
+#include "content/EnemyTemplates.h"
+#include "enemies/AutoEnemyGenerator.h"
+#include "enemies/EnemiesFixture.h"
+#include "enemies/EnemyKindData.h"
+#include "enemies/Item.h"
+#include "enemies/ItemDropper.h"
+#include "enemies/ItemKindData.h"
+#include "enemies/SpawnerData.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataFile.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace marimo::testing {
+namespace {
+
+template <class T>
+std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
+    for (const auto& item : list)
+        if (item->Key() == name) return item;
+    return nullptr;
+}
+
+class EnemyDataTest : public OwnSettingsFolder, public EnemiesTest {
+protected:
+    PhysicsSystem& physics = PhysicsSystem::Install(world);
+    AudioSystem& audio = AudioSystem::InstallLoopback(world);
+    std::string root = AssetLoader::DefaultRoot();
+    SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
+    std::vector<std::shared_ptr<ActorBasicData>> kinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json");
+    std::vector<std::shared_ptr<AttackMethod>> methods = AttackMethod::LoadFile(root + "/data/attack_methods.json");
+    EnemyDataRefs refs;
+
+    EnemyDataTest() {
+        refs.combat = CombatDataRefs::WithSoundCues(cues);
+        refs.combat.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
+        refs.basicData = [this](const std::string& name) { return Named(kinds, name); };
+        refs.attackMethod = [this](const std::string& name) { return Named(methods, name); };
+    }
+};
+
+TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
+    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs));
+    std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, refs);
+    ASSERT_EQ(enemies.size(), 4u);
+    EnemyTemplates::RegisterEnemies(world, enemies);
+    EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs));
+
+    for (const EnemyKindData& kind : enemies) {
+        SCOPED_TRACE(kind.name);
+        GameObject& o = world.Instantiate(kind.name, nullptr, glm::vec3(2, 0, 0));
+        auto* enemy = o.GetComponent<EnemyActor>();
+        ASSERT_NE(enemy, nullptr);
+        EXPECT_EQ(enemy->Team(), Team::Enemy);
+        EXPECT_EQ(enemy->Health()->Current(), kind.basicData->Hp());
+        EXPECT_NE(enemy->Agent(), nullptr);
+        EXPECT_NE(o.GetComponent<EnemyAutoAttacker>()->AttackRange(), nullptr);
+        EXPECT_EQ(enemy->itemDropper->dropCount, kind.dropCount);
+        Destroy(&o);
+    }
+    world.StepFrames(1);
+
+    // The minion's kill, end to end: its drop makes coins that the claim turns into gold.
+    Score();
+    GoldManager& gold = Gold();
+    GameObject& minion = world.Instantiate("EnemyMinion", nullptr, glm::vec3(1, 1, 0));
+    Actor& player = MakeActor("player", Team::Player, {5, 5, 0});
+    world.StepFrames(1);
+    Hit(player, *minion.GetComponent<EnemyActor>(), 1000);
+    world.StepFrames(1);
+    std::vector<Item*> coins = FindObjectsOfType<Item>();
+    ASSERT_EQ(coins.size(), static_cast<size_t>(enemies[0].dropCount));
+    world.StepFrames(1);
+    EXPECT_NE(coins[0]->_spriteRenderer->GetSprite(), nullptr);
+    for (Item* coin : coins) coin->Claim();
+    EXPECT_EQ(gold.Gold(), enemies[0].dropCount);
+
+    GameObject& spawner = world.Instantiate(EnemyTemplates::SPAWNER);
+    EXPECT_EQ(spawner.GetComponent<AutoEnemyGenerator>()->minion.name, "EnemyMinion");
+}
+
+struct BadCase {
+    const char* name;
+    const char* find;
+    const char* replace;
+    const char* path;
+};
+
+TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
+    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs));
+    const std::string enemy = R"({"enemies": {"E": {"basicData": "enemy_minion", "stunDuration": 0.2, "_priority": 0,
+        "_lifeCycleUpdateInterval": 0.2, "_overMovingDistance": 1, "_moveSpeedMultiplierPerDistance": [{"time": 0, "value": 1}],
+        "agentRadius": 0.3, "attack": {"_method": "enemy_bite", "_attackPredelay": 0.3, "range": 0.9},
+        "drop": {"itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5}}}})";
+    const std::string item = R"({"items": {"C": {"_sprites": ["coin_1"], "_randomRotationRange": 20, "claimPredelay": 0.4,
+        "colliderRadius": 0.3, "linearDamping": 4, "feedback": {"sfx": "pickup"}}}})";
+    EXPECT_NO_THROW(EnemyKindData::LoadAll(DataFile::Parse(enemy, "enemies.json").Root(), refs));
+    EXPECT_NO_THROW(ItemKindData::LoadAll(DataFile::Parse(item, "items.json").Root(), refs));
+    const BadCase enemyCases[] = {
+        {"unknown unit kind", "\"enemy_minion\"", "\"enemy_mini\"", "$.enemies.E.basicData"},
+        {"unknown attack", "\"enemy_bite\"", "\"bite\"", "$.enemies.E.attack._method"},
+        {"unknown item template", "\"GoldCoin\"", "\"Coin\"", "$.enemies.E.drop.itemPrefab"},
+        {"negative drop count", "\"dropCount\": 2", "\"dropCount\": -2", "$.enemies.E.drop.dropCount"},
+        {"zero re-target interval", "\"_lifeCycleUpdateInterval\": 0.2", "\"_lifeCycleUpdateInterval\": 0",
+         "$.enemies.E._lifeCycleUpdateInterval"},
+        {"empty speed curve", "[{\"time\": 0, \"value\": 1}]", "[]", "$.enemies.E._moveSpeedMultiplierPerDistance"},
+        {"text for a number", "\"range\": 0.9", "\"range\": \"far\"", "$.enemies.E.attack.range"},
+        {"misspelt field", "\"_priority\"", "\"priority\"", "priority"},
+    };
+    for (const BadCase& c : enemyCases) {
+        SCOPED_TRACE(c.name);
+        std::string text = enemy;
+        text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
+        try {
+            EnemyKindData::LoadAll(DataFile::Parse(text, "enemies.json").Root(), refs);
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("enemies.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        }
+    }
+    const BadCase itemCases[] = {
+        {"no sprites", "[\"coin_1\"]", "[]", "$.items.C._sprites"},
+        {"unknown sound", "\"pickup\"", "\"pick\"", "$.items.C.feedback.sfx"},
+        {"negative delay", "\"claimPredelay\": 0.4", "\"claimPredelay\": -1", "$.items.C.claimPredelay"},
+        {"missing damping", "\"linearDamping\": 4,", "", "$.items.C"},
+    };
+    for (const BadCase& c : itemCases) {
+        SCOPED_TRACE(c.name);
+        std::string text = item;
+        text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
+        try {
+            ItemKindData::LoadAll(DataFile::Parse(text, "items.json").Root(), refs);
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find("items.json"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(EnemyDataTest, KindsWithoutTheirUnitKindRegisterNothing) {
+    std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME);
+    EXPECT_THROW(EnemyTemplates::RegisterEnemies(world, enemies), std::invalid_argument);
+    EXPECT_FALSE(world.HasTemplate("EnemyMinion"));
+}
+
+}  // namespace
+}  // namespace marimo::testing

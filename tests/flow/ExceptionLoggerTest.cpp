@@ -1,0 +1,161 @@
+#include "flow/ExceptionLogger.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "flow/FlowFixture.h"
+#include "platform/device/Device.h"
+#include "platform/net/LoopbackServer.h"
+#include "platform/net/Network.h"
+#include "platform/testing/TestWorld.h"
+
+namespace marimo {
+namespace {
+
+constexpr int kMaxFrames = 5'000'000;
+constexpr int kTimeout = 10;
+
+class ExceptionLoggerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(name);
+        ASSERT_GT(server.Port(), 0);
+        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        world = std::make_unique<TestWorld>();
+        log = std::make_unique<testing::LogLines>();
+    }
+    void TearDown() override {
+        log.reset();
+        world.reset();
+        Network::SetReachabilityOverride(std::nullopt);
+    }
+
+    template <class Done>
+    bool StepUntil(Done done) {
+        for (int i = 0; i < kMaxFrames && !done(); ++i) world->StepFrames(1);
+        return done();
+    }
+    bool StepUntilReports(size_t n) {
+        return StepUntil([&] { return server.RequestCount("/form") >= n; });
+    }
+
+    LoopbackServer server;
+    std::unique_ptr<TestWorld> world;
+    std::unique_ptr<testing::LogLines> log;
+};
+
+TEST_F(ExceptionLoggerTest, AnExceptionIsPostedAsTheReportFormAndAnEmptyMessageIsNamed) {
+    ExceptionLogger::Initialize(server.Url("/form"), kTimeout);
+    Log::Exception(std::runtime_error(""));
+    ASSERT_TRUE(StepUntilReports(1));
+    auto r = server.Requests().at(0);
+    EXPECT_EQ(r.contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.params.find("logType")->second, "Exception");
+    EXPECT_EQ(r.params.find("message")->second, "Raises a exception, but message is empty");
+    EXPECT_NE(r.params.find("stackTrace")->second, "");
+    EXPECT_EQ(r.params.find("version")->second, Device::AppVersion());
+    EXPECT_EQ(r.params.find("sysLanguage")->second, Device::SystemLanguage());
+    // The fields in the report's order.
+    EXPECT_EQ(r.body.rfind("logType=", 0), 0u) << r.body;
+    EXPECT_LT(r.body.find("&message="), r.body.find("&stackTrace="));
+    EXPECT_LT(r.body.find("&stackTrace="), r.body.find("&version="));
+    EXPECT_LT(r.body.find("&version="), r.body.find("&sysLanguage="));
+}
+
+TEST_F(ExceptionLoggerTest, WarningsErrorsAndPlainLinesAreNotReported) {
+    ExceptionLogger::Initialize(server.Url("/form"), kTimeout);
+    Log::Info("plain");
+    Log::Warning("careful");
+    Log::Error("broken");
+    Log::Assert(true, "holds");
+    Log::Assert(false, "the assert");  // the one that counts, and a marker for the ones before
+    ASSERT_TRUE(StepUntilReports(1));
+    world->StepFrames(30);
+    auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].params.find("logType")->second, "Assert");
+    EXPECT_EQ(requests[0].params.find("message")->second, "the assert");
+}
+
+TEST_F(ExceptionLoggerTest, WithoutNetworkAnAssertIsOneDebugLineAndNoRequest) {
+    ExceptionLogger::Initialize(server.Url("/form"), kTimeout);
+    Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+    size_t before = log->lines.size();
+    Log::Assert(false, "lost touch");
+    world->StepFrames(2);
+    EXPECT_EQ(HttpClient::Find(*world)->PendingRequests(), 0u);
+    std::vector<std::string> infos;
+    for (size_t i = before; i < log->lines.size(); ++i)
+        if (log->lines[i].type == LogType::Info) infos.push_back(log->lines[i].message);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].rfind("lost touch\n", 0), 0u) << infos[0];
+    EXPECT_GT(infos[0].size(), std::string("lost touch\n").size());  // the stack trace follows
+    EXPECT_EQ(server.RequestCount("/form"), 0u);
+}
+
+TEST_F(ExceptionLoggerTest, AnExceptionLoggedOnAnotherThreadIsReportedFromTheMainThread) {
+    ExceptionLogger::Initialize(server.Url("/form"), kTimeout);
+    std::thread worker([] { Log::Exception(std::runtime_error("from a worker")); });
+    worker.join();
+    ASSERT_TRUE(StepUntilReports(1));
+    EXPECT_EQ(server.Requests().at(0).params.find("message")->second, "from a worker");
+}
+
+TEST_F(ExceptionLoggerTest, TheUrlIsLoggedWithoutCredentialsOrQuery) {
+    std::string url = "http://reporter:hunter2@127.0.0.1:" + std::to_string(server.Port()) + "/form?token=s3cret";
+    ExceptionLogger::Initialize(url, kTimeout);
+    for (const auto& l : log->lines) {
+        EXPECT_EQ(l.message.find("hunter2"), std::string::npos) << l.message;
+        EXPECT_EQ(l.message.find("s3cret"), std::string::npos) << l.message;
+    }
+    EXPECT_EQ(log->Count(LogType::Info, "[ExceptionLogger] reports go to http://127.0.0.1:" +
+                                            std::to_string(server.Port()) + "/form"),
+              1);
+    EXPECT_EQ(ExceptionLogger::Instance()->ServerUrl(), url);
+}
+
+TEST_F(ExceptionLoggerTest, InitialisingAgainKeepsOneSubscriptionAndABadTimeOutIsRefused) {
+    ExceptionLogger::Initialize(server.Url("/status/500"), kTimeout);
+    ExceptionLogger::Initialize(server.Url("/form"), kTimeout);
+    Log::Exception(std::runtime_error("once"));
+    ASSERT_TRUE(StepUntilReports(1));
+    world->StepFrames(30);
+    EXPECT_EQ(server.RequestCount("/form"), 1u);
+    EXPECT_THROW(ExceptionLogger::Initialize(server.Url("/form"), 0), std::invalid_argument);
+    EXPECT_EQ(ExceptionLogger::Instance()->Timeout(), kTimeout);
+}
+
+TEST_F(ExceptionLoggerTest, NothingIsReportedBeforeInitialize) {
+    ExceptionLogger::Instance();
+    Log::Exception(std::runtime_error("early"));
+    world->StepFrames(30);
+    EXPECT_EQ(HttpClient::Install(*world).PendingRequests(), 0u);
+    EXPECT_FALSE(ExceptionLogger::Instance()->Subscribed());
+}
+
+// A report server that never answers must cost the frames nothing: they go on while the
+// report waits for its time-out.
+TEST_F(ExceptionLoggerTest, AStalledReportServerNeverHoldsAFrame) {
+    ExceptionLogger::Initialize(server.Url("/slow"), kTimeout);
+    Log::Exception(std::runtime_error("stalled"));
+    ASSERT_TRUE(StepUntil([&] { return server.RequestCount("/slow") == 1; }));
+    uint64_t frames = Time::FrameCount();
+    world->StepFrames(600);
+    EXPECT_EQ(Time::FrameCount(), frames + 600);
+    EXPECT_EQ(HttpClient::Find(*world)->PendingRequests(), 1u);
+    server.ReleaseSlow();
+}
+
+}  // namespace
+}  // namespace marimo
