@@ -264,6 +264,17 @@ TEST_F(MarimoActorTest, OverlappingBuffsLastUntilTheLastOneEnds) {
     }
 }
 
+TEST_F(MarimoActorTest, ABuffCutOffWithItsObjectGivesTheCooldownSpeedBack) {
+    MarimoActor& m = SettledMarimo();
+    Timer timer = m.ActionTimer();  // the timer outlives the marimo
+    m.Buff(5.0f);
+    m.Buff(3.0f);
+    EXPECT_EQ(m.RunningBuffCount(), 2);
+    m.gameObject().SetActive(false);  // ends its routines
+    EXPECT_EQ(m.RunningBuffCount(), 0);
+    EXPECT_FLOAT_EQ(timer.Speed01(), 1.0f);
+}
+
 TEST_F(MarimoActorTest, AWalkingSpeedChangeReachesAMarimoAtItsNextEntry) {
     MakeCursor();
     MarimoActor& m = Marimo({6, 0, 0});
