@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "combat/Attackable.h"
+#include "combat/CountingCue.h"
 #include "combat/Range.h"
 #include "combat/TimerVisualizer.h"
 #include "platform/physics/Collider2D.h"
@@ -184,6 +185,40 @@ TEST_F(MagtonLeapActionTest, TheHealthGaugeShowsTheLeapCooldown) {
     world.StepSeconds(3.1f);
     EXPECT_FALSE(shown.ActiveSelf());
     EXPECT_EQ(fill.FillAmount(), 1.0f);
+}
+
+}  // namespace
+}  // namespace marimo::testing
+
+namespace marimo::testing {
+namespace {
+
+class LeapSoundTest : public OwnSettingsFolder, public SquadTest {
+protected:
+    CountingCue start{"jumpStart"};
+    CountingCue end{"jumpEnd"};
+    CountingCue step{"step"};
+};
+
+TEST_F(LeapSoundTest, TakeOffAndLandingPlayTheirCuesAndTheStepSoundPlaysWhenBound) {
+    MakeCursor();
+    MarimoActor& m = Marimo({0, 0, 0}, "leaper");
+    world.StepFrames(30);
+    auto& leap = *m.GetComponent<MagtonLeapAction>();
+    leap.jumpStartSfx = start.cue;
+    leap.jumpEndSfx = end.cue;
+    Enemy(m.transform().Position() + glm::vec3(4, 0, 0), 100);
+    cursor->EnemyFinderActive();
+    ASSERT_TRUE(StepUntil([&] { return leap.IsLeaping(); }, 10));
+    EXPECT_EQ(start.Plays(), 1);
+    EXPECT_EQ(end.Plays(), 0);
+    world.StepSeconds(0.55f);
+    EXPECT_EQ(end.Plays(), 1);
+
+    m._PlayStepSound();  // no cue set: nothing
+    m._stepSound = step.cue;
+    m._PlayStepSound();
+    EXPECT_EQ(step.Plays(), 1);
 }
 
 }  // namespace
