@@ -1,10 +1,16 @@
-// Platform physics and navigation costs: one physics step with a battlefield's mix of bodies
-// (items, units, shots, walls), and one crowd update of walking agents.
+// Platform physics costs: one physics step with a battlefield's mix of bodies (items, units,
+// shots, walls), measured against a bare Box2D world holding the same bodies; enabling and
+// disabling one shot; tearing a world down; building the nav mesh. The crowd is in CrowdBench.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 #include "platform/core/Log.h"
-#include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -14,6 +20,10 @@
 
 namespace marimo {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
 struct Lcg {
     uint32_t s = 12345;
@@ -32,17 +42,13 @@ protected:
     void OnTriggerStay2D(Collider2D&) override { ++heard; }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-    Log::SetEcho(false);
-    const int count = static_cast<int>(state.range(0));
-    TestWorld world;
-    PhysicsSystem& physics = PhysicsSystem::Install(world);
+// The mix: 40% items (dynamic, trigger), 40% units (kinematic, solid + trigger), 10% shots
+// (kinematic trigger), 10% walls (static solid), spread over `halfSize` around the origin.
+void Populate(TestWorld& world, int count, glm::vec2 halfSize) {
     Lcg rng;
-    // The mix: 40% items (dynamic, trigger), 40% units (kinematic, trigger + solid), 10% shots
-    // (kinematic trigger), 10% walls (static solid). Density as on a crowded 30 x 50 field.
     for (int i = 0; i < count; ++i) {
         GameObject& o = world.CreateObject("b");
-        o.transform().SetPosition({rng.Next(-15, 15), rng.Next(-25, 25), 0});
+        o.transform().SetPosition({rng.Next(-halfSize.x, halfSize.x), rng.Next(-halfSize.y, halfSize.y), 0});
         int kind = i % 10;
         auto& rb = o.AddComponent<Rigidbody2D>();
         if (kind < 4) {
@@ -70,6 +76,20 @@ void BM_PhysicsStep(benchmark::State& state) {
             o.AddComponent<BoxCollider2D>().SetSize({1.5f, 1.5f});
         }
     }
+}
+
+// The same field at any count: 0.75 m² per body, as 2,000 bodies on a crowded 30 x 50 field.
+glm::vec2 ConstantDensity(int count) {
+    float side = std::sqrt(count * 0.75f / (30.0f * 50.0f));
+    return glm::vec2(15.0f, 25.0f) * side;
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    TestWorld world;
+    PhysicsSystem& physics = PhysicsSystem::Install(world);
+    Populate(world, count, {15, 25});
     world.StepFrames(2);
     for (auto _ : state) {
         world.GetTime();  // keep the world alive in the loop
@@ -80,39 +100,138 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-void BM_CrowdUpdate(benchmark::State& state) {
+// A bare Box2D world with copies of every body and fixture of `from`: what a program driving
+// Box2D itself would step.
+std::unique_ptr<b2World> CloneBodies(b2World& from) {
+    auto to = std::make_unique<b2World>(from.GetGravity());
+    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.fixedRotation = b->IsFixedRotation();
+        def.gravityScale = b->GetGravityScale();
+        def.awake = b->IsAwake();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.bullet = b->IsBullet();
+        b2Body* copy = to->CreateBody(&def);
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.isSensor = f->IsSensor();
+            fd.density = f->GetDensity();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.filter = f->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        if (def.type == b2_dynamicBody) {
+            b2MassData md;
+            b->GetMassData(&md);
+            copy->SetMassData(&md);
+        }
+    }
+    return to;
+}
+
+// Moving bodies turn round now and then, so the field keeps its density however long this runs.
+void TurnRound(b2World& world) {
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody) b->SetLinearVelocity(-b->GetLinearVelocity());
+}
+
+// The wrapper's step (transform sync, fixture upkeep, Box2D, write-back, callbacks) against a bare
+// b2World::Step on the same bodies, side by side in one run.
+void BM_WrapperVsBox2D(benchmark::State& state) {
     Log::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
     TestWorld world;
-    NavSystem& nav = NavSystem::Install(world);
-    std::vector<NavFootprint> blocks;
-    Lcg rng;
-    for (int i = 0; i < 12; ++i)
-        blocks.push_back(i % 2 ? NavFootprint::Box({rng.Next(-12, 12), rng.Next(-20, 20)}, {2, 1.5f})
-                               : NavFootprint::Circle({rng.Next(-12, 12), rng.Next(-20, 20)}, 1.0f));
-    nav.Build({0, 0}, {30, 50}, blocks);
-    std::vector<NavAgent*> agents;
-    for (int i = 0; i < count; ++i) {
-        GameObject& o = world.CreateObject("agent");
-        o.transform().SetPosition({rng.Next(-14, 14), rng.Next(-24, 24), 0});
-        auto& a = o.AddComponent<NavAgent>();
-        a.SetDestination({rng.Next(-14, 14), rng.Next(-24, 24)});
-        agents.push_back(&a);
+    PhysicsSystem& physics = PhysicsSystem::Install(world);
+    Populate(world, count, {15, 25});
+    world.StepFrames(2);
+    std::unique_ptr<b2World> bare = CloneBodies(physics.Box2DWorld());
+    double wrapper = 0.0, box2d = 0.0;
+    int steps = 0;
+    for (auto _ : state) {
+        if (++steps % 50 == 0) {
+            TurnRound(physics.Box2DWorld());
+            TurnRound(*bare);
+        }
+        auto t0 = Clock::now();
+        physics.PhysicsStep(0.02f);
+        auto t1 = Clock::now();
+        bare->Step(0.02f, 8, 3);
+        auto t2 = Clock::now();
+        wrapper += Seconds(t0, t1);
+        box2d += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    state.counters["wrapper_us"] = wrapper / steps * 1e6;
+    state.counters["box2d_us"] = box2d / steps * 1e6;
+    state.counters["ratio"] = wrapper / box2d;
+    state.counters["bodies"] = physics.BodyCount();
+    state.counters["touching"] = physics.TouchingPairCount();
+}
+BENCHMARK(BM_WrapperVsBox2D)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One shot enabled (body and trigger built) and disabled again, on a field of `count` bodies at
+// constant density: the cost should not grow with the field.
+void BM_ShotAddRemove(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    TestWorld world;
+    PhysicsSystem& physics = PhysicsSystem::Install(world);
+    glm::vec2 half = ConstantDensity(count);
+    Populate(world, count, half);
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 64; ++i) {
+        GameObject& shot = world.CreateObject("shot");
+        shot.SetActive(false);
+        shot.AddComponent<Rigidbody2D>().SetBodyType(BodyType::Kinematic);
+        auto& c = shot.AddComponent<CircleCollider2D>();
+        c.SetRadius(0.15f);
+        c.SetIsTrigger(true);
+        shots.push_back(&shot);
     }
     world.StepFrames(2);
-    int frame = 0;
+    Lcg rng;
+    size_t n = 0;
     for (auto _ : state) {
-        // Every frame a few agents get a new goal, as enemies re-choose their targets.
-        for (int k = 0; k < 3; ++k) {
-            NavAgent* a = agents[(frame * 3 + k) % agents.size()];
-            a->SetDestination({rng.Next(-14, 14), rng.Next(-24, 24)});
-        }
-        ++frame;
-        nav.AfterUpdate(1.0f / 60.0f);
+        GameObject& shot = *shots[n % shots.size()];
+        shot.transform().SetPosition({rng.Next(-half.x, half.x), rng.Next(-half.y, half.y), 0});
+        auto t0 = Clock::now();
+        shot.SetActive(true);
+        physics.BuildPendingColliders();
+        shot.SetActive(false);
+        auto t1 = Clock::now();
+        state.SetIterationTime(Seconds(t0, t1));
+        // Shots live through steps; Box2D clears its broad-phase move list there.
+        if (++n % 64 == 0) physics.PhysicsStep(0.02f);
     }
-    state.counters["agents"] = nav.AgentCount();
+    state.counters["bodies"] = physics.BodyCount();
 }
-BENCHMARK(BM_CrowdUpdate)->Arg(100)->Arg(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShotAddRemove)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Destroying a world with `count` bodies at constant density; per body it should stay flat.
+void BM_WorldTeardown(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto world = std::make_unique<TestWorld>();
+        PhysicsSystem::Install(*world);
+        Populate(*world, count, ConstantDensity(count));
+        world->StepFrames(2);
+        auto t0 = Clock::now();
+        world.reset();
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_WorldTeardown)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshBuild(benchmark::State& state) {
     Log::SetEcho(false);

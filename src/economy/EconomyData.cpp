@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 
 namespace marimo {
 
@@ -37,13 +38,6 @@ int ReadInt(const DataNode& node, std::string_view field, int min, const char* r
     const int value = node.Get<int>(field);
     if (value < min) node.Child(field).Fail(rule);
     return value;
-}
-
-glm::vec2 ReadVec2(const DataNode& node) {
-    if (!node.IsArray() || node.Size() != 2) node.Fail("expected [x, y]");
-    glm::vec2 v{node.Index(0).As<float>(), node.Index(1).As<float>()};
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) node.Fail("must be finite");
-    return v;
 }
 
 }  // namespace
@@ -99,11 +93,11 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     data.totem.dropDuration = ReadFloat(totem, "dropDuration", 0.0f, false, "must be above 0 seconds");
 
     DataNode indicator = Section(root, "indicator", {"uiOffset"});
-    data.indicator.uiOffset = ReadVec2(indicator.Child("uiOffset"));
+    data.indicator.uiOffset = ReadVec2(indicator, "uiOffset");
 
     DataNode navigator = Section(root, "navigator", {"_borderSizeMin", "_borderSizeMax", "_opacityByDistance", "_scaleByDistance"});
-    data.navigator.borderSizeMin = ReadVec2(navigator.Child("_borderSizeMin"));
-    data.navigator.borderSizeMax = ReadVec2(navigator.Child("_borderSizeMax"));
+    data.navigator.borderSizeMin = ReadVec2(navigator, "_borderSizeMin");
+    data.navigator.borderSizeMax = ReadVec2(navigator, "_borderSizeMax");
     data.navigator.opacityByDistance = ReadCurve(navigator.Child("_opacityByDistance"));
     data.navigator.scaleByDistance = ReadCurve(navigator.Child("_scaleByDistance"));
     for (const char* field : {"_opacityByDistance", "_scaleByDistance"})

@@ -39,7 +39,8 @@ bool MagtonLeapAction::Action(MarimoActor& actor) {
     const Range* outRange = _targetOutRange.Get();
     const Range* inRange = _targetInRange.Get();
     if (!outRange || !inRange) {
-        Log::Error("MagtonLeapAction on '" + gameObject().Name() + "' has no leap band (_targetOutRange, _targetInRange)");
+        Log::Error("MagtonLeapAction on '" + gameObject().Name() +
+                   "' has no leap band (_targetOutRange, _targetInRange)");
         return false;
     }
     const glm::vec3 at = target->transform().Position();
@@ -93,7 +94,8 @@ Routine MagtonLeapAction::ActionInternal(Ref<MarimoActor> actor) {
     heightRoutine_.Stop();
     PlayParticleCurrentPosition(_leapBeginParticlePrefab);
     moveTween = Tweens::Move(marimo->transform(), landing, _leapDuration).SetEase(_leapMoveEase);
-    heightRoutine_ = StartRoutine(JumpZPositionRoutine(_zTransform, _jumpZPosCurve01, _leapDuration, _leapHeight));
+    heightRoutine_ =
+        StartRoutine(JumpZPositionRoutine(_zTransform, _jumpZPosCurve01, _leapDuration, _leapHeight));
     co_await Wait::Seconds(_leapDuration);
 
     // Landing.

@@ -114,6 +114,7 @@ TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        gold->SetGold(0);
         BaseParts p = MakeBase("Base", {5});
         GameObject* unit = nullptr;
         if (c.doing == Doing::NotAMarimo) {
@@ -128,6 +129,7 @@ TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) 
             if (c.doing == Doing::Fighting) m.SetEnemyFinder(&EnemyAt({12, 0, 0}));
             unit = &m.gameObject();
         }
+        world.StepFrames(3);  // the finder lists the enemy after a frame; until then the marimo rests
         gold->SetGold(4);
         world.StepSeconds(1.0f);
         if (auto* m = unit->GetComponent<MarimoActor>()) {

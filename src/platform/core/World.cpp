@@ -201,6 +201,17 @@ void World::RegisterTemplate(const std::string& name, TemplateFactory factory) {
 
 bool World::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
 
+void World::DecorateTemplate(const std::string& name, std::function<void(GameObject&)> decorate) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) throw std::invalid_argument("DecorateTemplate: no template named '" + name + "'");
+    if (!decorate) throw std::invalid_argument("DecorateTemplate: empty decoration for '" + name + "'");
+    it->second = [inner = std::move(it->second), decorate = std::move(decorate)](World& w) -> GameObject& {
+        GameObject& root = inner(w);
+        decorate(root);
+        return root;
+    };
+}
+
 GameObject& World::Instantiate(const std::string& name, Transform* parent, std::optional<glm::vec3> position,
                                std::optional<glm::quat> rotation) {
     auto it = templates_.find(name);

@@ -90,6 +90,10 @@ public:
     // --- templates and scenes -----------------------------------------------------------
     void RegisterTemplate(const std::string& name, TemplateFactory factory);
     bool HasTemplate(const std::string& name) const;
+    // Adds to what a registered template builds: `decorate` runs on the new root right after the
+    // template's own factory, still before Awake (the game's visuals go onto the logic templates
+    // this way). Decorations stack in the order added. Unknown names throw std::invalid_argument.
+    void DecorateTemplate(const std::string& name, std::function<void(GameObject&)> decorate);
     // Unknown names throw std::invalid_argument naming the template.
     // Builds the template's tree. Position and rotation are world values; left out, the
     // template's own placement stands (local to `parent` when one is given).

@@ -19,6 +19,11 @@ glm::vec2 Flat(const float v[3]) { return {v[0], v[2]}; }
 void NavAgent::SetDestination(glm::vec2 destination) {
     if (!std::isfinite(destination.x) || !std::isfinite(destination.y))
         throw std::invalid_argument("NavAgent::SetDestination on '" + gameObject().Name() + "': not a finite point");
+    if (destination_ && *destination_ == destination) {
+        // Game code sets its target every so often; an unchanged one keeps the path it has.
+        if (system_) system_->ApplyDestination(*this, true);
+        return;
+    }
     destination_ = destination;
     resolvedDestination_ = destination;
     destinationResolved_ = false;

@@ -42,6 +42,12 @@ glm::vec2 FromRecast(const float p[3]) { return {p[0], p[2]}; }
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// DetourCrowd makes its neighbour grid cells three times the radius it is given.
+float CrowdGridRadius(const NavBuildSettings& s) {
+    float cell = s.neighbourCellSize > 0.0f ? s.neighbourCellSize : s.maxAgentRadius * s.collisionQueryRadii;
+    return cell / 3.0f;
+}
+
 struct RecastBuild {
     rcHeightfield* hf = nullptr;
     rcCompactHeightfield* chf = nullptr;
@@ -65,6 +71,7 @@ struct NavSystem::Impl {
     dtCrowd* crowd = nullptr;
     std::vector<NavAgent*> agents;  // enabled agents, in the order they came
     glm::vec2 areaHalfSize{0.0f};
+    NavBuildSettings settings;  // of the current mesh
 
     ~Impl() { Free(); }
 
@@ -100,11 +107,11 @@ struct NavSystem::Impl {
         ap.height = kAgentHeight;
         ap.maxAcceleration = a.acceleration_;
         ap.maxSpeed = a.speed_;
-        ap.collisionQueryRange = a.radius_ * 12.0f;
+        ap.collisionQueryRange = a.radius_ * settings.collisionQueryRadii;
         ap.pathOptimizationRange = a.radius_ * 30.0f;
         ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                          DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        ap.obstacleAvoidanceType = 1;
+        ap.obstacleAvoidanceType = static_cast<unsigned char>(settings.avoidanceQuality);
         ap.separationWeight = 2.0f;
         ap.queryFilterType = 0;
         ap.userData = nullptr;
@@ -135,11 +142,17 @@ struct NavSystem::Impl {
         a.crowdIndex_ = -1;
     }
 
-    void SendToDestination(NavAgent& a) {
+    // `unmoved`: the same destination was set again.
+    void SendToDestination(NavAgent& a, bool unmoved = false) {
         if (!crowd || a.crowdIndex_ < 0) return;
         if (!a.destination_ || a.isStopped_) {
             crowd->resetMoveTarget(a.crowdIndex_);
             return;
+        }
+        if (unmoved && settings.keepUnmovedDestinations && a.destinationResolved_) {
+            // Planning again would find the same path; the crowd already walks or plans it.
+            unsigned char state = crowd->getAgent(a.crowdIndex_)->targetState;
+            if (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED) return;
         }
         dtPolyRef ref;
         float pos[3];
@@ -152,15 +165,15 @@ struct NavSystem::Impl {
         crowd->requestMoveTarget(a.crowdIndex_, ref, pos);
     }
 
-    // Avoidance keeps an agent a radius away from the mesh's edge, so a destination on the edge
-    // (one that was off the mesh, or next to a footprint) would never be reached and the desired
-    // velocity would never settle. In the last stretch with no other agent close, follow the path's
-    // own slow-down instead.
+    // Avoidance keeps an agent a radius away from the mesh's edge (with the coarse sampling of
+    // quality 0, up to about two), so a destination on the edge (one that was off the mesh, or next
+    // to a footprint) would never be reached and the desired velocity would never settle. In the
+    // last stretch with no other agent close, follow the path's own slow-down instead.
     void FinishApproach(dtCrowdAgent& ag, glm::vec2 before, float dt) {
         if (ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners == 0) return;
         if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return;
         glm::vec2 target = FromRecast(&ag.cornerVerts[(ag.ncorners - 1) * 3]);
-        if (ag.ncorners > 1 || glm::length(target - before) > ag.params.radius + 0.1f) return;
+        if (ag.ncorners > 1 || glm::length(target - before) > 2.0f * ag.params.radius + 0.1f) return;
         glm::vec2 want = FromRecast(ag.dvel) * dt;
         glm::vec2 moved = FromRecast(ag.npos) - before;
         float wanted = glm::length(want);
@@ -220,9 +233,12 @@ void NavSystem::Build(glm::vec2 center, glm::vec2 size, const std::vector<NavFoo
     if (!Finite(center) || !Finite(size) || !(size.x > 0.0f) || !(size.y > 0.0f))
         throw std::invalid_argument(std::string(where) + ": the area needs a finite centre and a positive size");
     if (!(settings.cellSize > 0.0f) || !(settings.agentRadius >= 0.0f) || settings.maxAgents <= 0 ||
-        !(settings.maxAgentRadius > 0.0f))
+        !(settings.maxAgentRadius > 0.0f) || !(settings.collisionQueryRadii > 0.0f) ||
+        !std::isfinite(settings.collisionQueryRadii) || settings.avoidanceQuality < 0 || settings.avoidanceQuality > 3 ||
+        !(settings.neighbourCellSize >= 0.0f) || !std::isfinite(settings.neighbourCellSize))
         throw std::invalid_argument(std::string(where) +
-                                    ": settings need cellSize > 0, agentRadius >= 0, maxAgents > 0, maxAgentRadius > 0");
+                                    ": settings need cellSize > 0, agentRadius >= 0, maxAgents > 0, maxAgentRadius > 0, "
+                                    "collisionQueryRadii > 0, avoidanceQuality 0..3, neighbourCellSize >= 0");
     for (size_t i = 0; i < blocking.size(); ++i) {
         const NavFootprint& f = blocking[i];
         bool ok = Finite(f.center) && (f.kind == NavFootprint::Kind::Box
@@ -333,14 +349,14 @@ void NavSystem::Build(glm::vec2 center, glm::vec2 size, const std::vector<NavFoo
     m.query = dtAllocNavMeshQuery();
     m.crowd = dtAllocCrowd();
     if (!m.query || dtStatusFailed(m.query->init(m.mesh, kQueryNodes)) || !m.crowd ||
-        !m.crowd->init(settings.maxAgents, settings.maxAgentRadius, m.mesh)) {
+        !m.crowd->init(settings.maxAgents, CrowdGridRadius(settings), m.mesh)) {
         m.Free();
         throw std::runtime_error(std::string(where) + ": could not set up the crowd");
     }
     dtQueryFilter* filter = m.crowd->getEditableFilter(0);
     filter->setIncludeFlags(kWalkFlag);
     filter->setExcludeFlags(0);
-    // Avoidance qualities 0..3, cheapest first (the agents use 1).
+    // Avoidance qualities 0..3, cheapest first (the agents use settings.avoidanceQuality).
     const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
     for (int i = 0; i < 4; ++i) {
         dtObstacleAvoidanceParams op = *m.crowd->getObstacleAvoidanceParams(i);
@@ -351,6 +367,7 @@ void NavSystem::Build(glm::vec2 center, glm::vec2 size, const std::vector<NavFoo
         m.crowd->setObstacleAvoidanceParams(i, &op);
     }
     m.areaHalfSize = size * 0.5f;
+    m.settings = settings;
 
     for (NavAgent* a : m.agents) {
         m.Enter(*a, glm::vec2(a->transform().Position()));
@@ -466,7 +483,7 @@ void NavSystem::ApplyParams(NavAgent& a) {
     m.crowd->updateAgentParameters(a.crowdIndex_, &ap);
 }
 
-void NavSystem::ApplyDestination(NavAgent& a) { impl_->SendToDestination(a); }
+void NavSystem::ApplyDestination(NavAgent& a, bool unmoved) { impl_->SendToDestination(a, unmoved); }
 
 bool NavSystem::PlaceAgent(NavAgent& a, glm::vec2 position) {
     Impl& m = *impl_;

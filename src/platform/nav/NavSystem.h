@@ -63,7 +63,8 @@ private:
     void RemoveAgent(NavAgent& agent);
     // Crowd-side updates after a change on the agent.
     void ApplyParams(NavAgent& agent);
-    void ApplyDestination(NavAgent& agent);
+    // `unmoved`: the agent was given the destination it already had.
+    void ApplyDestination(NavAgent& agent, bool unmoved = false);
     bool PlaceAgent(NavAgent& agent, glm::vec2 position);
 
     std::unique_ptr<Impl> impl_;

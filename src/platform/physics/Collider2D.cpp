@@ -49,7 +49,7 @@ void Collider2D::SetLayer(int layer) {
 const std::string& Collider2D::layerName() const { return Physics2D::LayerToName(layer_); }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    if (fixture_) return attached_.Get();
+    if (fixture_) return attached_;
     // Not built yet: the body it would join.
     Rigidbody2D* rb = gameObject().GetComponentInParent<Rigidbody2D>();
     return rb && rb->IsSimulated() ? rb : nullptr;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -87,10 +88,17 @@ private:
     b2Fixture* fixture_ = nullptr;
     bool ownsBody_ = false;        // body made for this collider alone
     bool dirty_ = true;            // fixture must be (re)built
-    Ref<Rigidbody2D> attached_;    // as of the last build
+    bool onHostObject_ = false;    // on the same object as its body (cannot move relative to it)
+    Rigidbody2D* attached_ = nullptr;  // as of the last build; cleared before that body goes
     glm::vec2 builtLocalCenter_{0.0f};  // centre relative to the body, as built
     glm::vec2 builtScale_{1.0f};
     float builtLocalAngle_ = 0.0f;
+    // Slots in the physics' flat lists (-1: not in it), so joining and leaving take constant time.
+    int index_ = -1;          // registered colliders
+    int dirtyIndex_ = -1;     // colliders to build before the next step
+    int riderIndex_ = -1;     // the attached body's colliders
+    int followerIndex_ = -1;  // triggers on a body of their own that follows a non-dynamic one
+    std::vector<uint32_t> pairs_;  // contact pairs this collider is part of
 };
 
 }  // namespace marimo

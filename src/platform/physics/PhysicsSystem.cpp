@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,6 +21,7 @@ namespace {
 constexpr float kSyncEpsilon = 1e-6f;
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
+constexpr uint32_t kNoPair = std::numeric_limits<uint32_t>::max();
 
 glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
 b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
@@ -31,17 +31,43 @@ bool Differs(float a, float b) { return std::abs(a - b) > kSyncEpsilon; }
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
+b2BodyType NaturalType(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+// Slot bookkeeping of the flat lists: an item knows its index, so it leaves in constant time.
+template <class T, class SlotOf>
+void Join(std::vector<T*>& list, T& item, SlotOf slotOf) {
+    slotOf(item) = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+template <class T, class SlotOf>
+void Leave(std::vector<T*>& list, T& item, SlotOf slotOf) {
+    int slot = slotOf(item);
+    if (slot < 0) return;
+    T* last = list.back();
+    list[slot] = last;
+    slotOf(*last) = slot;
+    list.pop_back();
+    slotOf(item) = -1;
+}
+
 enum class TriggerKind { Enter, Stay, Exit };
 
-// Every enabled component of `self`'s object hears about `other`. The list is copied first:
-// a callback may add or remove components.
+// Every enabled component of `self`'s object hears about `other`. Nothing is freed before the end
+// of the frame, so the list is walked in place; components a callback adds hear the next one.
 void Notify(TriggerKind kind, Collider2D& self, Collider2D& other) {
-    std::vector<Ref<Component>> targets;
-    for (auto& c : self.gameObject().Components()) targets.emplace_back(c.get());
-    Ref<Collider2D> otherRef(other);
-    for (auto& ref : targets) {
-        Component* c = ref.Get();
-        if (!c || !c->IsActiveAndEnabled() || !otherRef) continue;
+    GameObject& owner = self.gameObject();
+    const size_t count = owner.Components().size();
+    for (size_t i = 0; i < count && i < owner.Components().size(); ++i) {
+        Component* c = owner.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
         try {
             switch (kind) {
                 case TriggerKind::Enter: ComponentHooks::TriggerEnter(*c, other); break;
@@ -56,46 +82,244 @@ void Notify(TriggerKind kind, Collider2D& self, Collider2D& other) {
 
 }  // namespace
 
-struct PhysicsSystem::Impl : public b2ContactFilter {
-    using Key = std::pair<uint64_t, uint64_t>;
+struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
+    // Two colliders whose Box2D contact touches, as the callbacks see them. Box2D reports the
+    // start and end of each contact during the step; the dispatch afterwards turns those into
+    // enter and exit, and walks the touching pairs for stay.
     struct Pair {
-        Ref<Collider2D> a;  // lower serial
-        Ref<Collider2D> b;
-        uint64_t id = 0;
+        Collider2D* a = nullptr;  // lower serial
+        Collider2D* b = nullptr;
+        uint64_t sa = 0, sb = 0;
+        uint32_t inA = 0, inB = 0;  // slots in a->pairs_, b->pairs_
+        int contacts = 0;           // touching Box2D contacts (a rebuilt fixture briefly has two)
+        bool alive = false;
+        bool reported = false;      // entered and not exited
+        bool entering = false;      // in `order`, enter not sent yet
+        bool changed = false;       // in `changed`
     };
 
     b2World world{b2Vec2(0.0f, 0.0f)};
-    std::map<uint64_t, Rigidbody2D*> bodies;    // registered, by serial
-    std::map<uint64_t, Collider2D*> colliders;  // registered, by serial
-    std::map<Key, Pair> touching;
-    uint64_t nextBodySerial = 1;
-    uint64_t nextPairId = 1;
+    std::vector<Rigidbody2D*> bodies;     // registered
+    std::vector<Collider2D*> colliders;   // registered
+    std::vector<Collider2D*> dirty;       // to build before the next step (null: left meanwhile)
+    std::vector<Collider2D*> followers;   // triggers on a dynamic body that follows their non-dynamic one
+    std::vector<Pair> pairs;
+    std::vector<uint32_t> freePairs;
+    std::vector<uint32_t> pendingFree;  // freed since the last dispatch; `order` may still name them
+    std::vector<uint32_t> order;        // touching pairs by key (entered, or about to be)
+    std::vector<uint32_t> changed;      // pairs whose contacts began or ended since the last dispatch
+    std::vector<uint32_t> exits, enters, merged;  // dispatch scratch, kept to avoid allocation
+    int touchingCount = 0;
     uint32_t layerVersion = 0;
-    bool anyDirty = false;
 
     Impl() {
         world.SetContactFilter(this);
+        world.SetContactListener(this);
+        layerVersion = Physics2D::LayerSettingsVersion();
         // Bodies may sleep (resting items cost nothing), so whatever is moved by code or gets a
         // new fixture is woken: a contact is only re-evaluated while one side is awake.
     }
 
-    static Key KeyOf(const Collider2D& x, const Collider2D& y) {
-        return x.Serial() < y.Serial() ? Key{x.Serial(), y.Serial()} : Key{y.Serial(), x.Serial()};
+    bool KeyLess(uint32_t x, uint32_t y) const {
+        const Pair& p = pairs[x];
+        const Pair& q = pairs[y];
+        return p.sa != q.sa ? p.sa < q.sa : p.sb < q.sb;
     }
+
+    // --- filtering ------------------------------------------------------------------------------
 
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         Collider2D* ca = ColliderOf(fa);
         Collider2D* cb = ColliderOf(fb);
         if (!ca || !cb) return true;
         if (!LayersMeet(*ca, *cb)) return false;
-        Rigidbody2D* ra = ca->attached_.Get();
-        Rigidbody2D* rb = cb->attached_.Get();
+        Rigidbody2D* ra = ca->attached_;
+        Rigidbody2D* rb = cb->attached_;
         if (ra || rb) return ra != rb;
         // Without bodies, the parts of one object tree never meet.
         const Transform& ta = ca->gameObject().transform();
         const Transform& tb = cb->gameObject().transform();
         return !ta.IsChildOf(tb) && !tb.IsChildOf(ta);
     }
+
+    bool LayersMeet(const Collider2D& a, const Collider2D& b) const {
+        return (Physics2D::CollisionMask(a.layer_) & (1u << b.layer_)) != 0;
+    }
+
+    // --- contact pairs --------------------------------------------------------------------------
+
+    uint32_t FindPair(const Collider2D& x, const Collider2D& y) const {
+        const Collider2D& small = x.pairs_.size() <= y.pairs_.size() ? x : y;
+        const Collider2D& other = &small == &x ? y : x;
+        for (uint32_t idx : small.pairs_) {
+            const Pair& p = pairs[idx];
+            if (p.a == &other || p.b == &other) return idx;
+        }
+        return kNoPair;
+    }
+
+    uint32_t NewPair(Collider2D& a, Collider2D& b) {
+        uint32_t idx;
+        if (!freePairs.empty()) {
+            idx = freePairs.back();
+            freePairs.pop_back();
+        } else {
+            idx = static_cast<uint32_t>(pairs.size());
+            pairs.emplace_back();
+        }
+        Pair& p = pairs[idx];
+        p = Pair{};
+        p.a = &a;
+        p.b = &b;
+        p.sa = a.Serial();
+        p.sb = b.Serial();
+        p.alive = true;
+        p.inA = static_cast<uint32_t>(a.pairs_.size());
+        a.pairs_.push_back(idx);
+        p.inB = static_cast<uint32_t>(b.pairs_.size());
+        b.pairs_.push_back(idx);
+        return idx;
+    }
+
+    void Unlink(Collider2D& c, uint32_t slot) {
+        uint32_t moved = c.pairs_.back();
+        c.pairs_[slot] = moved;
+        Pair& m = pairs[moved];
+        if (m.a == &c)
+            m.inA = slot;
+        else
+            m.inB = slot;
+        c.pairs_.pop_back();
+    }
+
+    void RemovePair(uint32_t idx) {
+        Pair& p = pairs[idx];
+        if (!p.alive) return;
+        Unlink(*p.a, p.inA);
+        Unlink(*pairs[idx].b, pairs[idx].inB);
+        Pair& q = pairs[idx];
+        if (q.reported) --touchingCount;
+        q = Pair{};
+        pendingFree.push_back(idx);
+    }
+
+    void MarkChanged(uint32_t idx) {
+        Pair& p = pairs[idx];
+        if (p.changed) return;
+        p.changed = true;
+        changed.push_back(idx);
+    }
+
+    void BeginContact(b2Contact* k) override {
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        Collider2D* ca = ColliderOf(fa);
+        Collider2D* cb = ColliderOf(fb);
+        if (!ca || !cb || !LayersMeet(*ca, *cb)) return;
+        if (ca->Serial() > cb->Serial()) std::swap(ca, cb);
+        uint32_t idx = FindPair(*ca, *cb);
+        if (idx == kNoPair) idx = NewPair(*ca, *cb);
+        ++pairs[idx].contacts;
+        MarkChanged(idx);
+    }
+
+    void EndContact(b2Contact* k) override {
+        b2Fixture* fa = k->GetFixtureA();
+        b2Fixture* fb = k->GetFixtureB();
+        if (!fa->IsSensor() && !fb->IsSensor()) return;
+        Collider2D* ca = ColliderOf(fa);
+        Collider2D* cb = ColliderOf(fb);
+        if (!ca || !cb) return;
+        uint32_t idx = FindPair(*ca, *cb);
+        if (idx == kNoPair) return;
+        if (pairs[idx].contacts > 0) --pairs[idx].contacts;
+        MarkChanged(idx);
+    }
+
+    // Ends every pair of `c` at once, lowest key first, as a step would.
+    void EndPairsOf(Collider2D& c) {
+        while (!c.pairs_.empty()) {
+            uint32_t idx = c.pairs_.front();
+            for (uint32_t other : c.pairs_)
+                if (KeyLess(other, idx)) idx = other;
+            Collider2D* a = pairs[idx].a;
+            Collider2D* b = pairs[idx].b;
+            bool entered = pairs[idx].reported;
+            RemovePair(idx);
+            if (entered) {
+                Notify(TriggerKind::Exit, *a, *b);
+                Notify(TriggerKind::Exit, *b, *a);
+            }
+        }
+    }
+
+    bool Alive(uint32_t idx) const { return pairs[idx].alive; }
+
+    void DispatchContacts() {
+        exits.clear();
+        enters.clear();
+        for (uint32_t idx : changed) {
+            Pair& p = pairs[idx];
+            p.changed = false;
+            if (!p.alive) continue;
+            if (p.contacts > 0) {
+                if (!p.reported && !p.entering) {
+                    p.entering = true;
+                    enters.push_back(idx);
+                }
+            } else if (p.reported) {
+                exits.push_back(idx);
+            } else if (!p.entering) {
+                RemovePair(idx);  // began and ended between two dispatches
+            }
+        }
+        changed.clear();
+        auto less = [this](uint32_t x, uint32_t y) { return KeyLess(x, y); };
+        std::sort(exits.begin(), exits.end(), less);
+        std::sort(enters.begin(), enters.end(), less);
+
+        // Parted pairs first.
+        for (uint32_t idx : exits) {
+            if (!Alive(idx)) continue;  // ended by an earlier callback
+            Collider2D* a = pairs[idx].a;
+            Collider2D* b = pairs[idx].b;
+            RemovePair(idx);
+            Notify(TriggerKind::Exit, *a, *b);
+            Notify(TriggerKind::Exit, *b, *a);
+        }
+
+        // New pairs join the touching ones in key order; dead slots go back to the pool.
+        auto dead = [this](uint32_t idx) { return !pairs[idx].alive; };
+        order.erase(std::remove_if(order.begin(), order.end(), dead), order.end());
+        enters.erase(std::remove_if(enters.begin(), enters.end(), dead), enters.end());
+        if (!enters.empty()) {
+            merged.resize(order.size() + enters.size());
+            std::merge(order.begin(), order.end(), enters.begin(), enters.end(), merged.begin(), less);
+            std::swap(order, merged);
+        }
+        freePairs.insert(freePairs.end(), pendingFree.begin(), pendingFree.end());
+        pendingFree.clear();
+
+        // Callbacks may end pairs (never start one): a pair ended meanwhile hears no more.
+        for (size_t i = 0; i < order.size(); ++i) {
+            uint32_t idx = order[i];
+            if (!Alive(idx)) continue;
+            Collider2D* a = pairs[idx].a;
+            Collider2D* b = pairs[idx].b;
+            if (pairs[idx].entering) {
+                pairs[idx].entering = false;
+                pairs[idx].reported = true;
+                ++touchingCount;
+                Notify(TriggerKind::Enter, *a, *b);
+                if (Alive(idx)) Notify(TriggerKind::Enter, *b, *a);
+            }
+            if (Alive(idx)) Notify(TriggerKind::Stay, *a, *b);
+            if (Alive(idx)) Notify(TriggerKind::Stay, *b, *a);
+        }
+    }
+
+    // --- bodies and fixtures --------------------------------------------------------------------
 
     void ApplyMass(Rigidbody2D& rb) {
         if (!rb.body_ || rb.bodyType_ != BodyType::Dynamic) return;
@@ -106,19 +330,53 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
         rb.body_->SetMassData(&md);
     }
 
-    void DestroyFixture(Collider2D& c) {
+    static bool Promoted(const Rigidbody2D& rb) {
+        return rb.bodyType_ != BodyType::Dynamic && rb.body_->GetType() == b2_dynamicBody;
+    }
+
+    // A kinematic or static body carrying only triggers runs as a Box2D dynamic one, so its triggers
+    // meet every kind of body without a body of their own. Sensors push nothing, damping is off and
+    // forces are refused for such bodies, so it moves exactly as its type says.
+    void Promote(Rigidbody2D& rb) {
+        if (rb.body_->GetType() == b2_dynamicBody) return;
+        rb.body_->SetType(b2_dynamicBody);
+        rb.body_->SetLinearDamping(0.0f);
+    }
+
+    // A solid collider joins a promoted body: back to its own type, its triggers follow it on
+    // bodies of their own (rebuilt in this same pass).
+    void Demote(Rigidbody2D& rb) {
+        rb.body_->SetType(NaturalType(rb.bodyType_));
+        for (Collider2D* r : rb.riders_)
+            if (!r->ownsBody_) Queue(*r);
+    }
+
+    void Queue(Collider2D& c) {
+        c.dirty_ = true;
+        if (c.dirtyIndex_ >= 0 || c.index_ < 0) return;
+        c.dirtyIndex_ = static_cast<int>(dirty.size());
+        dirty.push_back(&c);
+    }
+
+    // Drops the collider's fixture; `bodyGoing` when its body is about to be destroyed anyway.
+    void DestroyFixture(Collider2D& c, bool bodyGoing = false) {
+        Rigidbody2D* rb = c.attached_;
         if (c.fixture_) {
+            bool solidRider = !c.ownsBody_ && !c.fixture_->IsSensor();
             if (c.ownsBody_) {
                 world.DestroyBody(c.body_);
-            } else {
+            } else if (!bodyGoing) {
                 c.body_->DestroyFixture(c.fixture_);
-                if (Rigidbody2D* rb = c.attached_.Get()) ApplyMass(*rb);
+                if (rb) ApplyMass(*rb);
             }
+            if (rb && solidRider) --rb->solidRiders_;
         }
+        if (rb) Leave(rb->riders_, c, [](Collider2D& x) -> int& { return x.riderIndex_; });
+        Leave(followers, c, [](Collider2D& x) -> int& { return x.followerIndex_; });
         c.fixture_ = nullptr;
         c.body_ = nullptr;
         c.ownsBody_ = false;
-        c.attached_.Reset();
+        c.attached_ = nullptr;
     }
 
     void Build(Collider2D& c) {
@@ -128,21 +386,46 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
         Rigidbody2D* rb = c.gameObject().GetComponentInParent<Rigidbody2D>();
         if (rb && !rb->body_) rb = nullptr;
 
+        enum class Host { Body, Follower, Own } how = Host::Own;
+        if (rb) {
+            if (rb->bodyType_ == BodyType::Dynamic) {
+                how = Host::Body;
+            } else if (!c.isTrigger_) {
+                if (Promoted(*rb)) Demote(*rb);
+                how = Host::Body;
+            } else if (rb->solidRiders_ == 0) {
+                Promote(*rb);
+                how = Host::Body;
+            } else {
+                how = Host::Follower;
+            }
+        }
+
         b2Body* host = nullptr;
         glm::vec2 localCenter{0.0f};
         float localAngle = 0.0f;
-        if (rb && (rb->bodyType_ == BodyType::Dynamic || !c.isTrigger_)) {
+        if (how != Host::Own) {
+            localCenter = ToGlm(b2MulT(rb->body_->GetTransform(), ToB2(g.center)));
+            localAngle = g.angle - rb->body_->GetAngle();
+        }
+        if (how == Host::Body) {
             host = rb->body_;
-            localCenter = ToGlm(b2MulT(host->GetTransform(), ToB2(g.center)));
-            localAngle = g.angle - host->GetAngle();
             c.ownsBody_ = false;
         } else {
-            // A trigger rides a dynamic body of its own so it meets every kind of body.
             b2BodyDef def;
-            // Solid ones are kinematic, not static: static bodies cannot be woken when moved.
-            def.type = c.isTrigger_ ? b2_dynamicBody : b2_kinematicBody;
-            def.position = ToB2(g.center);
-            def.angle = g.angle;
+            if (how == Host::Follower) {
+                // Rides along by the same velocity; the step corrects it should the two drift apart.
+                def.type = b2_dynamicBody;
+                def.position = rb->body_->GetPosition();
+                def.angle = rb->body_->GetAngle();
+                def.linearVelocity = rb->body_->GetLinearVelocity();
+            } else {
+                // A trigger on its own rides a dynamic body so it meets every kind of body. Solid
+                // ones are kinematic, not static: static bodies cannot be woken when moved.
+                def.type = c.isTrigger_ ? b2_dynamicBody : b2_kinematicBody;
+                def.position = ToB2(g.center);
+                def.angle = g.angle;
+            }
             def.fixedRotation = true;
             def.gravityScale = 0.0f;
             host = world.CreateBody(&def);
@@ -161,15 +444,21 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
         fd.friction = 0.2f;
         fd.restitution = 0.0f;
         fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.body_ = host;
+        c.attached_ = rb;  // before the fixture: creating it may ask the contact filter
         c.fixture_ = host->CreateFixture(&fd);
         SetFilter(c);
-        c.body_ = host;
-        c.attached_ = rb;
         host->SetAwake(true);
         c.builtLocalCenter_ = localCenter;
         c.builtLocalAngle_ = localAngle;
         c.builtScale_ = g.scale;
-        if (rb && !c.ownsBody_) ApplyMass(*rb);
+        c.onHostObject_ = rb && &rb->gameObject() == &c.gameObject();
+        if (rb) {
+            Join(rb->riders_, c, [](Collider2D& x) -> int& { return x.riderIndex_; });
+            if (how == Host::Body && !c.isTrigger_) ++rb->solidRiders_;
+            if (how == Host::Follower) Join(followers, c, [](Collider2D& x) -> int& { return x.followerIndex_; });
+            if (how == Host::Body) ApplyMass(*rb);
+        }
     }
 
     // Box2D 2.4 filters hold 16 bits, too few for 32 layers: the contact filter checks the
@@ -180,10 +469,6 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
         f.maskBits = 0xFFFF;
         f.groupIndex = 0;
         if (c.fixture_) c.fixture_->SetFilterData(f);
-    }
-
-    bool LayersMeet(const Collider2D& a, const Collider2D& b) const {
-        return (Physics2D::CollisionMask(a.layer_) & (1u << b.layer_)) != 0;
     }
 
     // Wakes every body whose bounds overlap `body`'s, so contacts with it are looked at again.
@@ -198,15 +483,20 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
             for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
     }
 
+    // --- the step -------------------------------------------------------------------------------
+
     void SyncBodiesFromTransforms() {
-        for (auto& [serial, rb] : bodies) {
-            if (!rb->body_) continue;
+        for (Rigidbody2D* rb : bodies) {
             const Transform& t = rb->transform();
             glm::vec2 p = glm::vec2(t.Position());
-            float angle = ColliderGeometry::AngleOf(t);
+            glm::quat q = t.Rotation();
+            bool turned = q != rb->syncedRotation_;
+            if (!turned && !Differs(p, rb->syncedPosition_)) continue;
+            float angle = turned ? ColliderGeometry::AngleOf(t) : rb->syncedAngle_;
+            rb->syncedRotation_ = q;
             if (Differs(p, rb->syncedPosition_) || Differs(angle, rb->syncedAngle_)) {
                 rb->body_->SetTransform(ToB2(p), angle);
-                if (rb->bodyType_ == BodyType::Static)
+                if (rb->body_->GetType() == b2_staticBody)
                     WakeAround(*rb->body_);  // a static body cannot be woken itself
                 else
                     rb->body_->SetAwake(true);
@@ -216,39 +506,63 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
         }
     }
 
-    void Flush() {
+    // Colliders that follow their object on their own, or sit on a child object, or were scaled,
+    // are looked at each step; those on their body's own object only for scale.
+    void FollowObjects() {
         uint32_t version = Physics2D::LayerSettingsVersion();
         if (version != layerVersion) {
             // Rare; rebuilt fixtures find their new pairs on this very step (Refilter would wait one).
             layerVersion = version;
-            for (auto& [serial, c] : colliders) c->dirty_ = true;
+            for (Collider2D* c : colliders) Queue(*c);
         }
-        for (auto& [serial, c] : colliders) {
-            if (c->dirty_ || !c->fixture_) {
-                Build(*c);
+        for (Collider2D* c : colliders) {
+            if (c->dirtyIndex_ >= 0 || !c->fixture_) continue;
+            if (c->onHostObject_) {
+                glm::vec3 s = c->transform().LossyScale();
+                if (Differs(glm::vec2(std::abs(s.x), std::abs(s.y)), c->builtScale_)) Queue(*c);
                 continue;
             }
-            ColliderGeometry g = ColliderGeometry::Of(*c);
-            if (Differs(g.scale, c->builtScale_)) {
-                Build(*c);
-            } else if (c->ownsBody_) {
-                if (Differs(ToGlm(c->body_->GetPosition()), g.center) || Differs(c->body_->GetAngle(), g.angle)) {
-                    c->body_->SetTransform(ToB2(g.center), g.angle);
-                    c->body_->SetAwake(true);
-                }
-            } else {
-                // A collider on a child object moved relative to its body: rebuild its shape.
-                glm::vec2 local = ToGlm(b2MulT(c->body_->GetTransform(), ToB2(g.center)));
-                if (Differs(local, c->builtLocalCenter_) || Differs(g.angle - c->body_->GetAngle(), c->builtLocalAngle_))
-                    Build(*c);
+            ColliderPlacement at = ColliderGeometry::PlaceOf(*c);
+            if (Differs(at.scale, c->builtScale_)) {
+                Queue(*c);
+            } else if (Rigidbody2D* rb = c->attached_) {
+                // On a child object that moved relative to its body: rebuild its shape.
+                const b2Body& host = *rb->body_;
+                glm::vec2 local = ToGlm(b2MulT(host.GetTransform(), ToB2(at.center)));
+                if (Differs(local, c->builtLocalCenter_) || Differs(at.angle - host.GetAngle(), c->builtLocalAngle_))
+                    Queue(*c);
+            } else if (Differs(ToGlm(c->body_->GetPosition()), at.center) || Differs(c->body_->GetAngle(), at.angle)) {
+                c->body_->SetTransform(ToB2(at.center), at.angle);
+                c->body_->SetAwake(true);
             }
         }
-        anyDirty = false;
+    }
+
+    void BuildPending() {
+        for (size_t i = 0; i < dirty.size(); ++i) {  // a build may queue more (a demoted body's triggers)
+            Collider2D* c = dirty[i];
+            if (!c) continue;
+            c->dirtyIndex_ = -1;
+            Build(*c);
+        }
+        dirty.clear();
+    }
+
+    void SyncFollowers() {
+        for (Collider2D* f : followers) {
+            const b2Body& host = *f->attached_->body_;
+            b2Body& own = *f->body_;
+            if (!(own.GetPosition() == host.GetPosition()) || own.GetAngle() != host.GetAngle()) {
+                own.SetTransform(host.GetPosition(), host.GetAngle());
+                own.SetAwake(true);
+            }
+            if (!(own.GetLinearVelocity() == host.GetLinearVelocity())) own.SetLinearVelocity(host.GetLinearVelocity());
+        }
     }
 
     void WriteBack() {
-        for (auto& [serial, rb] : bodies) {
-            if (!rb->body_ || rb->bodyType_ == BodyType::Static) continue;
+        for (Rigidbody2D* rb : bodies) {
+            if (rb->bodyType_ == BodyType::Static) continue;
             glm::vec2 p = ToGlm(rb->body_->GetPosition());
             if (!Differs(p, rb->syncedPosition_)) continue;
             Transform& t = rb->transform();
@@ -257,65 +571,11 @@ struct PhysicsSystem::Impl : public b2ContactFilter {
         }
     }
 
-    bool PairAlive(const Key& key, uint64_t id) const {
-        auto it = touching.find(key);
-        return it != touching.end() && it->second.id == id && it->second.a && it->second.b;
-    }
-
-    void DispatchContacts() {
-        struct Now {
-            Key key;
-            Ref<Collider2D> a, b;
-        };
-        std::vector<Now> now;
-        for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) {
-            if (!k->IsTouching() || !k->IsEnabled()) continue;
-            b2Fixture* fa = k->GetFixtureA();
-            b2Fixture* fb = k->GetFixtureB();
-            if (!fa->IsSensor() && !fb->IsSensor()) continue;
-            Collider2D* ca = ColliderOf(fa);
-            Collider2D* cb = ColliderOf(fb);
-            if (!ca || !cb || !LayersMeet(*ca, *cb)) continue;
-            if (ca->Serial() > cb->Serial()) std::swap(ca, cb);
-            now.push_back({KeyOf(*ca, *cb), ca, cb});
-        }
-        std::sort(now.begin(), now.end(), [](const Now& x, const Now& y) { return x.key < y.key; });
-
-        // Parted pairs first.
-        std::vector<Pair> parted;
-        for (auto it = touching.begin(); it != touching.end();) {
-            bool still = std::binary_search(now.begin(), now.end(), Now{it->first, {}, {}},
-                                            [](const Now& x, const Now& y) { return x.key < y.key; });
-            if (still) {
-                ++it;
-            } else {
-                parted.push_back(it->second);
-                it = touching.erase(it);
-            }
-        }
-        for (auto& p : parted) {
-            if (Collider2D* a = p.a.Get(); a && p.b) Notify(TriggerKind::Exit, *a, *p.b);
-            if (Collider2D* b = p.b.Get(); b && p.a) Notify(TriggerKind::Exit, *b, *p.a);
-        }
-
-        for (auto& n : now) {
-            Collider2D* a = n.a.Get();
-            Collider2D* b = n.b.Get();
-            // Switched off (or rebuilt) by an earlier callback: no longer part of this step.
-            if (!a || !b || !a->fixture_ || !b->fixture_) continue;
-            auto it = touching.find(n.key);
-            uint64_t id;
-            if (it == touching.end()) {
-                id = nextPairId++;
-                touching.emplace(n.key, Pair{n.a, n.b, id});
-                Notify(TriggerKind::Enter, *a, *b);
-                if (PairAlive(n.key, id)) Notify(TriggerKind::Enter, *b, *a);
-            } else {
-                id = it->second.id;
-            }
-            if (PairAlive(n.key, id)) Notify(TriggerKind::Stay, *n.a, *n.b);
-            if (PairAlive(n.key, id)) Notify(TriggerKind::Stay, *n.b, *n.a);
-        }
+    // The colliders of the object tree under `root` are built again (a body came, went or changed).
+    void MarkTreeDirty(GameObject& root) {
+        for (auto& comp : root.Components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->index_ >= 0) Queue(*c);
+        for (Transform* child : root.transform().Children()) MarkTreeDirty(child->gameObject());
     }
 };
 
@@ -323,14 +583,22 @@ PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
     // Components outliving the system forget it (the b2World frees the bodies).
-    for (auto& [s, c] : impl_->colliders) {
+    for (Collider2D* c : impl_->colliders) {
         c->system_ = nullptr;
         c->fixture_ = nullptr;
         c->body_ = nullptr;
+        c->attached_ = nullptr;
+        c->ownsBody_ = false;
+        c->dirty_ = true;
+        c->index_ = c->dirtyIndex_ = c->riderIndex_ = c->followerIndex_ = -1;
+        c->pairs_.clear();
     }
-    for (auto& [s, rb] : impl_->bodies) {
+    for (Rigidbody2D* rb : impl_->bodies) {
         rb->system_ = nullptr;
         rb->body_ = nullptr;
+        rb->index_ = -1;
+        rb->riders_.clear();
+        rb->solidRiders_ = 0;
     }
 }
 
@@ -344,18 +612,23 @@ PhysicsSystem* PhysicsSystem::Find(const World& world) { return world.GetSubsyst
 void PhysicsSystem::PhysicsStep(float dt) {
     Impl& m = *impl_;
     m.SyncBodiesFromTransforms();
-    m.Flush();
+    m.FollowObjects();
+    m.BuildPending();
+    m.SyncFollowers();
     m.world.Step(dt, kVelocityIterations, kPositionIterations);
     m.WriteBack();
     m.DispatchContacts();
 }
 
+void PhysicsSystem::BuildPendingColliders() { impl_->BuildPending(); }
+
 std::vector<Collider2D*> PhysicsSystem::OverlapCircleAll(glm::vec2 center, float radius, uint32_t mask) {
     std::vector<Collider2D*> out;
-    for (auto& [serial, c] : impl_->colliders) {
+    for (Collider2D* c : impl_->colliders) {
         if ((mask & (1u << c->layer_)) == 0) continue;
         if (ColliderGeometry::Of(*c).OverlapsCircle(center, radius)) out.push_back(c);
     }
+    std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->Serial() < y->Serial(); });
     return out;
 }
 
@@ -366,7 +639,7 @@ RaycastHit2D PhysicsSystem::Raycast(glm::vec2 origin, glm::vec2 direction, float
     float length = std::min(distance, 1.0e6f);
     glm::vec2 end = origin + dir * length;
     float bestFraction = std::numeric_limits<float>::infinity();
-    for (auto& [serial, c] : impl_->colliders) {
+    for (Collider2D* c : impl_->colliders) {
         if ((mask & (1u << c->layer_)) == 0) continue;
         ColliderGeometry g = ColliderGeometry::Of(*c);
         float fraction = 0.0f;
@@ -377,7 +650,8 @@ RaycastHit2D PhysicsSystem::Raycast(glm::vec2 origin, glm::vec2 direction, float
         } else if (length <= 0.0f || !g.RayCast(origin, end, fraction, normal)) {
             continue;
         }
-        if (fraction < bestFraction) {  // ties keep the older collider
+        // Ties keep the older collider.
+        if (fraction < bestFraction || (fraction == bestFraction && c->Serial() < best.collider->Serial())) {
             bestFraction = fraction;
             best.collider = c;
             best.fraction = fraction;
@@ -390,11 +664,12 @@ RaycastHit2D PhysicsSystem::Raycast(glm::vec2 origin, glm::vec2 direction, float
 }
 
 bool PhysicsSystem::AreTouching(const Collider2D& a, const Collider2D& b) const {
-    return impl_->touching.count(Impl::KeyOf(a, b)) > 0;
+    uint32_t idx = impl_->FindPair(a, b);
+    return idx != kNoPair && impl_->pairs[idx].reported;
 }
 
 int PhysicsSystem::BodyCount() const { return impl_->world.GetBodyCount(); }
-int PhysicsSystem::TouchingPairCount() const { return static_cast<int>(impl_->touching.size()); }
+int PhysicsSystem::TouchingPairCount() const { return impl_->touchingCount; }
 b2World& PhysicsSystem::Box2DWorld() { return impl_->world; }
 
 void PhysicsSystem::AddBody(Rigidbody2D& rb) {
@@ -404,101 +679,77 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
     glm::vec2 p = glm::vec2(t.Position());
     float angle = ColliderGeometry::AngleOf(t);
     b2BodyDef def;
-    switch (rb.bodyType_) {
-        case BodyType::Dynamic: def.type = b2_dynamicBody; break;
-        case BodyType::Kinematic: def.type = b2_kinematicBody; break;
-        case BodyType::Static: def.type = b2_staticBody; break;
-    }
+    def.type = NaturalType(rb.bodyType_);
     def.position = ToB2(p);
     def.angle = angle;
     def.fixedRotation = true;
     def.gravityScale = 0.0f;
-    def.linearDamping = rb.linearDamping_;
+    def.linearDamping = rb.bodyType_ == BodyType::Dynamic ? rb.linearDamping_ : 0.0f;
     rb.body_ = m.world.CreateBody(&def);
     rb.system_ = this;
-    rb.serial_ = m.nextBodySerial++;
     rb.syncedPosition_ = p;
     rb.syncedAngle_ = angle;
+    rb.syncedRotation_ = t.Rotation();
+    rb.solidRiders_ = 0;
     m.ApplyMass(rb);
     if (rb.bodyType_ != BodyType::Static) rb.body_->SetLinearVelocity(ToB2(rb.pendingVelocity_));
     if (rb.bodyType_ == BodyType::Dynamic && rb.pendingForce_ != glm::vec2(0.0f))
         rb.body_->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
     rb.pendingVelocity_ = {};
     rb.pendingForce_ = {};
-    m.bodies[rb.serial_] = &rb;
-    MarkTreeDirty(rb.gameObject());
+    Join(m.bodies, rb, [](Rigidbody2D& x) -> int& { return x.index_; });
+    m.MarkTreeDirty(rb.gameObject());
 }
 
 void PhysicsSystem::RemoveBody(Rigidbody2D& rb) {
     Impl& m = *impl_;
     if (!rb.body_) return;
     rb.pendingVelocity_ = ToGlm(rb.body_->GetLinearVelocity());
-    // Colliders riding on it (or following it) move elsewhere on the next rebuild.
-    for (auto& [s, c] : m.colliders) {
-        if (c->body_ == rb.body_ || c->attached_.Get() == &rb) {
-            m.DestroyFixture(*c);
-            c->dirty_ = true;
-        }
+    // Colliders on it (or following it) move elsewhere on the next build.
+    while (!rb.riders_.empty()) {
+        Collider2D& c = *rb.riders_.back();
+        m.DestroyFixture(c, true);
+        m.Queue(c);
     }
     m.world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
     rb.system_ = nullptr;
-    m.bodies.erase(rb.serial_);
-    MarkTreeDirty(rb.gameObject());
+    rb.solidRiders_ = 0;
+    Leave(m.bodies, rb, [](Rigidbody2D& x) -> int& { return x.index_; });
+    m.MarkTreeDirty(rb.gameObject());
 }
 
 void PhysicsSystem::ChangeBodyType(Rigidbody2D& rb) {
     if (!rb.body_) return;
-    switch (rb.bodyType_) {
-        case BodyType::Dynamic: rb.body_->SetType(b2_dynamicBody); break;
-        case BodyType::Kinematic: rb.body_->SetType(b2_kinematicBody); break;
-        case BodyType::Static: rb.body_->SetType(b2_staticBody); break;
-    }
+    rb.body_->SetType(NaturalType(rb.bodyType_));
+    rb.body_->SetLinearDamping(rb.bodyType_ == BodyType::Dynamic ? rb.linearDamping_ : 0.0f);
     impl_->ApplyMass(rb);
-    MarkTreeDirty(rb.gameObject());
+    impl_->MarkTreeDirty(rb.gameObject());
 }
 
 void PhysicsSystem::ApplyMass(Rigidbody2D& rb) { impl_->ApplyMass(rb); }
 
 void PhysicsSystem::AddCollider(Collider2D& c) {
+    if (c.index_ >= 0) return;
     c.system_ = this;
-    c.dirty_ = true;
-    impl_->colliders[c.Serial()] = &c;
-    impl_->anyDirty = true;
+    Join(impl_->colliders, c, [](Collider2D& x) -> int& { return x.index_; });
+    impl_->Queue(c);
 }
 
 void PhysicsSystem::RemoveCollider(Collider2D& c) {
     Impl& m = *impl_;
     m.DestroyFixture(c);
-    m.colliders.erase(c.Serial());
+    if (c.dirtyIndex_ >= 0) {
+        m.dirty[c.dirtyIndex_] = nullptr;
+        c.dirtyIndex_ = -1;
+    }
+    Leave(m.colliders, c, [](Collider2D& x) -> int& { return x.index_; });
     c.system_ = nullptr;
     c.dirty_ = true;
     // Its contacts end now, while both sides are still alive.
-    std::vector<Impl::Pair> ended;
-    for (auto it = m.touching.begin(); it != m.touching.end();) {
-        if (it->first.first == c.Serial() || it->first.second == c.Serial()) {
-            ended.push_back(it->second);
-            it = m.touching.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& p : ended) {
-        if (Collider2D* a = p.a.Get(); a && p.b) Notify(TriggerKind::Exit, *a, *p.b);
-        if (Collider2D* b = p.b.Get(); b && p.a) Notify(TriggerKind::Exit, *b, *p.a);
-    }
+    m.EndPairsOf(c);
 }
 
-void PhysicsSystem::MarkDirty(Collider2D& c) {
-    c.dirty_ = true;
-    impl_->anyDirty = true;
-}
-
-void PhysicsSystem::MarkTreeDirty(GameObject& root) {
-    const Transform& r = root.transform();
-    for (auto& [s, c] : impl_->colliders)
-        if (c->gameObject().transform().IsChildOf(r)) c->dirty_ = true;
-    impl_->anyDirty = true;
-}
+void PhysicsSystem::MarkDirty(Collider2D& c) { impl_->Queue(c); }
 
 }  // namespace marimo

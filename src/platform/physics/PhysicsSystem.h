@@ -7,11 +7,17 @@
 // Install it once per world before any collider or body is enabled (Install is idempotent);
 // colliders and bodies enabled in a world without one log an error and stay inert.
 //
-// Body layout: a rigidbody is one Box2D body of its type carrying its solid colliders; a
-// trigger sits on its rigidbody's body when that is dynamic, otherwise on a dynamic body of its
-// own that follows the object (Box2D only makes contacts where one side is dynamic, and a
-// sensor pushes nothing). Solid colliders without a rigidbody sit on a kinematic body each
-// that follows the object (a moving wall: pushes dynamic bodies, is not pushed).
+// Body layout: a rigidbody is one Box2D body of its type carrying its colliders, with two
+// exceptions, because Box2D only makes contacts where one side is dynamic. A kinematic or static
+// rigidbody that carries only triggers runs as a dynamic Box2D body (sensors push nothing, so it
+// moves just as its type says); one that also carries solid colliders has each trigger on a
+// dynamic body of its own that moves with it at the same velocity. Colliders without a
+// rigidbody sit on a body each that follows the object: dynamic for triggers, kinematic for
+// solid ones (a moving wall: pushes dynamic bodies, is not pushed).
+//
+// Costs: enabling or disabling a body or collider takes constant time (plus its object tree for
+// a body); a step costs Box2D's step plus a light look at each body and collider and each
+// touching trigger pair (callbacks are sent without allocating).
 
 #include <memory>
 #include <vector>
@@ -41,6 +47,9 @@ public:
     static PhysicsSystem* Find(const World& world);
 
     void PhysicsStep(float dt) override;
+    // Builds the colliders enabled or changed since the last step now, as each step does first
+    // (for tools and benchmarks that look at it apart).
+    void BuildPendingColliders();
 
     std::vector<Collider2D*> OverlapCircleAll(glm::vec2 center, float radius, uint32_t mask);
     RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t mask);
@@ -63,8 +72,6 @@ private:
     void MarkDirty(Collider2D& collider);
     void ChangeBodyType(Rigidbody2D& body);
     void ApplyMass(Rigidbody2D& body);
-    // Rebuilds the colliders of the object tree under `root` (a rigidbody came or went).
-    void MarkTreeDirty(GameObject& root);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -69,7 +69,8 @@ void Rigidbody2D::SetLinearDamping(float damping) {
         throw std::invalid_argument("Rigidbody2D::SetLinearDamping on '" + gameObject().Name() +
                                     "': damping must be >= 0, got " + std::to_string(damping));
     linearDamping_ = damping;
-    if (body_) body_->SetLinearDamping(damping);
+    // Only dynamic bodies slow down; the others may ride a dynamic Box2D body (see PhysicsSystem).
+    if (body_) body_->SetLinearDamping(bodyType_ == BodyType::Dynamic ? damping : 0.0f);
 }
 
 void Rigidbody2D::SetMass(float mass) {

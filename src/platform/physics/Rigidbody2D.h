@@ -11,8 +11,10 @@
 // exists. Not allowed from inside a physics query callback (there are none in game code).
 
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -21,6 +23,7 @@ class b2Body;
 namespace marimo {
 
 class PhysicsSystem;
+class Collider2D;
 
 enum class BodyType {
     Dynamic,    // moved by velocity, forces and contacts
@@ -79,7 +82,10 @@ private:
     PhysicsSystem* system_ = nullptr;
     glm::vec2 syncedPosition_{0.0f};  // last position read from or written to the transform
     float syncedAngle_ = 0.0f;
-    uint64_t serial_ = 0;  // registration order, for a deterministic step
+    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // the transform's rotation as last read
+    int index_ = -1;                  // slot in the physics' body list
+    std::vector<Collider2D*> riders_;  // colliders attached to this body (on it or following it)
+    int solidRiders_ = 0;             // of those, solid ones on the body itself
 };
 
 }  // namespace marimo

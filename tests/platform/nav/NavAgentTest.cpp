@@ -222,6 +222,14 @@ TEST_F(NavAgentTest, BadInputIsRefusedWithItsName) {
               std::string::npos);
     EXPECT_NE(message([&] { nav.Build({0, 0}, {10000, 10000}, {}); }).find("too large"), std::string::npos);
     EXPECT_THROW(nav.Build({0, 0}, {4, 4}, {NavFootprint::Box({0, 0}, {5, 5})}), std::runtime_error);
+    for (auto bad : {+[](NavBuildSettings& s) { s.collisionQueryRadii = 0.0f; },
+                     +[](NavBuildSettings& s) { s.avoidanceQuality = 4; },
+                     +[](NavBuildSettings& s) { s.neighbourCellSize = -1.0f; }}) {
+        NavBuildSettings settings;
+        bad(settings);
+        std::string m = message([&] { nav.Build({0, 0}, {10, 10}, {}, settings); });
+        EXPECT_NE(m.find("collisionQueryRadii > 0, avoidanceQuality 0..3, neighbourCellSize >= 0"), std::string::npos) << m;
+    }
     EXPECT_FALSE(nav.HasMesh());
     NavAgent& a = Agent("scout", {0, 0});
     std::string m = message([&] { a.SetSpeed(-1.0f); });

@@ -23,6 +23,16 @@ float ColliderGeometry::AngleOf(const Transform& transform) {
     return std::atan2(right.y, right.x);
 }
 
+ColliderPlacement ColliderGeometry::PlaceOf(const Collider2D& collider) {
+    ColliderPlacement out;
+    const Transform& t = collider.gameObject().transform();
+    glm::vec3 s = t.LossyScale();
+    out.scale = {std::abs(s.x), std::abs(s.y)};
+    out.angle = AngleOf(t);
+    out.center = glm::vec2(t.Position()) + Rotate(collider.offset() * glm::vec2(s), out.angle);
+    return out;
+}
+
 ColliderGeometry ColliderGeometry::Of(const Collider2D& collider) {
     ColliderGeometry g;
     const Transform& t = collider.gameObject().transform();

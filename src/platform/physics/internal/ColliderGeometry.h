@@ -10,8 +10,17 @@ namespace marimo {
 class Collider2D;
 class Transform;
 
+// Where a collider's shape sits in the world, without building the shape: the cheap per-step check.
+struct ColliderPlacement {
+    glm::vec2 center{0.0f};  // world centre of the shape
+    float angle = 0.0f;      // world angle, radians
+    glm::vec2 scale{1.0f};   // the object's world scale (x, y), absolute
+};
+
 class ColliderGeometry {
 public:
+    static ColliderPlacement PlaceOf(const Collider2D& collider);
+
     // The collider's shape placed in the world.
     static ColliderGeometry Of(const Collider2D& collider);
 
