@@ -65,7 +65,7 @@ marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|
 # A folder that holds only fonts/ lacks the first file of the list.
 marimo_game_test(IncompleteAssetFolderNamesTheFirstMissingFile "ARGS=--headless|--frames|1"
   "SET_ENV=MARIMO_ASSETS=${CMAKE_SOURCE_DIR}/assets/fonts" EXPECT_CODE=2
-  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/[a-z_]+\\.json is missing"
+  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/[a-z_]+[.]json is missing"
   STDERR_LINES=1)
 # --assets wins over MARIMO_ASSETS.
 marimo_game_test(AssetsOptionWinsOverTheEnvironment
