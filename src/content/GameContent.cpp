@@ -74,22 +74,26 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
 
     c->play = PlaySceneData::Read(Section(root, "play.json", "play"));
     c->squad = SquadData::LoadFile(root + "/data/squad.json", combatRefs);
-    SquadVisuals squadLook;
+    SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods);
     auto play = std::make_shared<const PlaySceneData>(c->play);
-    squadLook.cursorMarker = [play](World& w, GameObject& marker) {
-        // The cursor ring on the ground, and the camp's circle under it.
-        GameObject& camp = w.CreateObject("CampMarker", &marker.transform());
-        camp.transform().SetLocalScale(glm::vec3(play->campScale));
-        auto& campSr = camp.AddComponent<SpriteRenderer>();
-        campSr.SetSprite(SpriteLibrary::Get(play->campSprite));
-        campSr.SetColor({1, 1, 1, 0.6f});
-        campSr.SetSortingOrder(-55);
-        marker.transform().SetLocalScale(glm::vec3(play->cursorScale));
-        auto& sr = marker.AddComponent<SpriteRenderer>();
-        sr.SetSprite(SpriteLibrary::Get(play->cursorSprite));
-        sr.SetSortingOrder(-54);
-    };
-    SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods, squadLook);
+    world.DecorateTemplate(SquadTemplates::PLAYER_CURSOR, [play](GameObject& cursor) {
+        World& w = cursor.GetWorld();
+        for (Transform* child : cursor.transform().Children()) {
+            GameObject& marker = child->gameObject();
+            if (marker.Name() != "CursorVisualizer") continue;
+            // The cursor ring on the ground, and the camp's circle under it.
+            GameObject& camp = w.CreateObject("CampMarker", &marker.transform());
+            camp.transform().SetLocalScale(glm::vec3(play->campScale / play->cursorScale));
+            auto& campSr = camp.AddComponent<SpriteRenderer>();
+            campSr.SetSprite(SpriteLibrary::Get(play->campSprite));
+            campSr.SetColor({1, 1, 1, 0.6f});
+            campSr.SetSortingOrder(-55);
+            marker.transform().SetLocalScale(glm::vec3(play->cursorScale));
+            auto& sr = marker.AddComponent<SpriteRenderer>();
+            sr.SetSprite(SpriteLibrary::Get(play->cursorSprite));
+            sr.SetSortingOrder(-54);
+        }
+    });
     for (size_t i = 0; i < c->play.startingSquad.size(); ++i)
         if (!c->squad.FindKind(c->play.startingSquad[i]))
             Section(root, "play.json", "play")
