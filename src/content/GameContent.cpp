@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "audio/AudioObject.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "combat/CombatDataRefs.h"
@@ -16,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo {
@@ -37,7 +39,7 @@ DataNode Section(const std::string& root, const std::string& file, const char* n
 
 PlaySceneData PlaySceneData::Read(const DataNode& n) {
     n.CheckFields({"startingSquad", "startingRadius", "cursorStart", "cursorSprite", "cursorScale", "campSprite",
-                   "campScale", "hudSortingOrder", "playMusic", "cameraTilt", "cameraSize", "cameraDistance"});
+                   "campScale", "hudSortingOrder", "cameraTilt", "cameraSize", "cameraDistance", "buttonSound"});
     PlaySceneData d;
     for (const DataNode& k : n.Child("startingSquad").Elements()) {
         auto name = k.As<std::string>();
@@ -52,7 +54,7 @@ PlaySceneData PlaySceneData::Read(const DataNode& n) {
     d.campSprite = ReadName(n, "campSprite");
     d.campScale = ReadFloatIn(n, "campScale", 0.05f, 50.0f);
     d.hudSortingOrder = ReadIntIn(n, "hudSortingOrder", -1000, 1000);
-    d.playMusic = ReadName(n, "playMusic");
+    d.buttonSound = ReadName(n, "buttonSound");
     d.cameraTilt = ReadFloatIn(n, "cameraTilt", -89.0f, 0.0f);
     d.cameraSize = ReadFloatIn(n, "cameraSize", 0.5f, 100.0f);
     d.cameraDistance = ReadFloatIn(n, "cameraDistance", 1.0f, 1000.0f);
@@ -134,8 +136,12 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
     c->pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
     c->title = TitleSceneData::Read(Section(root, "title.json", "title"));
-    if (!c->cues.Find(c->play.playMusic))
-        Section(root, "play.json", "play").Child("playMusic").Fail("no sound cue named \"" + c->play.playMusic + "\"");
+
+    auto press = c->cues.Find(c->play.buttonSound);
+    if (!press)
+        Section(root, "play.json", "play").Child("buttonSound").Fail("no sound cue named \"" + c->play.buttonSound + "\"");
+    // Every press of every screen button sounds the same.
+    Button::AnyClick().Subscribe([press](Button&) { press->Play(); });
 
     world.RunLoadChecks();
     return c;

@@ -43,7 +43,7 @@ struct PlaySceneData {
     float cursorScale = 1.0f, campScale = 1.0f;
     int hudSortingOrder = 0;
     float cameraTilt = -35.0f, cameraSize = 5.0f, cameraDistance = 20.0f;
-    std::string playMusic;
+    std::string buttonSound;  // the cue every button press plays
 
     static PlaySceneData Read(const DataNode& node);
 };
