@@ -43,6 +43,17 @@ void AddOptions(CLI::App& app, Options& o) {
                    "else the build tree's copy)")
         ->check(NotEmpty("a folder"))
         ->type_name("DIR");
+    app.add_flag("--dev", o.dev, "Development run: analytics events go to the log only");
+    app.add_option("--analytics-url", o.analyticsUrl, "Deliver analytics events to this OTLP/HTTP endpoint")
+        ->check(NotEmpty("a URL"))
+        ->type_name("URL");
+    app.add_option("--report-url", o.reportUrl, "Send crash reports to this endpoint")
+        ->check(NotEmpty("a URL"))
+        ->type_name("URL");
+    app.add_option("--scene", o.scene, "Start in this scene (Title, MainScene) instead of booting")
+        ->check(NotEmpty("a scene name"))
+        ->type_name("NAME");
+    app.add_flag("--showcase", o.showcase, "Show the art showcase scene instead of the game");
 }
 
 std::string OneLine(std::string text) {

@@ -15,6 +15,11 @@ struct Options {
     std::optional<uint64_t> frames; // --frames N; unset: headless default, or until closed
     std::string screenshot;         // --screenshot FILE; empty: none
     std::string assets;             // --assets DIR; empty: found by AssetRoot
+    bool dev = false;               // --dev: a development run (analytics events only logged)
+    std::string analyticsUrl;       // --analytics-url URL: OTLP/HTTP endpoint for analytics
+    std::string reportUrl;          // --report-url URL: crash report endpoint
+    std::string scene;              // --scene NAME: start in that scene instead of booting
+    bool showcase = false;          // --showcase: the art showcase instead of the game
 };
 
 // Reads argv into `options`. Returns the exit code to stop with: 0 after --help (printed on

@@ -17,7 +17,9 @@
 #include "AssetManifest.h"
 #include "Options.h"
 #include "combat/MainThreadDispatcher.h"
+#include "content/GameContent.h"
 #include "content/ShowcaseScene.h"
+#include "flow/FlowHost.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
 #include "platform/backend/HeadlessDriver.h"
@@ -67,6 +69,8 @@ int Run(marimo::Options options) {
     if (const char* env = std::getenv("MARIMO_HEADLESS"); env && std::strcmp(env, "1") == 0) options.headless = true;
     const bool screenshot = !options.screenshot.empty();
 
+    // Outlives the world: the scenes and templates read it.
+    std::shared_ptr<marimo::GameContent> content;
     marimo::World world;
     std::unique_ptr<marimo::SdlBackend> backend;
     bool headless = options.headless;
@@ -91,8 +95,18 @@ int Run(marimo::Options options) {
     marimo::MainThreadDispatcher::Install(world);
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
-    marimo::ShowcaseScene::Register(world);
-    world.LoadScene(marimo::ShowcaseScene::NAME);
+    // Every data file is read (strictly) before the first frame: a broken one stops here.
+    if (options.showcase) {
+        marimo::ShowcaseScene::Register(world);
+        world.LoadScene(marimo::ShowcaseScene::NAME);
+    } else {
+        content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
+        marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, content->flow);
+        content->RegisterScenes(world);
+        if (!options.scene.empty() && !world.HasScene(options.scene))
+            throw UserError("--scene: no scene named '" + options.scene + "'");
+        world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
+    }
 
     // A screenshot is of a drawn frame, so a screenshot run runs at least one.
     uint64_t ran = 0;

@@ -74,9 +74,10 @@ TEST_F(MagtonLeapActionTest, TakeOffFlightLandingAndHandBack) {
     EXPECT_EQ(m._flipBase->transform().LocalScale(), glm::vec3(1, 1, 1));
     const glm::vec3 landing = MagtonLeapAction::LandingPoint(before, enemy.transform().Position(), -0.5f);
 
-    // Mid-flight the visual is lifted by the curve (1 at the middle, times the height 2).
+    // Mid-flight the visual is lifted by the curve (1 at the middle, times the height 2), up out
+    // of the ground, toward the camera.
     world.StepSeconds(0.25f);
-    EXPECT_NEAR(glm::distance(Visual(m).transform().LocalPosition(), HeightOffset(2.0f)), 0.0f, 0.15f);
+    EXPECT_NEAR(HeightOf(Visual(m).transform().LocalPosition()), 2.0f, 0.15f);
     EXPECT_TRUE(AllNone(m));
 
     // Landed: colliders back, the trail off, still held for the pause after landing.

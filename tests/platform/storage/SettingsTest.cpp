@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/storage/TempDataDir.h"
+#include "platform/testing/TestWorld.h"
 
 namespace marimo {
 namespace {
@@ -202,6 +203,7 @@ TEST_F(StoredSettingsTest, AFolderThatCannotBeMadeGivesMemoryOnlySettings) {
 }
 
 TEST_F(StoredSettingsTest, SharedSettingsLiveInTheDataFolder) {
+    TestWorld world;  // the shared settings are opened once per application start
     Settings& shared = Settings::Shared();
     EXPECT_EQ(&shared, &Settings::Shared());
     EXPECT_EQ(shared.FilePath(), dir_ / "settings.json");
