@@ -15,15 +15,24 @@ namespace {
 
 class SquadTemplatesTest : public SquadTest {};
 
-TEST_F(SquadTemplatesTest, TheTreesAreWired) {
-    Register();
+TEST_F(SquadTemplatesTest, AMarimoTreeIsWiredAndTheSceneAddsItsVisuals) {
+    std::vector<std::string> decorated;
+    SquadVisuals visuals;
+    visuals.marimo = [&](World& w, GameObject& root, const std::string& kind) {
+        decorated.push_back(kind);
+        Transform* body = root.transform().GetChild(0);
+        w.CreateObject("sprite", body).AddComponent<SpriteRenderer>();
+    };
+    visuals.cursorMarker = [&](World&, GameObject& marker) { marker.AddComponent<SpriteRenderer>(); };
+    SquadTemplates::Register(world, data, {walkerKind}, {punch}, visuals);
 
     GameObject& o = world.Instantiate("leaper");
     auto& m = *o.GetComponent<MarimoActor>();
+    EXPECT_EQ(decorated, std::vector<std::string>{"leaper"});
     EXPECT_EQ(m.basicData, walkerKind);
     EXPECT_EQ(m.Team(), Team::Player);
     EXPECT_EQ(m._flipBase->Name(), "Body");
-    EXPECT_EQ(m._flipBase->transform().GetChild(0)->gameObject().Name(), "Visual");
+    EXPECT_NE(m._flipBase->GetComponentInChildren<SpriteRenderer>(), nullptr);
     EXPECT_FALSE(m._buffObject->ActiveSelf());
     ASSERT_NE(m.Attackable(), nullptr);
     EXPECT_EQ(m.Attackable()->Method(), punch.get());
@@ -49,7 +58,7 @@ TEST_F(SquadTemplatesTest, TheTreesAreWired) {
     GameObject& c = world.Instantiate(SquadTemplates::PLAYER_CURSOR);
     auto& cursor = *c.GetComponent<PlayerCursor>();
     EXPECT_EQ(cursor.EnemyFinder()->EnemyFindRange()->range, 8.0f);
-    EXPECT_EQ(cursor._cursorVisualizer->Name(), "CursorVisualizer");
+    EXPECT_NE(cursor._cursorVisualizer->GetComponent<SpriteRenderer>(), nullptr);
     EXPECT_EQ(c.GetComponentInChildren<AreaGroup>()->AreaList().size(), 8u);
     EXPECT_EQ(
         world.Instantiate(SquadTemplates::CAMERA_RIG).GetComponent<CameraPositioner>()->_moveDampingFactor,
