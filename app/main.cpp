@@ -44,8 +44,11 @@ std::string FindAssets(const marimo::Options& options) {
         throw UserError(e.what());
     }
     std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec))
-        throw UserError("asset folder '" + root + "' does not exist (it should hold " + marimo::AssetManifest()[0] + ", ...)");
+    if (!std::filesystem::is_directory(root, ec)) {
+        auto files = marimo::AssetManifest();
+        throw UserError("asset folder '" + root + "' does not exist" +
+                        (files.empty() ? std::string() : std::string(" (it should hold ") + files[0] + ", ...)"));
+    }
     std::string missing = marimo::AssetRoot::FirstMissing(root, marimo::AssetManifest());
     if (!missing.empty()) throw UserError("asset folder '" + root + "' is incomplete: " + missing + " is missing");
     return root;

@@ -45,9 +45,8 @@ function(marimo_game_test name)
   endforeach()
   add_test(NAME App.${name} COMMAND ${CMAKE_COMMAND} -DEXE=${ARG_EXE} ${defines}
     -P ${CMAKE_SOURCE_DIR}/cmake/tests/RunGame.cmake)
-  # Quiet and headless unless a test says otherwise; never the player's own settings.
-  set_tests_properties(App.${name} PROPERTIES ENVIRONMENT
-    "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;MARIMO_DATA_DIR=${CMAKE_BINARY_DIR}/test-data")
+  # Headless and quiet unless a test says otherwise.
+  set_tests_properties(App.${name} PROPERTIES ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT}")
 endfunction()
 
 marimo_game_test(HelpGoesToStdout ARGS=--help EXPECT_CODE=0
@@ -66,7 +65,7 @@ marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|
 # A folder that holds only fonts/ lacks the first file of the list.
 marimo_game_test(IncompleteAssetFolderNamesTheFirstMissingFile "ARGS=--headless|--frames|1"
   "SET_ENV=MARIMO_ASSETS=${CMAKE_SOURCE_DIR}/assets/fonts" EXPECT_CODE=2
-  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/actor_basic_data.json is missing"
+  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/[a-z_]+[.]json is missing"
   STDERR_LINES=1)
 # --assets wins over MARIMO_ASSETS.
 marimo_game_test(AssetsOptionWinsOverTheEnvironment

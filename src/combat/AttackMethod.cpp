@@ -7,6 +7,7 @@
 #include "combat/Damage.h"
 #include "combat/Projectile.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/TemplateData.h"
 #include "platform/core/Log.h"
 
 namespace marimo {
@@ -42,12 +43,11 @@ void AttackMethod::Attack(const Ref<Actor>& self, const Ref<Actor>& target) cons
 
 namespace {
 
-Template ReadTemplate(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
-    if (!node.Has(field)) return {};
-    DataNode value = node.Child(field);
-    Template t{value.As<std::string>()};
-    if (t.name.empty()) value.Fail("a template name must not be empty");
-    if (refs.templateExists && !refs.templateExists(t.name)) value.Fail("no template named \"" + t.name + "\"");
+// Checked against the world's templates (see TemplateData.h); a lookup in refs checks at once.
+Template ReadPrefab(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
+    Template t = ReadOptionalTemplate(node, field);
+    if (t.IsSet() && refs.templateExists && !refs.templateExists(t.name))
+        node.Child(field).Fail("no template named \"" + t.name + "\"");
     return t;
 }
 
@@ -67,8 +67,8 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     method->name = name;
     method->cooltime = ReadNonNegative(node, "cooltime");
     method->postDelay = ReadNonNegative(node, "postDelay");
-    method->projectilePrefab = ReadTemplate(node, "projectilePrefab", refs);
-    method->gerenicPrefab = ReadTemplate(node, "gerenicPrefab", refs);
+    method->projectilePrefab = ReadPrefab(node, "projectilePrefab", refs);
+    method->gerenicPrefab = ReadPrefab(node, "gerenicPrefab", refs);
     method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
     if (node.Has("sfx")) {
         DataNode value = node.Child("sfx");

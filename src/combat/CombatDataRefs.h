@@ -1,6 +1,7 @@
 #pragma once
 // How combat data files resolve their references to other assets while loading. Each lookup is
-// optional: without one, the names are kept unchecked (tools, tests without sound).
+// optional: without one, cue names are kept unchecked (tools, tests without sound); template
+// names are still checked against the world's templates when a world exists.
 
 #include <functional>
 #include <memory>
@@ -14,7 +15,8 @@ class SoundCueLibrary;
 struct CombatDataRefs {
     // The sound cue of that name, or null when there is none (a dangling reference).
     std::function<std::shared_ptr<AudioObject>(const std::string& name)> soundCue;
-    // Whether a template of that name is registered.
+    // Whether a template of that name is registered: a check at once, on top of the world's
+    // own (see platform/assets/TemplateData.h), for tools that load data with no world.
     std::function<bool(const std::string& name)> templateExists;
 
     // Cue names resolve to the game's sound cues, so the loaded kinds and attack methods play

@@ -17,6 +17,8 @@ namespace marimo {
 
 namespace {
 glm::vec2 XY(const glm::vec3& v) { return {v.x, v.y}; }
+// Where a lifted point is drawn, as the facing sees it: its height shown as a rise on the screen.
+glm::vec2 Drawn(const glm::vec3& v) { return {v.x, v.y + HeightOf(v)}; }
 }  // namespace
 
 void HomingProjectile::ReceiveDamageTo(marimo::Damage& damage, Actor* actor) { damage.ReceiveTo(actor); }
@@ -46,7 +48,7 @@ void HomingProjectile::Start() {
     }
     destination = XY(Damage()->EndPosition());
     // Facing starts from where the shot is drawn, not from the world origin.
-    lastPosition = _heightBase ? XY(_heightBase->transform().Position()) : XY(transform().Position());
+    lastPosition = _heightBase ? Drawn(_heightBase->transform().Position()) : XY(transform().Position());
 }
 
 void HomingProjectile::Update() {
@@ -67,6 +69,8 @@ void HomingProjectile::Update() {
     const float progress = Progress01();
     if (GameObject* rotateBase = _rotateBase.Get()) {
         glm::vec2 drawn = XY(transform().Position());
+        // The height is drawn as a rise on the screen (a tilted camera shows it so), so the
+        // facing counts it as screen-up: along +y on the ground.
         if (_heightBase) drawn.y += _heightPerProgress01.Evaluate(progress);
         const glm::vec2 facing = drawn - lastPosition;
         if (glm::dot(facing, facing) > 0.0f) {
@@ -76,8 +80,8 @@ void HomingProjectile::Update() {
         }
     }
     if (GameObject* heightBase = _heightBase.Get()) {
-        heightBase->transform().SetLocalPosition(glm::vec3(0.0f, _heightPerProgress01.Evaluate(progress), 0.0f));
-        lastPosition = XY(heightBase->transform().Position());
+        heightBase->transform().SetLocalPosition(HeightOffset(_heightPerProgress01.Evaluate(progress)));
+        lastPosition = Drawn(heightBase->transform().Position());
     } else {
         lastPosition = XY(transform().Position());
     }

@@ -21,7 +21,8 @@ public:
     float _speed = 0.0f;               // world units per second
     Ref<GameObject> _rotateBase;       // optional child turned to face the flight
     Ref<GameObject> _heightBase;       // optional child lifted to draw the arc
-    Curve _heightPerProgress01;        // arc height (world units) against progress
+    Curve _heightPerProgress01;        // arc height above the ground (world units, positive up)
+                                       // against progress; see HeightOffset in Transform.h
     Ref<TrailRenderer> trail;          // optional; left behind on arrival
 
     // The hit on arrival; the base delivers `damage` to `actor`.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavFootprint.h"
@@ -15,30 +16,8 @@ namespace marimo {
 
 namespace {
 
-glm::vec2 Vec2(const DataNode& n, std::string_view key) {
-    DataNode v = n.Child(key);
-    if (!v.IsArray() || v.Size() != 2) v.Fail("expected [x, y]");
-    glm::vec2 out{v.Index(0).As<float>(), v.Index(1).As<float>()};
-    if (!std::isfinite(out.x) || !std::isfinite(out.y)) v.Fail("must be finite");
-    return out;
-}
 
-float Ranged(const DataNode& n, std::string_view key, float lo, float hi) {
-    float v = n.Get<float>(key);
-    if (!(v >= lo && v <= hi)) n.Child(key).Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-    return v;
-}
 
-Color ReadColor(const DataNode& n, std::string_view key) {
-    DataNode v = n.Child(key);
-    if (!v.IsArray() || v.Size() != 4) v.Fail("expected [r, g, b, a]");
-    float c[4];
-    for (size_t i = 0; i < 4; ++i) {
-        c[i] = v.Index(i).As<float>();
-        if (!(c[i] >= 0.0f && c[i] <= 1.0f)) v.Index(i).Fail("a colour channel is between 0 and 1");
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
 
 std::vector<BattlefieldData::Prop> ReadProps(const DataNode& list, bool obstacle, const BattlefieldData& d) {
     std::vector<BattlefieldData::Prop> out;
@@ -50,13 +29,13 @@ std::vector<BattlefieldData::Prop> ReadProps(const DataNode& list, bool obstacle
         BattlefieldData::Prop p;
         p.sprite = e.Get<std::string>("sprite");
         if (p.sprite.empty()) e.Child("sprite").Fail("must name a sprite");
-        p.position = Vec2(e, "position");
+        p.position = ReadVec2(e, "position");
         glm::vec2 rel = p.position - d.center;
         if (std::abs(rel.x) > d.size.x * 0.5f || std::abs(rel.y) > d.size.y * 0.5f)
             e.Child("position").Fail("lies outside the battlefield");
-        p.scale = Ranged(e, "scale", 0.05f, 20.0f);
+        p.scale = ReadFloatIn(e, "scale", 0.05f, 20.0f);
         if (obstacle) {
-            p.footprintRadius = Ranged(e, "footprintRadius", 0.05f, 10.0f);
+            p.footprintRadius = ReadFloatIn(e, "footprintRadius", 0.05f, 10.0f);
             if (glm::length(rel) < p.footprintRadius + 3.0f)
                 e.Child("position").Fail("an obstacle must keep 3 units clear of the centre, where the squad starts");
         }
@@ -71,21 +50,21 @@ BattlefieldData BattlefieldData::Read(const DataNode& n) {
     n.CheckFields({"center", "size", "groundSprite", "groundTileSize", "groundSortingOrder", "backgroundColor", "nav",
                    "obstacles", "decorations"});
     BattlefieldData d;
-    d.center = Vec2(n, "center");
-    d.size = Vec2(n, "size");
+    d.center = ReadVec2(n, "center");
+    d.size = ReadVec2(n, "size");
     if (!(d.size.x >= 4.0f && d.size.y >= 4.0f && d.size.x <= 1000.0f && d.size.y <= 1000.0f))
         n.Child("size").Fail("each side must be between 4 and 1000");
     d.groundSprite = n.Get<std::string>("groundSprite");
-    d.groundTileSize = Ranged(n, "groundTileSize", 0.5f, 100.0f);
+    d.groundTileSize = ReadFloatIn(n, "groundTileSize", 0.5f, 100.0f);
     d.groundSortingOrder = n.Get<int>("groundSortingOrder");
     d.backgroundColor = ReadColor(n, "backgroundColor");
     DataNode nav = n.Child("nav");
     nav.CheckFields({"cellSize", "agentRadius", "maxAgents", "maxAgentRadius"});
-    d.nav.cellSize = Ranged(nav, "cellSize", 0.02f, 2.0f);
-    d.nav.agentRadius = Ranged(nav, "agentRadius", 0.0f, 5.0f);
+    d.nav.cellSize = ReadFloatIn(nav, "cellSize", 0.02f, 2.0f);
+    d.nav.agentRadius = ReadFloatIn(nav, "agentRadius", 0.0f, 5.0f);
     d.nav.maxAgents = nav.Get<int>("maxAgents");
     if (d.nav.maxAgents < 1 || d.nav.maxAgents > 4096) nav.Child("maxAgents").Fail("must be between 1 and 4096");
-    d.nav.maxAgentRadius = Ranged(nav, "maxAgentRadius", 0.05f, 10.0f);
+    d.nav.maxAgentRadius = ReadFloatIn(nav, "maxAgentRadius", 0.05f, 10.0f);
     d.obstacles = ReadProps(n.Child("obstacles"), true, d);
     d.decorations = ReadProps(n.Child("decorations"), false, d);
     return d;

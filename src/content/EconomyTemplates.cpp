@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "combat/Range.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldCollectObject.h"
@@ -27,6 +25,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "presentation/BillboardBase.h"
 #include "presentation/CounterText.h"
 #include "presentation/UISpaceCoordinator.h"
 #include "presentation/UITotemNavigator.h"
@@ -35,8 +34,6 @@ namespace marimo {
 
 namespace {
 
-// The world camera's tilt: standing sprites turn to face it.
-constexpr float TILT = -35.0f;
 constexpr int ORDER_SHADOW = -50;
 constexpr int ORDER_RING = -60;
 constexpr int ORDER_PIECE = 8;
@@ -44,8 +41,6 @@ constexpr glm::vec2 FEET{0.5f, 0.06f};
 constexpr glm::vec2 CENTRE{0.5f, 0.5f};
 constexpr float PEDESTAL_TOP = 0.42f;  // where the first totem stands, in the stack's units
 constexpr float RING_SPRITE_SIZE = 0.5f;  // world units of the ring sprite at scale 1
-
-glm::quat Standing() { return glm::angleAxis(glm::radians(TILT), glm::vec3(1, 0, 0)); }
 
 SpriteRenderer& AddSprite(GameObject& go, const std::string& sprite, glm::vec2 pivot, int order = 0) {
     auto& sr = go.AddComponent<SpriteRenderer>();
@@ -205,10 +200,11 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
     auto& shadowRenderer = AddSprite(shadow, "shadow", CENTRE, ORDER_SHADOW);
     shadowRenderer.SetColor({1, 1, 1, 0.45f});
     GameObject& body = world.CreateObject("Body", &root.transform());
-    body.transform().SetLocalRotation(Standing());
     AddSprite(body, "totem_base", FEET);
+    body.AddComponent<BillboardBase>();
+    // The stack faces the camera too, so its local up is the screen's up.
     GameObject& stack = world.CreateObject("Totems", &root.transform());
-    stack.transform().SetLocalRotation(Standing());
+    stack.AddComponent<BillboardBase>();
     GameObject& stackOrigin = world.CreateObject("Stack", &stack.transform());
     stackOrigin.transform().SetLocalPosition({0.0f, PEDESTAL_TOP, -0.01f});
 
@@ -269,8 +265,11 @@ EconomyManagers EconomyTemplates::BuildManagers(World& world, const EconomyData&
         return text;
     };
     Text& scoreText = topText("Score", {0, -40}, {0.5f, 1.0f}, 64);
+    scoreText.SetAlignment(Text::Anchor::UpperCenter);
     Text& goldText = topText("Gold", {120, -150}, {0.0f, 1.0f}, 56);
     Text& energyText = topText("Energy", {120, -240}, {0.0f, 1.0f}, 56);
+    goldText.SetAlignment(Text::Anchor::MiddleLeft);
+    energyText.SetAlignment(Text::Anchor::MiddleLeft);
     for (auto [icon, y] : {std::pair{"icon_gold", -150.0f}, std::pair{"icon_energy", -240.0f}}) {
         Image& image = UIFactory::CreateImage(hud.transform(), icon, icon, {}, {72, 72});
         image.Rect().SetAnchors({0, 1}, {0, 1});

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -25,23 +26,9 @@ static const ClassReset pauseMenuReset([] { PauseMenuAccess::Reset(); });
 
 namespace {
 
-glm::vec2 ReadVec2(const DataNode& node, std::string_view key) {
-    DataNode v = node.Child(key);
-    if (!v.IsArray() || v.Size() != 2) v.Fail("expected [x, y]");
-    return {v.Index(0).As<float>(), v.Index(1).As<float>()};
-}
 
-std::string ReadText(const DataNode& node, std::string_view key) {
-    auto s = node.Get<std::string>(key);
-    if (s.empty()) node.Child(key).Fail("must not be empty");
-    return s;
-}
 
-float ReadPositive(const DataNode& node, std::string_view key) {
-    float v = node.Get<float>(key);
-    if (!(v > 0.0f) || v > 10000.0f) node.Child(key).Fail("must be above 0 and at most 10000");
-    return v;
-}
+float ReadPositive(const DataNode& node, std::string_view key) { return ReadFloatIn(node, key, 1.0f, 10000.0f); }
 
 glm::vec2 ReadSize(const DataNode& node, std::string_view key) {
     glm::vec2 v = ReadVec2(node, key);
@@ -60,31 +47,31 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
     d.sortingOrder = n.Get<int>("sortingOrder");
-    d.panelSprite = ReadText(n, "panelSprite");
+    d.panelSprite = ReadName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize");
-    d.title = ReadText(n, "title");
+    d.title = ReadName(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
     d.buttonSize = ReadSize(n, "buttonSize");
     d.rowSpacing = ReadPositive(n, "rowSpacing");
-    d.resumeLabel = ReadText(n, "resumeLabel");
-    d.howToPlayLabel = ReadText(n, "howToPlayLabel");
-    d.restartLabel = ReadText(n, "restartLabel");
-    d.quitLabel = ReadText(n, "quitLabel");
-    d.musicLabel = ReadText(n, "musicLabel");
-    d.effectsLabel = ReadText(n, "effectsLabel");
-    d.onLabel = ReadText(n, "onLabel");
-    d.offLabel = ReadText(n, "offLabel");
-    d.settingsTitle = ReadText(n, "settingsTitle");
-    d.settingsButtonLabel = ReadText(n, "settingsButtonLabel");
-    d.backLabel = ReadText(n, "backLabel");
+    d.resumeLabel = ReadName(n, "resumeLabel");
+    d.howToPlayLabel = ReadName(n, "howToPlayLabel");
+    d.restartLabel = ReadName(n, "restartLabel");
+    d.quitLabel = ReadName(n, "quitLabel");
+    d.musicLabel = ReadName(n, "musicLabel");
+    d.effectsLabel = ReadName(n, "effectsLabel");
+    d.onLabel = ReadName(n, "onLabel");
+    d.offLabel = ReadName(n, "offLabel");
+    d.settingsTitle = ReadName(n, "settingsTitle");
+    d.settingsButtonLabel = ReadName(n, "settingsButtonLabel");
+    d.backLabel = ReadName(n, "backLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize");
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
-    d.pauseButtonSprite = ReadText(n, "pauseButtonSprite");
+    d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
     d.pauseButtonSize = ReadSize(n, "pauseButtonSize");
     d.pauseButtonPosition = ReadVec2(n, "pauseButtonPosition");
-    d.playSceneName = ReadText(n, "playSceneName");
-    d.titleSceneName = ReadText(n, "titleSceneName");
+    d.playSceneName = ReadName(n, "playSceneName");
+    d.titleSceneName = ReadName(n, "titleSceneName");
     return d;
 }
 

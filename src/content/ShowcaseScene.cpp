@@ -183,8 +183,8 @@ void ShowcaseScene::Build(World& world) {
         for (int i = 0; i < 3; ++i) {
             auto& block = world.CreateObject(blocks[i], &base.transform());
             block.transform().SetLocalRotation(Billboard());
-            // Stacked up out of the ground (-z), each a little nearer the viewer in draw order.
-            block.transform().SetLocalPosition(glm::vec3(0.0f, -0.02f * (i + 1), -0.55f - 0.62f * i));
+            // Stacked up out of the ground, each a little nearer the viewer in draw order.
+            block.transform().SetLocalPosition(glm::vec3(0.0f, -0.02f * (i + 1), 0.0f) + HeightOffset(0.55f + 0.62f * i));
             block.transform().SetLocalScale(glm::vec3(0.8f));
             AddSprite(block, blocks[i], FEET, 1 + i);
         }
@@ -252,7 +252,7 @@ void ShowcaseScene::Build(World& world) {
         hitAnimator.SetController(controller);
 
         auto& sparks = world.CreateObject("sparks", &hitFoe->transform());
-        sparks.transform().SetLocalPosition({0.0f, -0.1f, -0.6f});
+        sparks.transform().SetLocalPosition(glm::vec3(0.0f, -0.1f, 0.0f) + HeightOffset(0.6f));
         auto& ps = sparks.AddComponent<ParticleSystem>();
         ps.loop = true;
         ps.duration = 1.2f;  // in step with the flash

@@ -13,6 +13,7 @@
 //     Volume    trigger CircleCollider2D on "Interactor" and VolumeObject pushing the root
 //     LeapOutRange, LeapInRange   the leap band (leaping kinds only)
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ class AttackMethod;
 class GameObject;
 class World;
 struct SquadData;
+
+// What the scene adds to the logic trees: called inside the template's construction, so
+// components added here are set up before Awake like the rest. Either may be empty.
+struct SquadVisuals {
+    // `marimo` is the root; its "Body" and "Visual" nodes are there already.
+    std::function<void(World& world, GameObject& marimo, const std::string& kind)> marimo;
+    // The cursor's marker node ("CursorVisualizer").
+    std::function<void(World& world, GameObject& marker)> cursorMarker;
+};
 
 class SquadTemplates {
 public:
@@ -38,7 +48,8 @@ public:
     // file and path, and then nothing is registered. The data is copied.
     static void Register(World& world, const SquadData& data,
                          const std::vector<std::shared_ptr<ActorBasicData>>& basicData,
-                         const std::vector<std::shared_ptr<AttackMethod>>& attackMethods);
+                         const std::vector<std::shared_ptr<AttackMethod>>& attackMethods,
+                         SquadVisuals visuals = {});
 
     // Adds an ObstacleProjector with the data's values to a sprite object of the scene.
     static void AddObstacleProjector(GameObject& sprite, const SquadData& data);

@@ -9,6 +9,7 @@
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -29,37 +30,9 @@ namespace marimo {
 
 namespace {
 
-glm::vec2 Vec2(const DataNode& n, std::string_view key) {
-    DataNode v = n.Child(key);
-    if (!v.IsArray() || v.Size() != 2) v.Fail("expected [x, y]");
-    glm::vec2 out{v.Index(0).As<float>(), v.Index(1).As<float>()};
-    if (!std::isfinite(out.x) || !std::isfinite(out.y)) v.Fail("must be finite");
-    return out;
-}
 
-float Ranged(const DataNode& n, std::string_view key, float lo, float hi) {
-    float v = n.Get<float>(key);
-    if (!(v >= lo && v <= hi))
-        n.Child(key).Fail("must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-    return v;
-}
 
-Color ReadColor(const DataNode& n, std::string_view key) {
-    DataNode v = n.Child(key);
-    if (!v.IsArray() || v.Size() != 4) v.Fail("expected [r, g, b, a]");
-    float c[4];
-    for (size_t i = 0; i < 4; ++i) {
-        c[i] = v.Index(i).As<float>();
-        if (!(c[i] >= 0.0f && c[i] <= 1.0f)) v.Index(i).Fail("a colour channel is between 0 and 1");
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
 
-std::string NonEmpty(const DataNode& n, std::string_view key) {
-    auto s = n.Get<std::string>(key);
-    if (s.empty()) n.Child(key).Fail("must not be empty");
-    return s;
-}
 
 // A hop in place: up out of the ground (-z) and a squash on landing.
 std::shared_ptr<AnimatorController> HopController() {
@@ -85,17 +58,17 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
                    "bestFormat", "bestFontSize", "bestPosition", "highScoreKey"});
     TitleSceneData d;
     d.backgroundColor = ReadColor(n, "backgroundColor");
-    d.groundSprite = NonEmpty(n, "groundSprite");
-    d.groundTileSize = Ranged(n, "groundTileSize", 0.5f, 100.0f);
-    d.groundSize = Vec2(n, "groundSize");
+    d.groundSprite = ReadName(n, "groundSprite");
+    d.groundTileSize = ReadFloatIn(n, "groundTileSize", 0.5f, 100.0f);
+    d.groundSize = ReadVec2(n, "groundSize");
     if (!(d.groundSize.x > 0 && d.groundSize.y > 0 && d.groundSize.x <= 200 && d.groundSize.y <= 200))
         n.Child("groundSize").Fail("each side must be above 0 and at most 200");
-    d.cameraTilt = Ranged(n, "cameraTilt", -89.0f, 0.0f);
-    d.cameraSize = Ranged(n, "cameraSize", 0.5f, 100.0f);
+    d.cameraTilt = ReadFloatIn(n, "cameraTilt", -89.0f, 0.0f);
+    d.cameraSize = ReadFloatIn(n, "cameraSize", 0.5f, 100.0f);
     for (const DataNode& m : n.Child("squad").Elements()) {
         m.CheckFields({"sprite", "position", "scale", "hopDelay"});
-        d.squad.push_back({NonEmpty(m, "sprite"), Vec2(m, "position"), Ranged(m, "scale", 0.05f, 20.0f),
-                           Ranged(m, "hopDelay", 0.0f, 10.0f)});
+        d.squad.push_back({ReadName(m, "sprite"), ReadVec2(m, "position"), ReadFloatIn(m, "scale", 0.05f, 20.0f),
+                           ReadFloatIn(m, "hopDelay", 0.0f, 10.0f)});
     }
     for (const DataNode& line : n.Child("logoLines").Elements()) {
         auto text = line.As<std::string>();
@@ -103,27 +76,27 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
         d.logoLines.push_back(text);
     }
     if (d.logoLines.empty()) n.Child("logoLines").Fail("the logo needs at least one line");
-    d.logoFontSize = static_cast<int>(Ranged(n, "logoFontSize", 8, 600));
-    d.logoLineSpacing = Ranged(n, "logoLineSpacing", 0, 1000);
-    d.logoPosition = Vec2(n, "logoPosition");
+    d.logoFontSize = static_cast<int>(ReadFloatIn(n, "logoFontSize", 8, 600));
+    d.logoLineSpacing = ReadFloatIn(n, "logoLineSpacing", 0, 1000);
+    d.logoPosition = ReadVec2(n, "logoPosition");
     d.logoColor = ReadColor(n, "logoColor");
     d.logoOutlineColor = ReadColor(n, "logoOutlineColor");
-    d.logoOutline = Ranged(n, "logoOutline", 0, 40);
+    d.logoOutline = ReadFloatIn(n, "logoOutline", 0, 40);
     d.tagline = n.Get<std::string>("tagline");
-    d.taglineFontSize = static_cast<int>(Ranged(n, "taglineFontSize", 8, 300));
-    d.startLabel = NonEmpty(n, "startLabel");
-    d.startButtonSize = Vec2(n, "startButtonSize");
+    d.taglineFontSize = static_cast<int>(ReadFloatIn(n, "taglineFontSize", 8, 300));
+    d.startLabel = ReadName(n, "startLabel");
+    d.startButtonSize = ReadVec2(n, "startButtonSize");
     if (!(d.startButtonSize.x > 0 && d.startButtonSize.y > 0)) n.Child("startButtonSize").Fail("must be above 0");
-    d.startButtonPosition = Vec2(n, "startButtonPosition");
-    d.bestFormat = NonEmpty(n, "bestFormat");
+    d.startButtonPosition = ReadVec2(n, "startButtonPosition");
+    d.bestFormat = ReadName(n, "bestFormat");
     try {
         Format(d.bestFormat, {0});
     } catch (const std::invalid_argument& e) {
         n.Child("bestFormat").Fail(e.what());
     }
-    d.bestFontSize = static_cast<int>(Ranged(n, "bestFontSize", 8, 300));
-    d.bestPosition = Vec2(n, "bestPosition");
-    d.highScoreKey = NonEmpty(n, "highScoreKey");
+    d.bestFontSize = static_cast<int>(ReadFloatIn(n, "bestFontSize", 8, 300));
+    d.bestPosition = ReadVec2(n, "bestPosition");
+    d.highScoreKey = ReadName(n, "highScoreKey");
     return d;
 }
 

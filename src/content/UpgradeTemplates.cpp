@@ -25,6 +25,11 @@
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "audio/SoundCueLibrary.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "economy/LevelManager.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -34,7 +39,8 @@ namespace marimo {
 
 namespace {
 
-constexpr glm::vec2 ABILITY_CARD_SIZE{300.0f, 520.0f};
+constexpr glm::vec2 ABILITY_CARD_SIZE{240.0f, 480.0f};
+constexpr float ABILITY_CARD_SPACING = 20.0f;
 constexpr glm::vec2 BLESS_BUTTON_SIZE{200.0f, 200.0f};
 constexpr float BLESS_ROW_Y = -820.0f;
 constexpr float BLESS_ROW_SPACING = 230.0f;
@@ -114,6 +120,30 @@ GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data
 
 }  // namespace
 
+UpgradeDataRefs UpgradeTemplates::DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
+                                           const std::vector<std::shared_ptr<AttackMethod>>& methods,
+                                           const SoundCueLibrary* cues) {
+    UpgradeDataRefs refs;
+    refs.actorBasicData = [kinds](const std::string& name) -> std::shared_ptr<ActorBasicData> {
+        for (const auto& kind : kinds)
+            if (kind->Name() == name) return kind;
+        return nullptr;
+    };
+    refs.attackMethod = [methods](const std::string& name) -> std::shared_ptr<AttackMethod> {
+        for (const auto& method : methods)
+            if (method->name == name) return method;
+        return nullptr;
+    };
+    if (cues) {
+        auto library = std::make_shared<const SoundCueLibrary>(*cues);
+        refs.soundCue = [library](const std::string& name) { return library->Find(name); };
+    }
+    const World* w = &world;
+    refs.templateExists = [w](const std::string& name) { return IsEffectTemplate(name) || w->HasTemplate(name); };
+    refs.spriteExists = &UpgradeDataRefs::SpriteFileExists;
+    return refs;
+}
+
 void UpgradeTemplates::RegisterEffectTemplates(World& world, const AbilityLibrary& library) {
     world.RegisterTemplate(HEAL_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, HEAL_LOOK); });
     world.RegisterTemplate(BUFF_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, BUFF_LOOK); });
@@ -137,11 +167,11 @@ void UpgradeTemplates::RegisterAbilityButton(World& world) {
         Button& button = root.AddComponent<Button>();
         button.SetTargetGraphic(&card);
 
-        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 44, {0.0f, 200.0f}, {280.0f, 80.0f});
+        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 40, {0.0f, 185.0f}, {230.0f, 80.0f});
         title.SetBold(true);
-        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 40.0f}, {180.0f, 180.0f});
+        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 40.0f}, {160.0f, 160.0f});
         icon.SetRaycastTarget(false);
-        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 30, {0.0f, -150.0f}, {270.0f, 200.0f});
+        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 28, {0.0f, -140.0f}, {220.0f, 180.0f});
 
         AbilityButton& ability = root.AddComponentWith<AbilityButton>([&](AbilityButton& b) {
             b._title = &title;
@@ -169,9 +199,10 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     UIFactory::CreateText(panel.transform(), "Heading", "CHOOSE AN ABILITY", 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
         .SetBold(true);
 
-    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 560.0f});
+    // Four cards fit across the reference width.
+    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 520.0f});
     HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
-    row.spacing = 40.0f;
+    row.spacing = ABILITY_CARD_SPACING;
     row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
 
     return screen.gameObject().AddComponentWith<AbilitySelector>([&](AbilitySelector& s) {
@@ -231,6 +262,23 @@ std::vector<BlessButtonBase*> UpgradeTemplates::BuildBlessButtonRow(World& world
         out.push_back(&BuildBlessButton(world, canvasRoot, entries[i].blessing, entries[i].icon, position));
     }
     return out;
+}
+
+UpgradeTemplates::Screens UpgradeTemplates::BuildUpgradeScreens(World& world, Transform& canvasRoot,
+                                                                 const AbilityLibrary& abilities,
+                                                                 const BlessingLibrary& blessings) {
+    RegisterEffectTemplates(world, abilities);
+    Screens screens;
+    screens.blessButtons = BuildBlessButtonRow(world, canvasRoot, blessings);
+    screens.guide = &BuildGuideViewer(world, canvasRoot);
+    screens.selector = &BuildAbilitySelector(world, canvasRoot, abilities);
+    return screens;
+}
+
+void UpgradeTemplates::OpenOfferOnLevelUp(AbilitySelector& selector, LevelManager& level) {
+    level.OnChangeLevel.Subscribe(selector, [target = Ref<AbilitySelector>(selector)](int level0) {
+        if (AbilitySelector* s = target.Get(); s && level0 >= 1) s->ShowAbilities(level0);
+    });
 }
 
 std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {

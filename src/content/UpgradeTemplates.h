@@ -12,12 +12,17 @@
 namespace marimo {
 
 class AbilityLibrary;
+class ActorBasicData;
+class AttackMethod;
+class SoundCueLibrary;
+struct UpgradeDataRefs;
 class AbilitySelector;
 class AnimatorController;
 class BlessButtonBase;
 class BlessButtonInfo;
 class BlessingLibrary;
 class GuideViewer;
+class LevelManager;
 class Transform;
 class World;
 
@@ -28,6 +33,14 @@ public:
     static constexpr const char* BUFF_PARTICLE = "BuffParticle";
     static constexpr const char* SUMMON_PARTICLE = "SummonParticle";
     static constexpr const char* BUFF_TOTEM = "BuffTotem";
+
+    // How the ability and blessing files resolve their names in the game: unit kinds and
+    // attack methods from the loaded combat data, cues from the sound library (unchecked when
+    // null), templates registered in `world` or made by RegisterEffectTemplates, sprite files.
+    // The lists and the library are copied; `world` is read while loading, so load in its life.
+    static UpgradeDataRefs DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
+                                    const std::vector<std::shared_ptr<AttackMethod>>& methods,
+                                    const SoundCueLibrary* cues);
 
     // The world-side templates the effects create: the heal, buff and summon bursts (fired and
     // forgotten) and the placed attack-buff totem with the library's values.
@@ -53,6 +66,19 @@ public:
 
     // The guide panel above the blessing row, faded in by "show" and out by "hide".
     static GuideViewer& BuildGuideViewer(World& world, Transform& canvasRoot);
+    // Everything of the upgrades on the game screen, built under `canvasRoot` in drawing order
+    // (blessing row, guide, then the offer panel over all), with the effect templates registered.
+    struct Screens {
+        AbilitySelector* selector = nullptr;
+        std::vector<BlessButtonBase*> blessButtons;
+        GuideViewer* guide = nullptr;
+    };
+    static Screens BuildUpgradeScreens(World& world, Transform& canvasRoot, const AbilityLibrary& abilities,
+                                       const BlessingLibrary& blessings);
+    // The scene's binding of the offer: every level-up (level 1 and later) opens one. The level
+    // manager's first-frame report of level 0 opens nothing. The binding goes with the selector.
+    static void OpenOfferOnLevelUp(AbilitySelector& selector, LevelManager& level);
+
     // The panel's animation graph: states "Hidden" and "Shown", triggers "show" and "hide".
     static std::shared_ptr<const AnimatorController> GuideController();
 };

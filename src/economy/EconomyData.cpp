@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 
 namespace marimo {
 
@@ -39,32 +40,7 @@ int ReadInt(const DataNode& node, std::string_view field, int min, const char* r
     return value;
 }
 
-glm::vec2 ReadVec2(const DataNode& node) {
-    if (!node.IsArray() || node.Size() != 2) node.Fail("expected [x, y]");
-    glm::vec2 v{node.Index(0).As<float>(), node.Index(1).As<float>()};
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) node.Fail("must be finite");
-    return v;
-}
-
 }  // namespace
-
-Curve ReadCurve(const DataNode& node) {
-    if (!node.IsArray()) node.Fail("expected an array of curve keys, got " + node.TypeName());
-    std::vector<Keyframe> keys;
-    for (const DataNode& k : node.Elements()) {
-        if (!k.IsObject()) k.Fail("expected a curve key object, got " + k.TypeName());
-        k.CheckFields({"time", "value", "inTangent", "outTangent"});
-        Keyframe key{k.Get<float>("time"), k.Get<float>("value"), k.GetOr<float>("inTangent", 0.0f),
-                     k.GetOr<float>("outTangent", 0.0f)};
-        if (!std::isfinite(key.time)) k.Child("time").Fail("must be a finite number");
-        if (!std::isfinite(key.value)) k.Child("value").Fail("must be a finite number");
-        // Some curves are read by key index, so the file's order must be the time order.
-        if (!keys.empty() && !(key.time > keys.back().time))
-            k.Child("time").Fail("keys must be in rising time (the key before is at " + std::to_string(keys.back().time) + ")");
-        keys.push_back(key);
-    }
-    return Curve(std::move(keys));
-}
 
 EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
@@ -117,11 +93,11 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     data.totem.dropDuration = ReadFloat(totem, "dropDuration", 0.0f, false, "must be above 0 seconds");
 
     DataNode indicator = Section(root, "indicator", {"uiOffset"});
-    data.indicator.uiOffset = ReadVec2(indicator.Child("uiOffset"));
+    data.indicator.uiOffset = ReadVec2(indicator, "uiOffset");
 
     DataNode navigator = Section(root, "navigator", {"_borderSizeMin", "_borderSizeMax", "_opacityByDistance", "_scaleByDistance"});
-    data.navigator.borderSizeMin = ReadVec2(navigator.Child("_borderSizeMin"));
-    data.navigator.borderSizeMax = ReadVec2(navigator.Child("_borderSizeMax"));
+    data.navigator.borderSizeMin = ReadVec2(navigator, "_borderSizeMin");
+    data.navigator.borderSizeMax = ReadVec2(navigator, "_borderSizeMax");
     data.navigator.opacityByDistance = ReadCurve(navigator.Child("_opacityByDistance"));
     data.navigator.scaleByDistance = ReadCurve(navigator.Child("_scaleByDistance"));
     for (const char* field : {"_opacityByDistance", "_scaleByDistance"})

@@ -29,6 +29,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/CombatDataRefs.h"
+#include "platform/assets/CurveData.h"
 #include "platform/assets/DataNode.h"
 #include "platform/core/Curve.h"
 
@@ -88,8 +89,5 @@ struct EconomyData {
     static EconomyData FromData(const DataNode& root, const CombatDataRefs& refs = {});
     static EconomyData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
 };
-
-// A curve written as an array of keys in rising time.
-Curve ReadCurve(const DataNode& node);
 
 }  // namespace marimo

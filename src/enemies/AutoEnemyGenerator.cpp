@@ -14,7 +14,7 @@ void AutoEnemyGenerator::Awake() {
     area_ = SpawnArea(outRange, inRange);
     if (auto problem = area_.Problem())
         Log::Error(Format("Spawner '{0}' with outRange {1} and inRange {2}: {3}",
-                          {gameObject().Name(), outRange, inRange, std::string(*problem)}));
+                          {gameObject().Name(), outRange, inRange, *problem}));
 }
 
 void AutoEnemyGenerator::Start() { StartRoutine(MinionRoutine()); }

@@ -25,6 +25,8 @@ static const ClassReset enemyActorReset([] { EnemyActorStatics::Reset(); });
 float EnemyActor::EnemyHealthMultiplier() {
     LevelManager* level = LevelManager::Current();
     if (!level) return 1.0f;
+    // A curve with no keys reads 0, which would kill every enemy at birth: treat it as no scaling.
+    if (level->EnemyHealthIncreasePerLevel.Length() == 0) return 1.0f;
     return level->EnemyHealthIncreasePerLevel.Evaluate(static_cast<float>(level->Level0()));
 }
 

@@ -43,7 +43,8 @@ public:
 
     // Enabled enemies (alive or dying in the current frame).
     static int Count() { return count_; }
-    // The current level manager's EnemyHealthIncreasePerLevel at its Level0; 1 without one.
+    // The current level manager's EnemyHealthIncreasePerLevel at its Level0; 1 without one (or
+    // when its curve has no keys).
     static float EnemyHealthMultiplier();
 
     // Sets _flipBase's local scale to (flipSign, 1, 1).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Format.h"
 #include "platform/core/RandomSource.h"
 
 namespace marimo {
@@ -42,15 +43,17 @@ SpawnArea::SpawnArea(float outRange, float inRange) : outRange_(outRange), inRan
     drawBound_ = std::isfinite(bound) ? static_cast<int>(std::clamp(bound, 1.0, double(MAX_DRAWS))) : MAX_DRAWS;
 }
 
-std::optional<const char*> SpawnArea::Problem() const {
+std::optional<std::string> SpawnArea::Problem() const {
     if (!std::isfinite(outRange_) || !std::isfinite(inRange_)) return "the ring's radii must be finite";
     if (outRange_ < 0.0f || inRange_ < 0.0f) return "the ring's radii must not be negative";
     if (!(inRange_ > outRange_)) return "inRange (the outer radius) must be greater than outRange (the inner radius)";
     // Around the field's centre the farthest field point is a corner; nearer to any edge a
     // farther corner exists, so this is the one centre that decides.
-    if (double(outRange_) >= double(glm::length(FIELD_MAX)))
-        return "the ring lies wholly outside the battlefield around its centre (outRange must be below the centre's "
-               "distance to the corners, 56.64)";
+    const float toCorner = glm::length(FIELD_MAX);
+    if (outRange_ >= toCorner)
+        return Format("the ring lies wholly outside the battlefield around its centre (outRange must be below the "
+                      "centre's distance to the corners, {0:.2f})",
+                      {toCorner});
     return std::nullopt;
 }
 

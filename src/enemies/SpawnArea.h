@@ -9,6 +9,7 @@
 // million, and never above MAX_DRAWS. A plain value; main thread only (it draws from the given random source).
 
 #include <optional>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -36,7 +37,7 @@ public:
     // Why this ring cannot serve as a spawn ring, or empty when it can: a negative or non-finite
     // radius, inRange not above outRange, or a ring that misses the rectangle around some point
     // of it (outRange at or beyond the distance from the centre of the field to its corners).
-    std::optional<const char*> Problem() const;
+    std::optional<std::string> Problem() const;
 
     bool Fits(glm::vec2 point, glm::vec2 center) const;
     // Area of the ring's part inside the rectangle, for a ring around `center`.

@@ -36,7 +36,7 @@ SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& ref
     data.outRange = EnemyDataRead::Number(node, "outRange");
     if (auto problem = SpawnArea(data.outRange, data.inRange).Problem())
         node.Fail(Format("the spawn ring with outRange {0} and inRange {1} cannot serve: {2}",
-                         {data.outRange, data.inRange, std::string(*problem)}));
+                         {data.outRange, data.inRange, *problem}));
     data.minion = EnemyDataRead::TemplateName(node, "minion", refs);
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);

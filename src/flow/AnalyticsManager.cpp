@@ -72,8 +72,9 @@ void AnalyticsManager::Event(const std::string& str) {
     Log::Info(str);
     logged.Invoke(str);
     if (developmentRun || !World::Exists()) return;
+    // A world without a client (a test world, or a host that set none up, which Initialize
+    // reports as an error) keeps only the debug log line.
     if (auto* analytics = AnalyticsClient::Find(World::Current())) analytics->LogEvent(str);
-    else Log::Warning("[AnalyticsManager] no analytics client; \"" + str + "\" was only logged");
 }
 
 }  // namespace marimo

@@ -1,8 +1,7 @@
 #include "squad/AreaGroup.h"
 
-#include <stdexcept>
-
 #include <glm/glm.hpp>
+#include <stdexcept>
 
 #include "platform/core/ClassState.h"
 #include "platform/core/Format.h"
@@ -28,18 +27,23 @@ void AreaGroup::Awake() {
         GameObject& slot = world.Instantiate(areaPrefab, &transform());
         auto* area = slot.GetComponent<RentableArea>();
         if (!area)
-            throw std::invalid_argument("AreaGroup on '" + gameObject().Name() + "': template '" + areaPrefab.name +
-                                        "' has no RentableArea");
-        const glm::vec2 p = Random::InsideUnitCircle() * (static_cast<float>(i) / static_cast<float>(areaCount));
+            throw std::invalid_argument("AreaGroup on '" + gameObject().Name() + "': template '" +
+                                        areaPrefab.name + "' has no RentableArea");
+        const glm::vec2 p =
+            Random::InsideUnitCircle() * (static_cast<float>(i) / static_cast<float>(areaCount));
         slot.transform().SetLocalPosition({p.x, p.y, 0.0f});
         slot.SetName(Format("RentableArea {0}", {i + 1}));
         areaList_.emplace_back(area);
     }
 }
 
-void AreaGroup::OnEnable() { current_ = this; }
+void AreaGroup::OnEnable() {
+    current_ = this;
+}
 
-void AreaGroup::OnDisable() { current_.Reset(); }
+void AreaGroup::OnDisable() {
+    current_.Reset();
+}
 
 RentableArea* AreaGroup::FindNearestAvailableArea() const {
     RentableArea* best = nullptr;

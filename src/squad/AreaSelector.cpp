@@ -1,7 +1,6 @@
 #include "squad/AreaSelector.h"
 
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 #include "platform/core/GameObject.h"

@@ -15,9 +15,13 @@ struct CameraPositionerStatics {
 };
 static const ClassReset cameraPositionerReset([] { CameraPositionerStatics::Reset(); });
 
-void CameraPositioner::OnEnable() { current_ = this; }
+void CameraPositioner::OnEnable() {
+    current_ = this;
+}
 
-void CameraPositioner::OnDisable() { current_.Reset(); }
+void CameraPositioner::OnDisable() {
+    current_.Reset();
+}
 
 glm::vec3 CameraPositioner::GetAveragePosition() {
     glm::vec3 sum(0.0f);

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"
@@ -38,7 +39,8 @@ bool MagtonLeapAction::Action(MarimoActor& actor) {
     const Range* outRange = _targetOutRange.Get();
     const Range* inRange = _targetInRange.Get();
     if (!outRange || !inRange) {
-        Log::Error("MagtonLeapAction on '" + gameObject().Name() + "' has no leap band (_targetOutRange, _targetInRange)");
+        Log::Error("MagtonLeapAction on '" + gameObject().Name() +
+                   "' has no leap band (_targetOutRange, _targetInRange)");
         return false;
     }
     const glm::vec3 at = target->transform().Position();
@@ -92,7 +94,8 @@ Routine MagtonLeapAction::ActionInternal(Ref<MarimoActor> actor) {
     heightRoutine_.Stop();
     PlayParticleCurrentPosition(_leapBeginParticlePrefab);
     moveTween = Tweens::Move(marimo->transform(), landing, _leapDuration).SetEase(_leapMoveEase);
-    heightRoutine_ = StartRoutine(JumpZPositionRoutine(_zTransform, _jumpZPosCurve01, _leapDuration, _leapHeight));
+    heightRoutine_ =
+        StartRoutine(JumpZPositionRoutine(_zTransform, _jumpZPosCurve01, _leapDuration, _leapHeight));
     co_await Wait::Seconds(_leapDuration);
 
     // Landing.
@@ -119,7 +122,7 @@ Routine MagtonLeapAction::JumpZPositionRoutine(Ref<GameObject> targetTransform, 
     while (t < duration) {
         GameObject* node = targetTransform.Get();
         if (!node) co_return;
-        node->transform().SetLocalPosition({0.0f, 0.0f, curve01.Evaluate(t / duration) * zMultiplier});
+        node->transform().SetLocalPosition(HeightOffset(curve01.Evaluate(t / duration) * zMultiplier));
         co_await Wait::NextFrame();
         t += Time::DeltaTime();
     }

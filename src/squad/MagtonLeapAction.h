@@ -31,14 +31,14 @@ class TrailRenderer;
 class MagtonLeapAction : public MarimoActionHandler {
 public:
     // --- editor fields ---------------------------------------------------------------------
-    Ref<Animator> _actorMainAnimator;  // off during the leap
-    Ref<Animator> _animator;           // trigger "leap"; on only during the leap
+    Ref<Animator> _actorMainAnimator;                 // off during the leap
+    Ref<Animator> _animator;                          // trigger "leap"; on only during the leap
     std::vector<Ref<Collider2D>> _inactiveColliders;  // off during the flight
-    float _leapDuration = 0.0f;    // seconds of flight
-    float _leapPostDelay = 0.0f;   // seconds after landing before the hand-back
-    float _leapHeight = 0.0f;      // scale of the height curve
-    Template _leapBeginParticlePrefab;  // optional
-    Template _leapEndParticlePrefab;    // optional
+    float _leapDuration = 0.0f;                       // seconds of flight
+    float _leapPostDelay = 0.0f;                      // seconds after landing before the hand-back
+    float _leapHeight = 0.0f;                         // scale of the height curve
+    Template _leapBeginParticlePrefab;                // optional
+    Template _leapEndParticlePrefab;                  // optional
     std::string _leapMoveEase = "OutQuad";
     float _leapPositionOffset = 0.0f;  // landing distance beyond the target (negative: short of it)
     Ref<GameObject> _zTransform;       // the visual lifted along its local z
@@ -47,7 +47,7 @@ public:
     float _cooltime = 0.0f;            // seconds
     Curve _jumpZPosCurve01;            // height over 0..1 of the flight
     Ref<GaugeValue> hpGaugeController;
-    Ref<TrailRenderer> _weaponTrail;   // optional
+    Ref<TrailRenderer> _weaponTrail;            // optional
     std::shared_ptr<AudioObject> jumpStartSfx;  // optional
     std::shared_ptr<AudioObject> jumpEndSfx;    // optional
 

@@ -23,29 +23,40 @@ static const ClassReset marimoActorReset([] { MarimoActor::moveSpeedMultiplier =
 
 const char* ToString(ActionState state) {
     switch (state) {
-        case ActionState::None: return "None";
-        case ActionState::Rest: return "Rest";
-        case ActionState::Action: return "Action";
-        case ActionState::MoveForAction: return "MoveForAction";
+        case ActionState::None:
+            return "None";
+        case ActionState::Rest:
+            return "Rest";
+        case ActionState::Action:
+            return "Action";
+        case ActionState::MoveForAction:
+            return "MoveForAction";
     }
     return "?";
 }
 
 const char* ToString(PositioningState state) {
     switch (state) {
-        case PositioningState::None: return "None";
-        case PositioningState::InCamp: return "InCamp";
-        case PositioningState::NearTarget: return "NearTarget";
-        case PositioningState::StayPosition: return "StayPosition";
+        case PositioningState::None:
+            return "None";
+        case PositioningState::InCamp:
+            return "InCamp";
+        case PositioningState::NearTarget:
+            return "NearTarget";
+        case PositioningState::StayPosition:
+            return "StayPosition";
     }
     return "?";
 }
 
 const char* ToString(MoveState state) {
     switch (state) {
-        case MoveState::None: return "None";
-        case MoveState::Stop: return "Stop";
-        case MoveState::Moving: return "Moving";
+        case MoveState::None:
+            return "None";
+        case MoveState::Stop:
+            return "Stop";
+        case MoveState::Moving:
+            return "Moving";
     }
     return "?";
 }
@@ -57,9 +68,9 @@ MarimoActor::MarimoActor() {
     actionFsm_.Configure(ActionState::Action).EnterRoutine([this] { return Action_Enter(); });
     actionFsm_.Configure(ActionState::MoveForAction).Update([this] { MoveForAction_Update(); });
 
-    positioningFsm_.Configure(PositioningState::InCamp)
-        .Enter([this] { InCamp_Enter(); })
-        .FixedUpdate([this] { InCamp_FixedUpdate(); });
+    positioningFsm_.Configure(PositioningState::InCamp).Enter([this] { InCamp_Enter(); }).FixedUpdate([this] {
+        InCamp_FixedUpdate();
+    });
     positioningFsm_.Configure(PositioningState::NearTarget)
         .Enter([this] { NearTarget_Enter(); })
         .FixedUpdate([this] { NearTarget_FixedUpdate(); })
@@ -67,7 +78,9 @@ MarimoActor::MarimoActor() {
     positioningFsm_.Configure(PositioningState::StayPosition).Enter([this] { StayPosition_Enter(); });
 
     movingFsm_.Configure(MoveState::Stop).Enter([this] { Stop_Enter(); }).Update([this] { Stop_Update(); });
-    movingFsm_.Configure(MoveState::Moving).Enter([this] { Moving_Enter(); }).Update([this] { Moving_Update(); });
+    movingFsm_.Configure(MoveState::Moving).Enter([this] { Moving_Enter(); }).Update([this] {
+        Moving_Update();
+    });
 }
 
 MarimoActor::~MarimoActor() = default;
@@ -84,11 +97,17 @@ void MarimoActor::Start() {
     movingFsm_.ChangeState(MoveState::Stop);
 }
 
-void MarimoActor::SetEnemyFinder(marimo::EnemyFinder* finder) { enemyFinder_ = finder; }
+void MarimoActor::SetEnemyFinder(marimo::EnemyFinder* finder) {
+    enemyFinder_ = finder;
+}
 
-float MarimoActor::moveSpeed() const { return basicData ? basicData->MoveSpeed() : 0.0f; }
+float MarimoActor::moveSpeed() const {
+    return basicData ? basicData->MoveSpeed() : 0.0f;
+}
 
-float MarimoActor::MoveSpeedMultiplied() const { return moveSpeed() * moveSpeedMultiplier; }
+float MarimoActor::MoveSpeedMultiplied() const {
+    return moveSpeed() * moveSpeedMultiplier;
+}
 
 Actor* MarimoActor::NearestEnemy() const {
     const marimo::EnemyFinder* finder = enemyFinder_.Get();
@@ -129,7 +148,8 @@ Routine MarimoActor::Rest_Enter() {
     while (true) {
         if (Actor* enemy = NearestEnemy()) {
             // Held until this routine has ended.
-            actionFsm_.ChangeState(IsInAttackRange(*enemy) ? ActionState::Action : ActionState::MoveForAction);
+            actionFsm_.ChangeState(IsInAttackRange(*enemy) ? ActionState::Action
+                                                           : ActionState::MoveForAction);
             positioningFsm_.ChangeState(PositioningState::StayPosition);
             co_return;
         }
@@ -222,13 +242,17 @@ void MarimoActor::StayPosition_Enter() {
 
 // --- movement machine -----------------------------------------------------------------------
 
-void MarimoActor::Stop_Enter() { SetMovingFloat(0.0f); }
+void MarimoActor::Stop_Enter() {
+    SetMovingFloat(0.0f);
+}
 
 void MarimoActor::Stop_Update() {
     if (glm::length(DesiredVelocity()) > _moveVelocityThreshold) movingFsm_.ChangeState(MoveState::Moving);
 }
 
-void MarimoActor::Moving_Enter() { SetMovingFloat(1.0f); }
+void MarimoActor::Moving_Enter() {
+    SetMovingFloat(1.0f);
+}
 
 void MarimoActor::Moving_Update() {
     const glm::vec2 velocity = DesiredVelocity();
@@ -241,16 +265,22 @@ void MarimoActor::Moving_Update() {
 
 // --- buff -----------------------------------------------------------------------------------
 
-void MarimoActor::Buff(float duration) { StartRoutine(BuffRoutine(duration)); }
+void MarimoActor::Buff(float duration) {
+    StartRoutine(BuffRoutine(duration));
+}
 
 Routine MarimoActor::BuffRoutine(float duration) {
-    // Counts this buff while its routine lives, also when the routine is cut off with its
-    // object, so a later buff never ends early because of an earlier one.
+    // Counts this buff while its routine lives, so a later buff never ends early because of an
+    // earlier one. The last one to go also puts the cool-down speed back when it is cut off
+    // with its object (the timer outlives the marimo, so the guard holds its own handle).
     struct Running {
         std::shared_ptr<int> count;
-        explicit Running(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
-        ~Running() { --*count; }
-    } running(runningBuffs_);
+        Timer timer;
+        Running(std::shared_ptr<int> c, Timer t) : count(std::move(c)), timer(std::move(t)) { ++*count; }
+        ~Running() {
+            if (--*count == 0) timer.SetSpeed01(1.0f);
+        }
+    } running(runningBuffs_, ActionTimer());
     if (GameObject* marker = _buffObject.Get()) marker->SetActive(true);
     ActionTimer().SetSpeed01(2.0f);
     co_await Wait::Seconds(duration);

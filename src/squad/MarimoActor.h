@@ -11,12 +11,11 @@
 // Attackable with a Range, a GaugeValue for health. The enemy finder is the current cursor's,
 // taken on the first frame.
 
+#include <glm/glm.hpp>
 #include <memory>
 
-#include <glm/glm.hpp>
-
-#include "combat/Actor.h"
 #include "combat/ActionStateDisplayer.h"
+#include "combat/Actor.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/StateMachine.h"
@@ -45,13 +44,13 @@ public:
     ~MarimoActor() override;
 
     // --- editor fields ---------------------------------------------------------------------
-    Ref<Animator> _mainAnimator;                   // float "moving", trigger "attack"
-    Ref<GameObject> _flipBase;                     // mirrored horizontally to face left or right
-    float _moveVelocityThreshold = 0.0f;           // world units per second
-    Ref<Collider2D> _volumeObject;                 // separation trigger; off while closing in
-    Ref<GameObject> _buffObject;                   // shown while buffed
+    Ref<Animator> _mainAnimator;                     // float "moving", trigger "attack"
+    Ref<GameObject> _flipBase;                       // mirrored horizontally to face left or right
+    float _moveVelocityThreshold = 0.0f;             // world units per second
+    Ref<Collider2D> _volumeObject;                   // separation trigger; off while closing in
+    Ref<GameObject> _buffObject;                     // shown while buffed
     Ref<MarimoActionHandler> _specialActionHandler;  // optional
-    std::shared_ptr<AudioObject> _stepSound;       // optional
+    std::shared_ptr<AudioObject> _stepSound;         // optional
 
     // Squad-wide factor on walking speed (1 at start-up; the move-speed ability sets it). Read
     // only when Rest, InCamp or NearTarget is entered.

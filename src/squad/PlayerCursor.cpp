@@ -28,9 +28,13 @@ void PlayerCursor::Awake() {
     if (!enemyFinder) Log::Error("PlayerCursor '" + gameObject().Name() + "' has no EnemyFinder");
 }
 
-void PlayerCursor::OnEnable() { current_ = this; }
+void PlayerCursor::OnEnable() {
+    current_ = this;
+}
 
-void PlayerCursor::OnDisable() { current_.Reset(); }
+void PlayerCursor::OnDisable() {
+    current_.Reset();
+}
 
 void PlayerCursor::Start() {
     // The marker moves on its own from now on, so it can lag behind.

@@ -22,7 +22,7 @@ public:
     float cursorMoveSpeed = 0.0f;              // world units per second
     glm::vec2 boundHalfSize{0.0f};
     glm::vec2 boundOffset{0.0f};
-    Ref<GameObject> _cursorVisualizer;  // optional
+    Ref<GameObject> _cursorVisualizer;   // optional
     float _visualizerDampFactor = 0.0f;  // per second
 
     // The enabled cursor, or null.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/assets/DataFile.h"
+#include "platform/assets/TemplateData.h"
 #include "platform/core/Tween.h"
 
 namespace marimo {
@@ -45,6 +46,7 @@ Template ReadTemplate(const DataNode& node, std::string_view field, const Combat
     Template t{ReadName(node, field)};
     if (refs.templateExists && !refs.templateExists(t.name))
         node.Child(field).Fail("no template named \"" + t.name + "\"");
+    marimo::ReadTemplate(node.Child(field));  // and against the world's templates when data loading ends
     return t;
 }
 
@@ -90,9 +92,10 @@ Curve SquadData::CurveFromData(const DataNode& node) {
     return Curve(std::move(keys));
 }
 
-MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs) {
-    AnObject(node).CheckFields({"basicData", "attackMethod", "attackRange", "_moveVelocityThreshold", "agentRadius",
-                              "volumeRadius", "volumePower", "leap", "_stepSound"});
+MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& node,
+                                       const CombatDataRefs& refs) {
+    AnObject(node).CheckFields({"basicData", "attackMethod", "attackRange", "_moveVelocityThreshold",
+                                "agentRadius", "volumeRadius", "volumePower", "leap", "_stepSound"});
     MarimoKindData kind;
     kind.name = name;
     kind.file = node.File();
@@ -110,9 +113,10 @@ MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& 
 }
 
 LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs) {
-    AnObject(node).CheckFields({"_leapDuration", "_leapPostDelay", "_leapHeight", "_leapMoveEase", "_leapPositionOffset",
-                              "_targetOutRange", "_targetInRange", "_cooltime", "_jumpZPosCurve01",
-                              "_leapBeginParticlePrefab", "_leapEndParticlePrefab", "jumpStartSfx", "jumpEndSfx"});
+    AnObject(node).CheckFields({"_leapDuration", "_leapPostDelay", "_leapHeight", "_leapMoveEase",
+                                "_leapPositionOffset", "_targetOutRange", "_targetInRange", "_cooltime",
+                                "_jumpZPosCurve01", "_leapBeginParticlePrefab", "_leapEndParticlePrefab",
+                                "jumpStartSfx", "jumpEndSfx"});
     LeapData leap;
     leap.name = name;
     leap._leapDuration = ReadPositive(node, "_leapDuration");
@@ -128,7 +132,8 @@ LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, 
     leap._targetOutRange = ReadNonNegative(node, "_targetOutRange");
     leap._targetInRange = ReadPositive(node, "_targetInRange");
     if (!(leap._targetOutRange < leap._targetInRange))
-        node.Child("_targetInRange").Fail("must be larger than _targetOutRange, or no target can ever be leapt to");
+        node.Child("_targetInRange")
+            .Fail("must be larger than _targetOutRange, or no target can ever be leapt to");
     leap._cooltime = ReadNonNegative(node, "_cooltime");
     leap._jumpZPosCurve01 = CurveFromData(node.Child("_jumpZPosCurve01"));
     leap._leapBeginParticlePrefab = ReadTemplate(node, "_leapBeginParticlePrefab", refs);
@@ -139,7 +144,8 @@ LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, 
 }
 
 SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) {
-    AnObject(root).CheckFields({"marimoKinds", "leapActions", "camp", "cursor", "camera", "obstacleProjector"});
+    AnObject(root).CheckFields(
+        {"marimoKinds", "leapActions", "camp", "cursor", "camera", "obstacleProjector"});
     SquadData data;
 
     DataNode leaps = AnObject(root.Child("leapActions"));
@@ -159,13 +165,15 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
     if (data.camp.areaCount < 0) camp.Child("areaCount").Fail("must be 0 or more");
 
     DataNode cursor = AnObject(root.Child("cursor"));
-    cursor.CheckFields({"cursorMoveSpeed", "boundHalfSize", "boundOffset", "_visualizerDampFactor", "enemyFindRange"});
+    cursor.CheckFields(
+        {"cursorMoveSpeed", "boundHalfSize", "boundOffset", "_visualizerDampFactor", "enemyFindRange"});
     data.cursor.cursorMoveSpeed = ReadNonNegative(cursor, "cursorMoveSpeed");
     data.cursor.boundHalfSize = Vec2FromData(cursor.Child("boundHalfSize"));
     data.cursor.boundOffset = Vec2FromData(cursor.Child("boundOffset"));
     const glm::vec2 limit = data.cursor.boundHalfSize - data.cursor.boundOffset;
     if (limit.x < 0.0f || limit.y < 0.0f)
-        cursor.Child("boundOffset").Fail("must not exceed boundHalfSize on either axis (the bound would be empty)");
+        cursor.Child("boundOffset")
+            .Fail("must not exceed boundHalfSize on either axis (the bound would be empty)");
     data.cursor._visualizerDampFactor = ReadNonNegative(cursor, "_visualizerDampFactor");
     data.cursor.enemyFindRange = ReadPositive(cursor, "enemyFindRange");
 

@@ -19,11 +19,10 @@
 //     "camera": { "_moveDampingFactor": 3 },
 //     "obstacleProjector": { "_projectRadius": 1, "_centerOffset": [0, 0.5] } }
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "combat/CombatDataRefs.h"
 #include "platform/assets/DataNode.h"
@@ -104,8 +103,10 @@ struct SquadData {
     static SquadData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
 
     // Each reads one section (the node under its name), for tools and tests.
-    static MarimoKindData KindFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs = {});
-    static LeapData LeapFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs = {});
+    static MarimoKindData KindFromData(const std::string& name, const DataNode& node,
+                                       const CombatDataRefs& refs = {});
+    static LeapData LeapFromData(const std::string& name, const DataNode& node,
+                                 const CombatDataRefs& refs = {});
     static Curve CurveFromData(const DataNode& node);
     static glm::vec2 Vec2FromData(const DataNode& node);
 };

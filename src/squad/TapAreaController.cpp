@@ -33,6 +33,8 @@ void TapAreaController::Update() {
 
 // The area reports the release of a press cut off by disabling; a controller switched off
 // on its own just stops calling.
-void TapAreaController::OnDisable() { UpdateAction = nullptr; }
+void TapAreaController::OnDisable() {
+    UpdateAction = nullptr;
+}
 
 }  // namespace marimo

@@ -30,6 +30,8 @@ glm::vec2 VirtualJoystick::Axis() {
     return {Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
 }
 
-float VirtualJoystick::GetAxis(std::string_view key) { return Input::GetAxisRaw(key); }
+float VirtualJoystick::GetAxis(std::string_view key) {
+    return Input::GetAxisRaw(key);
+}
 
 }  // namespace marimo

@@ -4,9 +4,8 @@
 // Whenever the joystick is not held (it is always in the scene, but only shown under a finger)
 // the raw keyboard axes steer, unnormalised: a diagonal has length sqrt(2).
 
-#include <string_view>
-
 #include <glm/glm.hpp>
+#include <string_view>
 
 namespace marimo {
 

@@ -129,6 +129,26 @@ TEST(AttackMethodData, DefaultApproachFactorIsOne) {
     EXPECT_FALSE(methods[0]->ProjectilePrefab().IsSet());
 }
 
+// The game loads its data with a world, before its templates are all made: an unknown
+// projectile name stops start-up with file and path rather than failing at the first strike.
+TEST(AttackMethodData, AnUnknownProjectileStopsStartUpBeforeTheFirstScene) {
+    TestWorld world;
+    world.RegisterScene("Play", [](World&) {});
+    auto file = DataFile::Parse(
+        R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "projectilePrefab": "StraightShoot"}}})",
+        "attack_methods.json");
+    auto methods = AttackMethod::LoadAll(file.Root());
+    ASSERT_EQ(methods.size(), 1u);
+    world.RegisterTemplate("StraightShot", [](World& w) -> GameObject& { return w.CreateObject("shot"); });
+    try {
+        world.RunLoadChecks();
+        FAIL() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.File(), "attack_methods.json");
+        EXPECT_EQ(e.Where(), "$.attackMethods.jab.projectilePrefab");
+    }
+}
+
 struct BrokenCase {
     std::string name;
     std::string text;

@@ -114,7 +114,9 @@ TEST_F(HomingProjectileTest, ArcLiftsTheDrawnChildAndFacesItsDrawnDirection) {
         shot->_heightPerProgress01 = Curve({{0, 0, 4, 4}, {0.5f, 1, 0, 0}, {1, 0, -4, -4}});
     }
     world.StepSeconds(0.5f);  // a quarter of the way: climbing
-    EXPECT_GT(height->transform().LocalPosition().y, 0.3f);
+    EXPECT_GT(HeightOf(height->transform().LocalPosition()), 0.3f);  // lifted toward the camera
+    EXPECT_LT(height->transform().LocalPosition().z, 0.0f);
+    EXPECT_EQ(height->transform().LocalPosition().y, 0.0f);
     EXPECT_NEAR(shot->transform().Position().y, 0.0f, 1e-5f);  // the shot itself flies straight
     EXPECT_GT(rotate->transform().Up().x, 0.0f);
     EXPECT_GT(rotate->transform().Up().y, 0.0f);

@@ -114,6 +114,7 @@ TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        gold->SetGold(0);
         BaseParts p = MakeBase("Base", {5});
         GameObject* unit = nullptr;
         if (c.doing == Doing::NotAMarimo) {
@@ -128,6 +129,7 @@ TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) 
             if (c.doing == Doing::Fighting) m.SetEnemyFinder(&EnemyAt({12, 0, 0}));
             unit = &m.gameObject();
         }
+        world.StepFrames(3);  // the finder lists the enemy after a frame; until then the marimo rests
         gold->SetGold(4);
         world.StepSeconds(1.0f);
         if (auto* m = unit->GetComponent<MarimoActor>()) {
@@ -199,8 +201,8 @@ TEST_F(GoldCollectorTest, APieceArcsToASpotNearTheBaseWhateverTheMarimoDoes) {
     world.StepSeconds(kFlight * 0.5f);
     ASSERT_TRUE(piece);
     const glm::vec3 lifted = piece->zMoveTransform->transform().LocalPosition();
-    EXPECT_GT(lifted.z, 0.5f) << "lifted along the arc";
-    EXPECT_LE(lifted.z, 2.0f) << "never above the curve's top times zScale";
+    EXPECT_GT(HeightOf(lifted), 0.5f) << "lifted along the arc, toward the camera";
+    EXPECT_LE(HeightOf(lifted), 2.0f) << "never above the curve's top times zScale";
     EXPECT_FLOAT_EQ(piece->transform().Position().z, 0.0f) << "the piece itself stays on the ground";
     EXPECT_NE(piece->_rotationBase->transform().LocalRotation(), glm::quat(1, 0, 0, 0));
 

@@ -41,6 +41,7 @@ TEST(LevelManagerTest, PickupsRaiseTheLevelAtRunningTotals) {
         {"5th pickup reaches 1", {5, 12, 20}, 5, 1, 5, {1}},
         {"12th pickup reaches 2", {5, 12, 20}, 12, 2, 12, {1, 2}},
         {"20th pickup reaches the top", {5, 12, 20}, 20, 3, 20, {1, 2, 3}},
+        {"the 21st pickup changes nothing", {5, 12, 20}, 21, 3, 20, {1, 2, 3}},
         {"pickups past the top are not counted", {5, 12, 20}, 30, 3, 20, {1, 2, 3}},
         {"4.2 rounds up to 5", {4.2f}, 4, 0, 4, {}},
         {"4.2 is met at 5", {4.2f}, 5, 1, 5, {1}},

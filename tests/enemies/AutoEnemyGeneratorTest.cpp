@@ -163,6 +163,16 @@ TEST(SpawnAreaTest, ExpectedDrawsFollowTheRingsShareOfTheFieldAndBoundTheDraws) 
     EXPECT_NEAR(draws / 2000.0, field / ring, 0.6);
 }
 
+TEST(SpawnAreaTest, ARingJustShortOfTheCornersStillServesWithinTheDrawCap) {
+    // 56.61 is the distance from the field's centre to its corners.
+    SpawnArea thin(56.0f, 60.0f);
+    EXPECT_FALSE(thin.Problem());
+    EXPECT_GT(thin.WorstExpectedDraws(), 1000.0);
+    EXPECT_LE(thin.DrawBound(), SpawnArea::MAX_DRAWS);
+    ASSERT_TRUE(SpawnArea(56.7f, 60.0f).Problem());
+    EXPECT_NE(SpawnArea(56.7f, 60.0f).Problem()->find("56.61"), std::string::npos);
+}
+
 struct RingCase {
     const char* name;
     std::string in, out;

@@ -22,6 +22,13 @@ TEST_F(EnemyActorTest, HealthIsTheKindsHpScaledByTheLevelAtCreation) {
         EXPECT_EQ(EnemyActor::EnemyHealthMultiplier(), 1.0f);
         EXPECT_EQ(Enemy("alone").Health()->Current(), 7);
     }
+    {
+        SCOPED_TRACE("a level manager whose curve has no keys: exactly Hp, not a dead enemy");
+        LevelManager& keyless = Level(Curve());
+        EXPECT_EQ(Enemy("unscaled").Health()->Current(), 7);
+        Destroy(&keyless.gameObject());
+        world.StepFrames(1);
+    }
     // 1 at level 0, 1.5 at level 1.
     LevelManager& level = Level(Curve::Linear(0.0f, 1.0f, 1.0f, 1.5f));
     EnemyActor& old = Enemy("old");

@@ -140,9 +140,15 @@ TEST_F(ItemTest, AClaimAddsGoldScoreAndALevelPickupSkippingEachMissingManager) {
         Ref<Item> item(Coin());
         world.StepFrames(1);
         item->Claim();
-        if (g) EXPECT_EQ(g->Gold(), 1);
-        if (s) EXPECT_EQ(s->Score(), 10);
-        if (l) EXPECT_EQ(l->Point(), 1);
+        if (g) {
+            EXPECT_EQ(g->Gold(), 1);
+        }
+        if (s) {
+            EXPECT_EQ(s->Score(), 10);
+        }
+        if (l) {
+            EXPECT_EQ(l->Point(), 1);
+        }
         EXPECT_EQ(pickup.Plays(), 1);
         world.StepFrames(1);
         EXPECT_FALSE(item);

@@ -25,6 +25,21 @@ namespace {
 constexpr int kMaxFrames = 5'000'000;
 constexpr int kTimeout = 10;
 
+int FreeLoopbackPort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = -1;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
 class ExceptionLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -155,6 +170,18 @@ TEST_F(ExceptionLoggerTest, AStalledReportServerNeverHoldsAFrame) {
     EXPECT_EQ(Time::FrameCount(), frames + 600);
     EXPECT_EQ(HttpClient::Find(*world)->PendingRequests(), 1u);
     server.ReleaseSlow();
+}
+
+TEST_F(ExceptionLoggerTest, AReportToADeadServerIsDroppedWithoutRetry) {
+    int port = FreeLoopbackPort();
+    ASSERT_GT(port, 0);
+    ExceptionLogger::Initialize("http://127.0.0.1:" + std::to_string(port) + "/report", kTimeout);
+    Log::Exception(std::runtime_error("nobody listens"));
+    HttpClient& http = *HttpClient::Find(*world);
+    EXPECT_EQ(http.PendingRequests(), 1u);
+    ASSERT_TRUE(StepUntil([&] { return http.PendingRequests() == 0; }));
+    world->StepFrames(120);
+    EXPECT_EQ(http.PendingRequests(), 0u);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ protected:
         std::vector<StateSample> out;
         for (int i = 0; i < limit && !stop(); ++i) {
             world.StepFrames(1);
-            out.push_back({Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(), m.CurrentMoveState()});
+            out.push_back({Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(),
+                           m.CurrentMoveState()});
         }
         return out;
     }
@@ -63,7 +64,8 @@ TEST_F(MarimoActorTest, TheUsualCycleFromCampToStrikesAndBack) {
     bool sawVolumeOffInApproach = false, sawSlotWhileApproaching = false;
     for (int i = 0; i < 600; ++i) {
         world.StepFrames(1);
-        samples.push_back({Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(), m.CurrentMoveState()});
+        samples.push_back(
+            {Time::FrameCount(), m.CurrentActionState(), m.CurrentPositioningState(), m.CurrentMoveState()});
         hpAfterFrame.push_back(Alive(target) ? Hp(*target) : 0);
         if (m.CurrentPositioningState() == PositioningState::NearTarget) {
             sawVolumeOffInApproach |= !m._volumeObject->Enabled();
@@ -75,7 +77,8 @@ TEST_F(MarimoActorTest, TheUsualCycleFromCampToStrikesAndBack) {
             break;
     }
     EXPECT_EQ(ActionSequence(samples),
-              (std::vector<ActionState>{ActionState::Rest, ActionState::MoveForAction, ActionState::Action, ActionState::Rest}));
+              (std::vector<ActionState>{ActionState::Rest, ActionState::MoveForAction, ActionState::Action,
+                                        ActionState::Rest}));
     EXPECT_EQ(PositioningSequence(samples),
               (std::vector<PositioningState>{PositioningState::InCamp, PositioningState::StayPosition,
                                              PositioningState::NearTarget, PositioningState::StayPosition,
@@ -138,10 +141,13 @@ TEST_F(MarimoActorTest, DuringTheCooldownItWaitsInRangeAndGivesUpWhenTheEnemyLea
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Action; }, 10));
     // Frame by frame it waits; the strike falls as soon as the timer has stopped.
-    ASSERT_TRUE(StepUntil([&] {
-        EXPECT_TRUE(Hp(enemy) == 10 || !m.ActionTimer().NowWorking() || Time::FrameCount() >= started + 30);
-        return Hp(enemy) < 10;
-    }, 60));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            EXPECT_TRUE(Hp(enemy) == 10 || !m.ActionTimer().NowWorking() ||
+                        Time::FrameCount() >= started + 30);
+            return Hp(enemy) < 10;
+        },
+        60));
     EXPECT_EQ(Hp(enemy), 8);
     EXPECT_GE(Time::FrameCount(), started + 30);
     EXPECT_LE(Time::FrameCount(), started + 31);
@@ -160,19 +166,24 @@ TEST_F(MarimoActorTest, DuringTheCooldownItWaitsInRangeAndGivesUpWhenTheEnemyLea
     EXPECT_EQ(Hp(enemy), 8);
 }
 
-TEST_F(MarimoActorTest, RestFindsAnEnemyInRangeThatIsGoneWhenActionBegins) {
+// Rest's routine ends in the physics step that finds the enemy; Action takes over in that
+// frame's frame phase. An enemy killed meanwhile (in an Update hook) is still the target: the
+// strike changes nothing, and once it is removed the marimo goes back through MoveForAction
+// to Rest.
+TEST_F(MarimoActorTest, AnEnemyKilledInTheFrameRestFoundItIsStruckForNothing) {
     MarimoActor& m = SettledMarimo();
-    Actor& enemy = Enemy({0.5f, 0, 0}, 10);
+    CountingActor& enemy = static_cast<CountingActor&>(Enemy({0.5f, 0, 0}, 10));
+    const Ref<CountingActor> target(enemy);
     auto& hook = world.CreateObject("hook").AddComponent<FrameHook>();
-    // Killed in the frame in which Rest asked for Action, so Action starts with nothing listed.
-    hook.onUpdate = [&, target = Ref<Actor>(enemy)] {
-        if (m.ActionFsm().HeldRequest() == ActionState::Action && target) target->Health()->SetCurrent(0);
+    hook.onUpdate = [&] {
+        if (m.ActionFsm().State() == ActionState::Rest &&
+            m.PositioningFsm().State() == PositioningState::StayPosition && target && !target->IsDied())
+            target->Health()->SetCurrent(0);
     };
-    LogCapture log;
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Action; }, 10));
-    EXPECT_EQ(log.warnings, std::vector<std::string>{"Target Null"});
     EXPECT_TRUE(m.ActionTimer().NowWorking());
+    EXPECT_FALSE(target);  // removed after that frame, once
     // The post delay (0.25 s) holds it in Action, then MoveForAction finds nothing: Rest.
     world.StepSeconds(0.2f);
     EXPECT_EQ(m.CurrentActionState(), ActionState::Action);
@@ -191,13 +202,17 @@ TEST_F(MarimoActorTest, SwitchingTheFinderOffSendsEveryMarimoBackToCamp) {
             if (!pred(*m)) return false;
         return true;
     };
-    ASSERT_TRUE(StepUntil([&] {
-        return all([](MarimoActor& m) { return m.CurrentPositioningState() == PositioningState::NearTarget; });
-    }, 10));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return all(
+                [](MarimoActor& m) { return m.CurrentPositioningState() == PositioningState::NearTarget; });
+        },
+        10));
     world.StepFrames(20);  // walking to the enemy
     cursor->EnemyFinderInactive();
     // The next physics step sends them to camp; the next frame's MoveForAction asks for Rest.
-    ASSERT_TRUE(StepUntil([&] { return all([](MarimoActor& m) { return m.CurrentActionState() == ActionState::Rest; }); }, 3));
+    ASSERT_TRUE(StepUntil(
+        [&] { return all([](MarimoActor& m) { return m.CurrentActionState() == ActionState::Rest; }); }, 3));
     for (MarimoActor* m : squad) {
         EXPECT_EQ(m->CurrentPositioningState(), PositioningState::InCamp);
         EXPECT_TRUE(m->_volumeObject->Enabled());
@@ -249,6 +264,17 @@ TEST_F(MarimoActorTest, OverlappingBuffsLastUntilTheLastOneEnds) {
     }
 }
 
+TEST_F(MarimoActorTest, ABuffCutOffWithItsObjectGivesTheCooldownSpeedBack) {
+    MarimoActor& m = SettledMarimo();
+    Timer timer = m.ActionTimer();  // the timer outlives the marimo
+    m.Buff(5.0f);
+    m.Buff(3.0f);
+    EXPECT_EQ(m.RunningBuffCount(), 2);
+    m.gameObject().SetActive(false);  // ends its routines
+    EXPECT_EQ(m.RunningBuffCount(), 0);
+    EXPECT_FLOAT_EQ(timer.Speed01(), 1.0f);
+}
+
 TEST_F(MarimoActorTest, AWalkingSpeedChangeReachesAMarimoAtItsNextEntry) {
     MakeCursor();
     MarimoActor& m = Marimo({6, 0, 0});
@@ -261,6 +287,34 @@ TEST_F(MarimoActorTest, AWalkingSpeedChangeReachesAMarimoAtItsNextEntry) {
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentPositioningState() == PositioningState::NearTarget; }, 10));
     EXPECT_FLOAT_EQ(m.AI()->speed(), 6.0f);
+}
+
+TEST_F(MarimoActorTest, ADesiredSpeedExactlyAtTheThresholdChangesNothing) {
+    MakeCursor();
+    MarimoActor& m = Marimo({20, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return m.CurrentMoveState() == MoveState::Moving; }, 30));
+    world.StepSeconds(1.0f);  // walking steadily straight left, at full speed
+    const glm::vec2 v = m.AI()->desiredVelocity();
+    world.StepFrames(1);
+    ASSERT_EQ(m.AI()->desiredVelocity(), v) << "not steady enough for an exact threshold";
+    ASSERT_EQ(v.y, 0.0f);
+    m._moveVelocityThreshold = glm::length(v);
+    m.Flip(1.0f);
+    world.StepFrames(3);
+    ASSERT_EQ(m.AI()->desiredVelocity(), v);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Moving);        // not below: no Stop
+    EXPECT_EQ(m._flipBase->transform().LocalScale().x, 1.0f);  // |x| not above: no turn
+    m._moveVelocityThreshold = glm::length(v) * 0.999f;
+    world.StepFrames(1);
+    EXPECT_EQ(m._flipBase->transform().LocalScale().x, -1.0f);
+    // Just above the speed: Stop; back at exactly the speed, Stop holds.
+    m._moveVelocityThreshold = glm::length(v) * 1.001f;
+    world.StepFrames(1);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Stop);
+    m._moveVelocityThreshold = glm::length(v);
+    world.StepFrames(3);
+    ASSERT_EQ(m.AI()->desiredVelocity(), v);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Stop);
 }
 
 TEST_F(MarimoActorTest, TheFlipSignOfZeroIsPlus) {

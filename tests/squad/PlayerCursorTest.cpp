@@ -17,7 +17,9 @@ namespace marimo::testing {
 namespace {
 
 // Layer point (origin at the centre, y up) to output pixels on the 1080 x 1920 headless screen.
-glm::vec2 Px(float x, float y) { return {x + 540.0f, 960.0f - y}; }
+glm::vec2 Px(float x, float y) {
+    return {x + 540.0f, 960.0f - y};
+}
 
 class PlayerCursorTest : public SquadTest {
 protected:
@@ -176,7 +178,8 @@ TEST_F(PlayerCursorTest, SwitchingTheFinderIsLoggedAndClearsTheRecentList) {
     cursor->EnemyFinderActive();
     EXPECT_FALSE(Finder().NearEnemiesRecent());
     Log::Unsubscribe(token);
-    EXPECT_EQ(infos, (std::vector<std::string>{"EnemyFinderActive()", "EnemyFinderInactive()", "EnemyFinderActive()"}));
+    EXPECT_EQ(infos, (std::vector<std::string>{"EnemyFinderActive()", "EnemyFinderInactive()",
+                                               "EnemyFinderActive()"}));
 }
 
 TEST_F(PlayerCursorTest, TheMarkerIsDetachedOnTheFirstFrameAndTrailsTheCursor) {

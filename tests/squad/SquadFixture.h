@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "combat/Actor.h"
 #include "combat/ActorBasicData.h"
@@ -35,9 +34,15 @@
 
 namespace marimo::testing {
 
-inline std::ostream& operator<<(std::ostream& os, ActionState s) { return os << ToString(s); }
-inline std::ostream& operator<<(std::ostream& os, PositioningState s) { return os << ToString(s); }
-inline std::ostream& operator<<(std::ostream& os, MoveState s) { return os << ToString(s); }
+inline std::ostream& operator<<(std::ostream& os, ActionState s) {
+    return os << ToString(s);
+}
+inline std::ostream& operator<<(std::ostream& os, PositioningState s) {
+    return os << ToString(s);
+}
+inline std::ostream& operator<<(std::ostream& os, MoveState s) {
+    return os << ToString(s);
+}
 
 // Values a test can see at a glance: the attack reaches 1 unit, the finder 8, the camp has
 // 8 slots, a strike takes 2 of an enemy's health.
@@ -64,7 +69,8 @@ inline SquadData TestSquadData() {
     leap._targetOutRange = 2.0f;
     leap._targetInRange = 6.0f;
     leap._cooltime = 3.0f;
-    leap._jumpZPosCurve01 = Curve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
+    leap._jumpZPosCurve01 =
+        Curve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
     data.leapActions.push_back(leap);
     MarimoKindData leaper = kind;
     leaper.name = "leaper";

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ability, AbilityBrokenEffectTest,
     ::testing::Values(
         BrokenCase{"UnknownKind", R"({"kind": "Teleport"})",
-                   "effect.json: $.kind: unknown effect kind \"Teleport\" (known: AttackIncreaser, "},
+                   "effect.json: $.kind: unknown effect kind \"Teleport\" (known: AttackBuffTotem, AttackIncreaser, "},
         BrokenCase{"MissingKind", R"({"increaseValue": 1})", "effect.json: $.kind: missing field"},
         BrokenCase{"UnknownUnitKind", R"({"kind": "AttackIncreaser", "target": "dragon", "increaseValue": 1})",
                    "effect.json: $.target: no unit kind named \"dragon\""},

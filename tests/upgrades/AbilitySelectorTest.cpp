@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "economy/LevelManager.h"
+#include "upgrades/blessings/BlessingLibrary.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -18,6 +20,7 @@
 #include "upgrades/abilities/AbilitySelector.h"
 #include "upgrades/abilities/AutoItemGet.h"
 #include "UpgradeFixture.h"
+#include "platform/ui/UITestSupport.h"
 
 namespace marimo {
 namespace {
@@ -231,6 +234,50 @@ TEST(AbilitySelectorTest, ANewGameOffersPickedUniqueAbilitiesAgainWithTheirEffec
         offeredAgain = offeredAgain || std::count(ids.begin(), ids.end(), "auto");
     }
     EXPECT_TRUE(offeredAgain);
+}
+
+TEST(AbilitySelectorTest, TheGameScreenOpensAnOfferOnEveryLevelUpButNotForLevelZero) {
+    testing::UpgradeScreen s;
+    AbilityLibrary abilities = testing::ParseAbilities(testing::OFFER_JSON, s.assets.Refs());
+    BlessingLibrary blessings = BlessingLibrary::FromData(
+        DataFile::Parse(R"({"methods": {"heal": {"kind": "HealAll", "_healAmount01": 0.5}},
+                           "blessings": {"b": {"Price": 1, "Energy": 0, "MarimoCount": 0, "GuideText": "g",
+                                               "Method": "heal", "eventMsgText": null}},
+                           "buttons": [{"blessing": "b", "icon": "icon_b"}, {"blessing": "b", "icon": "icon_c"}]})",
+                        "blessings.json"),
+        s.assets.Refs());
+    LevelManager& level = s.world.CreateObject("level").AddComponentWith<LevelManager>([](LevelManager& m) {
+        m.goldObjectives = Curve({{0.0f, 1.0f}, {1.0f, 2.0f}});
+    });
+    UpgradeTemplates::Screens screens = UpgradeTemplates::BuildUpgradeScreens(s.world, s.canvas->transform(),
+                                                                             abilities, blessings);
+    UpgradeTemplates::OpenOfferOnLevelUp(*screens.selector, level);
+    EXPECT_EQ(screens.blessButtons.size(), 2u);
+    ASSERT_NE(screens.guide, nullptr);
+    s.world.StepFrames(1);  // the level manager reports level 0
+    EXPECT_FALSE(screens.selector->ui->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    level.GetGold();  // level 1
+    EXPECT_TRUE(screens.selector->ui->ActiveSelf());
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(screens.selector->CurrentAbilityItems().size(), 4u);
+}
+
+TEST(AbilitySelectorTest, AFingerOnTheFirstCardPicksItOnlyAfterTheInputDelay) {
+    uitest::UIWorld ui;
+    testing::UpgradeAssets assets;
+    AbilityLibrary library = testing::ParseAbilities(testing::OFFER_JSON, assets.Refs());
+    AbilitySelector& selector = UpgradeTemplates::BuildAbilitySelector(ui.world, ui.Root(), library);
+    ui.world.StepFrames(1);
+    selector.ShowAbilities(1);
+    // Four cards of 240 with gaps of 20, centred: the first spans -510 ... -270.
+    const glm::vec2 firstCard = uitest::Px(-390.0f, 0.0f);
+    ui.Tap(firstCard);
+    EXPECT_TRUE(selector.OwnedAbilities().empty());
+    ui.world.StepSeconds(0.7f);
+    ui.Tap(firstCard);
+    EXPECT_EQ(Ids(selector.OwnedAbilities()), std::vector<std::string>{"hp"});
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
 }  // namespace

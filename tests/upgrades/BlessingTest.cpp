@@ -26,6 +26,7 @@
 #include "upgrades/blessings/GuideViewer.h"
 #include "upgrades/blessings/HealAll.h"
 #include "UpgradeFixture.h"
+#include "platform/ui/UITestSupport.h"
 
 namespace marimo {
 namespace {
@@ -291,6 +292,35 @@ TEST(BlessButtonTest, ANewWorldForgetsTheLastUse) {
     EXPECT_DOUBLE_EQ(BlessButtonBase::LastUseTime(), 0.0);
 }
 
+TEST(BlessButtonTest, AFingerTapOnTheRowBuysAndAHoldOnlyShowsTheGuide) {
+    uitest::UIWorld ui;
+    testing::UpgradeAssets assets;
+    GameObject& managers = ui.world.CreateObject("managers");
+    GoldManager& gold = managers.AddComponent<GoldManager>();
+    managers.AddComponent<EnergyManager>();
+    managers.AddComponent<MarimoCapacity>();
+    gold.SetGold(100);
+    BlessingLibrary library = BlessingLibrary::FromData(
+        DataFile::Parse(R"({"methods": {"heal": {"kind": "HealAll", "_healAmount01": 0.5}},
+                           "blessings": {"b": {"Price": 30, "Energy": 0, "MarimoCount": 0, "GuideText": "Rain",
+                                               "Method": "heal", "eventMsgText": null}},
+                           "buttons": [{"blessing": "b", "icon": "icon_b"}]})",
+                        "blessings.json"),
+        assets.Refs());
+    GuideViewer& guide = UpgradeTemplates::BuildGuideViewer(ui.world, ui.Root());
+    UpgradeTemplates::BuildBlessButtonRow(ui.world, ui.Root(), library);
+    ui.world.StepSeconds(2.5f);
+    const glm::vec2 button = uitest::Px(0.0f, -820.0f);
+    ui.Tap(button);
+    EXPECT_EQ(gold.Gold(), 70);
+    EXPECT_EQ(guide._text->GetText(), "Rain");
+    ui.world.StepSeconds(2.5f);
+    ui.Down(button);
+    ui.world.StepSeconds(0.6f);
+    ui.Up(button);
+    EXPECT_EQ(gold.Gold(), 70);
+}
+
 TEST(BlessEffectTest, BuffAllBuffsEveryMarimoWithAParticleAtEach) {
     BlessingScreen s;
     int particles = 0;
@@ -312,6 +342,20 @@ TEST(BlessEffectTest, BuffAllBuffsEveryMarimoWithAParticleAtEach) {
     EXPECT_FLOAT_EQ(foe.ActionTimer().Speed01(), 1.0f);
     EXPECT_NE(s.world.FindObject("spark"), nullptr);
     s.world.StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(a.ActionTimer().Speed01(), 1.0f);
+}
+
+TEST(BlessEffectTest, ASecondBuffAllOutlastsTheEarlierOnesEnd) {
+    BlessingScreen s;
+    MarimoActor& a = s.Marimo();
+    BuffAll buff("buff");
+    buff._buffDuration = 2.0f;
+    buff.DoAction();
+    s.Advance(1.0f, 0.25f);
+    buff.DoAction();
+    s.Advance(1.5f, 0.25f);  // the first has ended, the second runs for another 0.5 s
+    EXPECT_FLOAT_EQ(a.ActionTimer().Speed01(), 2.0f);
+    s.Advance(0.75f, 0.25f);
     EXPECT_FLOAT_EQ(a.ActionTimer().Speed01(), 1.0f);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <system_error>
 
 namespace marimo {
@@ -168,7 +169,7 @@ void AnalyticsOutbox::Remove(int64_t firstId, int64_t lastId) {
         Fail("cannot remove delivered events");
     }
     sqlite3_reset(remove_);
-    count_ = size_t(QueryCount());
+    count_ -= std::min(count_, size_t(sqlite3_changes(db_)));
 }
 
 std::string AnalyticsOutbox::Check(const std::filesystem::path& file) {

@@ -9,10 +9,11 @@
 //  - a routine entry starts inside the request (its first step runs there) and the machine
 //    reads as being in the new state from then on; until the routine ends the machine is in
 //    transition: frame and physics hooks are not called, and a change requested meanwhile (also
-//    by the routine itself) is held, the newest replacing an older one, and applied on the first
-//    frame after the frame in which the routine ended (a routine that ends in a frame's physics
-//    step does not hand over in that same frame's frame phase); until then the old state's frame
-//    and physics hooks stay paused, and the new state's frame hook runs in the frame it is applied;
+//    by the routine itself) is held, the newest replacing an older one, and applied in the first
+//    frame phase after the routine has ended; the physics hooks stay paused until then. When the
+//    routine ended in that same frame (in a physics step), the new state's frame hook first runs
+//    on the next frame, so the end of the entry and the next state's first frame hook always
+//    fall into two frames;
 //  - frame and physics hooks run only while the owner component is active and enabled;
 //  - machines are served in the order they were made, after the components' own hooks;
 //  - a throwing hook is logged and the change goes on (finally still runs after a failed exit).
@@ -97,12 +98,16 @@ public:
 
     void ServiceFrame() override {
         if (!owner_.IsActiveAndEnabled()) return;
-        if (!InTransition() && held_ && !EndedThisFrame()) {
+        bool appliedAfterEntryEnded = false;
+        if (!InTransition() && held_) {
             E next = *held_;
             held_.reset();
+            appliedAfterEntryEnded = EndedThisFrame();
             Apply(next);
         }
-        if (!InTransition() && !held_)
+        // An entry that ended in this frame's physics step hands over now, but the next state's
+        // frame hook waits for the next frame, so the two never fall into one frame.
+        if (!InTransition() && !appliedAfterEntryEnded)
             if (auto* h = Find(current_); h && h->update) Guard(h->update);
     }
 

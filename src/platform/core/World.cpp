@@ -201,6 +201,17 @@ void World::RegisterTemplate(const std::string& name, TemplateFactory factory) {
 
 bool World::HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
 
+void World::DecorateTemplate(const std::string& name, std::function<void(GameObject&)> decorate) {
+    auto it = templates_.find(name);
+    if (it == templates_.end()) throw std::invalid_argument("DecorateTemplate: no template named '" + name + "'");
+    if (!decorate) throw std::invalid_argument("DecorateTemplate: empty decoration for '" + name + "'");
+    it->second = [inner = std::move(it->second), decorate = std::move(decorate)](World& w) -> GameObject& {
+        GameObject& root = inner(w);
+        decorate(root);
+        return root;
+    };
+}
+
 GameObject& World::Instantiate(const std::string& name, Transform* parent, std::optional<glm::vec3> position,
                                std::optional<glm::quat> rotation) {
     auto it = templates_.find(name);
@@ -225,6 +236,20 @@ void World::LoadScene(const std::string& name) {
 void World::AddBeforeFirstSceneLoad(std::function<void()> hook) { beforeFirstScene_.push_back(std::move(hook)); }
 void World::AddAfterFirstSceneLoad(std::function<void()> hook) { afterFirstScene_.push_back(std::move(hook)); }
 
+void World::AddLoadCheck(std::function<void()> check) {
+    if (!check) throw std::invalid_argument("AddLoadCheck: empty check");
+    loadChecks_.push_back(std::move(check));
+}
+
+void World::RunLoadChecks() {
+    // A check may add checks; each runs once and leaves the queue before it runs.
+    while (!loadChecks_.empty()) {
+        auto check = std::move(loadChecks_.front());
+        loadChecks_.erase(loadChecks_.begin());
+        check();
+    }
+}
+
 void World::UnloadScene() {
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
@@ -240,8 +265,11 @@ void World::ApplyPendingScene() {
     std::string name = *pendingScene_;
     pendingScene_.reset();
     bool first = !firstSceneLoaded_;
-    if (first)
+    if (first) {
         for (auto& hook : beforeFirstScene_) Guarded(hook);
+        // Data loading has ended: a broken reference stops start-up before any scene object.
+        RunLoadChecks();
+    }
     ServeSubsystems([&](Subsystem& s) { s.BeforeSceneLoad(); });
     UnloadScene();
     activeScene_ = name;

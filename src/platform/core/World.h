@@ -90,6 +90,10 @@ public:
     // --- templates and scenes -----------------------------------------------------------
     void RegisterTemplate(const std::string& name, TemplateFactory factory);
     bool HasTemplate(const std::string& name) const;
+    // Adds to what a registered template builds: `decorate` runs on the new root right after the
+    // template's own factory, still before Awake (the game's visuals go onto the logic templates
+    // this way). Decorations stack in the order added. Unknown names throw std::invalid_argument.
+    void DecorateTemplate(const std::string& name, std::function<void(GameObject&)> decorate);
     // Unknown names throw std::invalid_argument naming the template.
     // Builds the template's tree. Position and rotation are world values; left out, the
     // template's own placement stands (local to `parent` when one is given).
@@ -110,6 +114,17 @@ public:
     // Run once: before the first scene loads / right after it has loaded.
     void AddBeforeFirstSceneLoad(std::function<void()> hook);
     void AddAfterFirstSceneLoad(std::function<void()> hook);
+    bool FirstSceneLoaded() const { return firstSceneLoaded_; }
+
+    // Checks of loaded data that must wait until start-up has registered everything (a template
+    // name read before its template is registered). They run once, in order, when data loading
+    // ends: right before the first scene is built (after the before-first-scene hooks), or when
+    // a loader calls RunLoadChecks. The first that throws (a DataError naming file and JSON
+    // path) stops there and its error leaves the call, so the game never starts half-checked;
+    // the checks not yet run stay queued.
+    void AddLoadCheck(std::function<void()> check);
+    void RunLoadChecks();
+    size_t PendingLoadChecks() const { return loadChecks_.size(); }
 
     // Defers Awake/OnEnable of components added meanwhile until the outermost scope ends.
     class ConstructionScope {
@@ -193,6 +208,7 @@ private:
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::vector<std::function<void()>> beforeFirstScene_;
     std::vector<std::function<void()>> afterFirstScene_;
+    std::vector<std::function<void()>> loadChecks_;
     std::optional<std::string> pendingScene_;
     std::string activeScene_;
     int constructionDepth_ = 0;

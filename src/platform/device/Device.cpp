@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/storage/AtomicFile.h"
@@ -172,16 +174,22 @@ std::string Device::DeviceIdIn(const std::filesystem::path& dir) {
     return id;
 }
 
+namespace {
+// Read once per application start; a new world reads it from its data folder afresh.
+std::optional<std::string> g_deviceId;
+const ClassReset deviceIdReset([] { g_deviceId.reset(); });
+}  // namespace
+
 std::string Device::DeviceId() {
-    static const std::string id = [] {
+    if (!g_deviceId) {
         try {
-            return DeviceIdIn(DataDirectory());
+            g_deviceId = DeviceIdIn(DataDirectory());
         } catch (const std::exception& e) {
             Log::Error(std::string("device id not stored: ") + e.what());
-            return NewDeviceId();
+            g_deviceId = NewDeviceId();
         }
-    }();
-    return id;
+    }
+    return *g_deviceId;
 }
 
 std::string Device::EscapeURL(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -24,6 +25,10 @@ std::vector<Entry>& Registry() {
     return list;
 }
 uint64_t g_enableSerial = 0;
+const ClassReset cameraRegistryReset([] {
+    Registry().clear();
+    g_enableSerial = 0;
+});
 }  // namespace
 
 void Camera::OnEnable() {

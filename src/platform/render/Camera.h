@@ -4,6 +4,11 @@
 // rotation about x, so a camera at negative z tilted by a negative angle looks down over the
 // ground plane z = 0 with larger y further away.
 //
+// The up axis follows from this: the camera looks along +z into the ground, so "up out of the
+// ground" is -z. Height h above the ground is the world offset (0, 0, -h) (HeightOffset in
+// Transform.h); tilted by -t degrees, the camera shows it h * sin(t) higher on the screen and
+// draws it in front of the ground behind it. Designer values are positive heights.
+//
 // Screen points are output pixels, origin top-left, y down (the same space as Input), and the
 // camera draws into its `rect` of the game screen (Screen::Viewport()).
 

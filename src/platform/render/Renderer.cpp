@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Transform.h"
 
 namespace marimo {
@@ -12,6 +13,10 @@ std::vector<Ref<Renderer>>& Registry() {
     return list;
 }
 uint64_t g_serial = 0;
+const ClassReset rendererRegistryReset([] {
+    Registry().clear();
+    g_serial = 0;
+});
 }  // namespace
 
 glm::vec3 Renderer::SortPoint() const { return transform().Position(); }

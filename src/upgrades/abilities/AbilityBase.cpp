@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "platform/assets/DataNode.h"
+#include "upgrades/abilities/AttackBuffTotem.h"
 #include "upgrades/abilities/AttackIncreaser.h"
 #include "upgrades/abilities/AttackMoveSpeedMultiplierIncreaser.h"
 #include "upgrades/abilities/AttackSpeedIncreaser.h"
 #include "upgrades/abilities/AutoItemGet.h"
 #include "upgrades/abilities/DummyAbility.h"
 #include "upgrades/abilities/HealEverybody.h"
+#include "upgrades/abilities/MarimoGenerate.h"
 #include "upgrades/abilities/MoveSpeedIncrease.h"
 #include "upgrades/abilities/PlayerReceiveDamageMultiplier.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
@@ -29,11 +31,13 @@ std::pair<const char*, Factory> Kind(const char* name) {
 
 const std::vector<std::pair<const char*, Factory>>& Kinds() {
     static const std::vector<std::pair<const char*, Factory>> kinds = {
+        Kind<abilities::AttackBuffTotem>("AttackBuffTotem"),
         Kind<AttackIncreaser>("AttackIncreaser"),
         Kind<AttackMoveSpeedMultiplierIncreaser>("AttackMoveSpeedMultiplierIncreaser"),
         Kind<AttackSpeedIncreaser>("AttackSpeedIncreaser"),
         Kind<AutoItemGet>("AutoItemGet"),
         Kind<HealEverybody>("HealEverybody"),
+        Kind<abilities::MarimoGenerate>("MarimoGenerate"),
         Kind<MoveSpeedIncrease>("MoveSpeedIncrease"),
         Kind<PlayerReceiveDamageMultiplier>("PlayerReceiveDamageMultiplier"),
         Kind<DummyAbility>("DummyAbility"),

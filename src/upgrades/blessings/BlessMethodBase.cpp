@@ -8,6 +8,8 @@
 #include "upgrades/abilities/UpgradeDataRefs.h"
 #include "upgrades/blessings/BuffAll.h"
 #include "upgrades/blessings/HealAll.h"
+#include "upgrades/blessings/MarimoGenerate.h"
+#include "upgrades/blessings/TimeStop.h"
 
 namespace marimo {
 
@@ -27,6 +29,8 @@ const std::vector<std::pair<const char*, Factory>>& Kinds() {
     static const std::vector<std::pair<const char*, Factory>> kinds = {
         Kind<BuffAll>("BuffAll"),
         Kind<HealAll>("HealAll"),
+        Kind<blessings::MarimoGenerate>("MarimoGenerate"),
+        Kind<TimeStop>("TimeStop"),
     };
     return kinds;
 }

@@ -27,8 +27,8 @@ TEST(DeadDisplayTest, ANamedDisplayThatCannotBeOpenedRefusesTheWindow) {
     EXPECT_NE(what.find("cannot open the display DISPLAY=:7391"), std::string::npos) << what;
 }
 
-TEST(DeadDisplayTest, AnOffscreenDriverAskedForByNameStillOpens) {
-    ScopedEnv env("SDL_VIDEODRIVER", "offscreen");
+TEST(DeadDisplayTest, AHeadlessDriverAskedForByNameStillOpens) {
+    ScopedEnv env("SDL_VIDEODRIVER", "dummy");
     TestWorld world;
     std::string what = ThrownMessage<std::runtime_error>([&] { SdlBackend backend(world); });
     EXPECT_EQ(what, "no throw");

@@ -81,3 +81,24 @@ TEST(AddComponentWithTest, FieldsAreSetBeforeAwake) {
 
 }  // namespace
 }  // namespace marimo
+
+namespace marimo {
+namespace {
+
+TEST(DecorateTemplateTest, DecorationsRunAfterTheFactoryAndBeforeAwake) {
+    TestWorld w;
+    w.RegisterTemplate("unit", [](World& world) -> GameObject& {
+        auto& o = world.CreateObject("unit");
+        o.AddComponent<InitProbe>().speed = 1;
+        return o;
+    });
+    w.DecorateTemplate("unit", [](GameObject& root) { root.GetComponent<InitProbe>()->speed += 10; });
+    w.DecorateTemplate("unit", [](GameObject& root) { root.SetName("decorated"); });
+    GameObject& made = w.Instantiate("unit");
+    EXPECT_EQ(made.GetComponent<InitProbe>()->seenInAwake, 11);
+    EXPECT_EQ(made.Name(), "decorated");
+    EXPECT_THROW(w.DecorateTemplate("nothing", [](GameObject&) {}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace marimo

@@ -300,9 +300,9 @@ TEST(StateMachineTest, AThrowingHookIsLoggedAndTheChangeStillCompletes) {
     }
 }
 
-// An entry routine that ends in a physics step: its held change waits for the next frame, so a
-// change requested inside it (applied at once on another machine) and the held state's first
-// frame hook fall in two consecutive frames.
+// An entry routine that ends in a physics step: its held change is applied in that frame, but
+// the new state's frame hook first runs on the next frame, so whatever the routine did and the
+// next state's first frame hook fall into two consecutive frames.
 TEST(StateMachineTest, AnEntryEndingInAPhysicsStepHandsOverOnTheNextFrame) {
     struct Stepper : Component {
         std::vector<std::string> trace;
@@ -324,12 +324,51 @@ TEST(StateMachineTest, AnEntryEndingInAPhysicsStepHandsOverOnTheNextFrame) {
     s.fsm.ChangeState(S::A);
     for (int i = 0; i < 5 && s.trace.empty(); ++i) w.StepFrames(1);
     const std::string endedIn = "A.enter:done@" + std::to_string(Time::FrameCount());
-    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn}));  // no hook of A or B in that frame
-    EXPECT_EQ(s.fsm.State(), S::A);
-    EXPECT_EQ(s.fsm.HeldRequest(), S::B);
+    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn}));  // no frame hook of A or B in that frame
+    EXPECT_EQ(s.fsm.State(), S::B);
+    EXPECT_EQ(s.fsm.HeldRequest(), std::nullopt);
     w.StepFrames(1);
     EXPECT_EQ(s.fsm.State(), S::B);
-    EXPECT_EQ(s.trace, (std::vector<std::string>{endedIn, "B.update"}));
+    ASSERT_FALSE(s.trace.empty());
+    EXPECT_EQ(s.trace.back(), "B.update");
+}
+
+// The attacker's cycle: an idle frame hook asks for a routine state whose first step strikes in
+// that same frame; after its wait the routine asks for idle, which is back, with its frame hook,
+// on the next frame.
+TEST(StateMachineTest, AFrameHookAskingForARoutineStateSeesItsFirstStepInTheSameFrame) {
+    struct Attacker : Component {
+        std::vector<std::string> trace;
+        StateMachine<S> fsm{*this};
+        bool inRange = false;
+        Attacker() {
+            fsm.Configure(S::A).Update([this] {
+                trace.push_back("idle@" + std::to_string(Time::FrameCount()));
+                if (inRange) fsm.ChangeState(S::B);
+            });
+            fsm.Configure(S::B).EnterRoutine([this] { return Attack(); });
+        }
+        Routine Attack() {
+            trace.push_back("strike@" + std::to_string(Time::FrameCount()));
+            inRange = false;
+            co_await Wait::Seconds(0.05f);
+            trace.push_back("done@" + std::to_string(Time::FrameCount()));
+            fsm.ChangeState(S::A);
+        }
+    };
+    TestWorld w;
+    auto& a = w.CreateObject("a").AddComponent<Attacker>();
+    a.fsm.ChangeState(S::A);
+    w.StepFrames(1);
+    a.inRange = true;
+    w.StepFrames(1);
+    ASSERT_EQ(a.trace.size(), 3u);
+    EXPECT_EQ(a.trace[1], "idle@2");
+    EXPECT_EQ(a.trace[2], "strike@2");
+    for (int i = 0; i < 10 && a.trace.back().rfind("done@", 0) != 0; ++i) w.StepFrames(1);
+    const int done = std::stoi(a.trace.back().substr(5));
+    w.StepFrames(1);
+    EXPECT_EQ(a.trace.back(), "idle@" + std::to_string(done + 1));
 }
 
 TEST(StateMachineTest, AThrowingRoutineEntryEndsTheTransition) {

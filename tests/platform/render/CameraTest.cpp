@@ -121,3 +121,29 @@ TEST_F(CameraTest, NonPositiveSizeIsRefused) {
 
 }  // namespace
 }  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// The game's up axis: a height offset rises on the screen of a camera tilted down over the
+// field and comes nearer to it, whatever the point's place on the ground.
+TEST(UpAxisTest, AHeightOffsetRisesOnScreenAndComesNearerTheCamera) {
+    TestWorld world;
+    auto& go = world.CreateObject("camera");
+    go.transform().SetPosition({0, -6, -10});
+    Camera& camera = go.AddComponent<Camera>();
+    camera.SetTilt(-35.0f);
+    for (glm::vec3 ground : {glm::vec3(0, 0, 0), glm::vec3(2, 3, 0), glm::vec3(-1, -4, 0)}) {
+        SCOPED_TRACE(ground.x);
+        const glm::vec3 onGround = camera.WorldToScreenPoint(ground);
+        const glm::vec3 lifted = camera.WorldToScreenPoint(ground + HeightOffset(1.0f));
+        EXPECT_LT(lifted.y, onGround.y);  // screen y runs down
+        EXPECT_NEAR(onGround.y - lifted.y, std::sin(glm::radians(35.0f)) * camera.PixelsPerUnit(), 0.5f);
+        EXPECT_LT(lifted.z, onGround.z);  // drawn in front
+        EXPECT_NEAR(lifted.x, onGround.x, 1e-3f);
+        EXPECT_FLOAT_EQ(HeightOf(ground + HeightOffset(1.0f)), 1.0f);
+    }
+}
+
+}  // namespace
+}  // namespace marimo

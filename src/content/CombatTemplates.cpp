@@ -1,0 +1,202 @@
+#include "content/CombatTemplates.h"
+
+#include <set>
+
+#include "audio/SoundCueLibrary.h"
+#include "combat/HomingFireballAttack.h"
+#include "combat/HomingProjectile.h"
+#include "combat/ProjectileObject.h"
+#include "combat/ProjectileVisualizer.h"
+#include "combat/Range.h"
+#include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace marimo {
+
+namespace {
+
+ProjectileData::Kind ReadKind(const DataNode& n) {
+    auto k = n.Get<std::string>("kind");
+    if (k == "Launcher") return ProjectileData::Kind::Launcher;
+    if (k == "Straight") return ProjectileData::Kind::Straight;
+    if (k == "Homing") return ProjectileData::Kind::Homing;
+    if (k == "Fireball") return ProjectileData::Kind::Fireball;
+    n.Child("kind").Fail("unknown kind \"" + k + "\" (Launcher, Straight, Homing or Fireball)");
+}
+
+ProjectileData::Trail ReadTrail(const DataNode& n) {
+    ProjectileData::Trail t;
+    if (!n.Has("trail")) return t;
+    DataNode d = n.Child("trail");
+    d.CheckFields({"time", "startWidth", "endWidth", "startColor", "endColor"});
+    t.enabled = true;
+    t.time = ReadFloatIn(d, "time", 0.01f, 10.0f);
+    t.startWidth = ReadFloatIn(d, "startWidth", 0.0f, 10.0f);
+    t.endWidth = ReadFloatIn(d, "endWidth", 0.0f, 10.0f);
+    t.startColor = ReadColor(d, "startColor");
+    t.endColor = ReadColor(d, "endColor");
+    return t;
+}
+
+// The visible part: a sprite lying flat under the root, lifted to its flight height.
+GameObject& Visual(World& w, GameObject& parent, const ProjectileData& d) {
+    GameObject& v = w.CreateObject("Visual", &parent.transform());
+    v.transform().SetLocalPosition({0.0f, 0.0f, -d.lift});
+    v.transform().SetLocalScale(glm::vec3(d.scale));
+    auto& sr = v.AddComponent<SpriteRenderer>();
+    sr.SetSprite(SpriteLibrary::Get(d.sprite));
+    sr.SetSortingOrder(d.sortingOrder);
+    return v;
+}
+
+TrailRenderer* AddTrail(GameObject& on, const ProjectileData::Trail& t, int order) {
+    if (!t.enabled) return nullptr;
+    auto& trail = on.AddComponent<TrailRenderer>();
+    trail.time = t.time;
+    trail.startWidth = t.startWidth;
+    trail.endWidth = t.endWidth;
+    trail.startColor = t.startColor;
+    trail.endColor = t.endColor;
+    trail.minVertexDistance = 0.04f;
+    trail.sprite = SpriteLibrary::Get("trail");
+    trail.SetSortingOrder(order - 1);
+    return &trail;
+}
+
+GameObject& Build(World& w, const ProjectileData& d) {
+    World::ConstructionScope scope(w);
+    GameObject& root = w.CreateObject(d.name);
+    switch (d.kind) {
+    case ProjectileData::Kind::Launcher: {
+        Visual(w, root, d);
+        auto& launcher = root.AddComponent<ProjectileVisualizer>();
+        launcher._projectile = {d.projectile};
+        launcher._delay = d.delay;
+        launcher._appearDuration = d.appearDuration;
+        break;
+    }
+    case ProjectileData::Kind::Straight: {
+        GameObject& v = Visual(w, root, d);
+        auto& body = root.AddComponent<Rigidbody2D>();
+        body.SetBodyType(BodyType::Kinematic);
+        auto& hit = root.AddComponent<CircleCollider2D>();
+        hit.SetIsTrigger(true);
+        hit.SetRadius(d.radius);
+        auto& shot = root.AddComponent<ProjectileObject>();
+        shot._speed = d.speed;
+        shot._lifeTime = d.lifeTime;
+        shot._tickRecycleInterval = d.tickRecycleInterval;
+        if (!d.hitParticle.empty()) shot._onDestroyParticlePrefab = {d.hitParticle};
+        if (TrailRenderer* t = AddTrail(v, d.trail, d.sortingOrder)) shot._trail = t;
+        break;
+    }
+    case ProjectileData::Kind::Homing:
+    case ProjectileData::Kind::Fireball: {
+        // Root on the ground path; Height lifts along the arc; Rotate turns to the flight.
+        GameObject& height = w.CreateObject("Height", &root.transform());
+        GameObject& rotate = w.CreateObject("Rotate", &height.transform());
+        GameObject& v = Visual(w, rotate, d);
+        HomingProjectile* shot = nullptr;
+        if (d.kind == ProjectileData::Kind::Fireball) {
+            auto& blast = root.AddComponent<Range>();
+            blast.range = d.blastRadius;
+            auto& fire = root.AddComponent<HomingFireballAttack>();
+            fire.range = &blast;
+            fire._damageCount = d.damageCount;
+            fire._tickInterval = d.tickInterval;
+            fire._explosionSfx = d.explosionSfx;
+            if (!d.explosionParticle.empty()) fire._explosionParticlePrefab = {d.explosionParticle};
+            shot = &fire;
+        } else {
+            shot = &root.AddComponent<HomingProjectile>();
+        }
+        shot->_speed = d.speed;
+        shot->_heightBase = &height;
+        shot->_rotateBase = &rotate;
+        // A half-sine arc: up to arcHeight at the middle of the flight, down at the end.
+        shot->_heightPerProgress01 = Curve({{0.0f, 0.0f, 2.0f * d.arcHeight, 2.0f * d.arcHeight},
+                                            {0.5f, d.arcHeight, 0.0f, 0.0f},
+                                            {1.0f, 0.0f, -2.0f * d.arcHeight, -2.0f * d.arcHeight}});
+        if (TrailRenderer* t = AddTrail(v, d.trail, d.sortingOrder)) shot->trail = t;
+        break;
+    }
+    }
+    return root;
+}
+
+}  // namespace
+
+std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, const SoundCueLibrary& cues) {
+    std::vector<ProjectileData> out;
+    std::set<std::string> names;
+    for (const auto& [name, node] : projectiles.Members()) names.insert(name);
+    for (const auto& [name, n] : projectiles.Members()) {
+        ProjectileData d;
+        d.name = name;
+        d.kind = ReadKind(n);
+        d.sprite = ReadName(n, "sprite");
+        d.scale = ReadFloatIn(n, "scale", 0.01f, 20.0f);
+        d.lift = ReadFloatIn(n, "lift", 0.0f, 20.0f);
+        d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
+        switch (d.kind) {
+        case ProjectileData::Kind::Launcher:
+            n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "projectile", "delay", "appearDuration"});
+            d.projectile = ReadName(n, "projectile");
+            if (!names.count(d.projectile) || d.projectile == name)
+                n.Child("projectile").Fail("names no other projectile of this file");
+            d.delay = ReadFloatIn(n, "delay", 0.0f, 10.0f);
+            d.appearDuration = ReadFloatIn(n, "appearDuration", 0.0f, 10.0f);
+            break;
+        case ProjectileData::Kind::Straight:
+            n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "speed", "lifeTime", "tickRecycleInterval",
+                           "radius", "hitParticle", "trail"});
+            d.speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
+            d.lifeTime = ReadFloatIn(n, "lifeTime", 0.01f, 30.0f);
+            d.tickRecycleInterval = ReadFloatIn(n, "tickRecycleInterval", 0.01f, 1000.0f);
+            d.radius = ReadFloatIn(n, "radius", 0.01f, 10.0f);
+            if (n.Has("hitParticle")) d.hitParticle = ReadName(n, "hitParticle");
+            d.trail = ReadTrail(n);
+            break;
+        case ProjectileData::Kind::Homing:
+        case ProjectileData::Kind::Fireball:
+            if (d.kind == ProjectileData::Kind::Homing)
+                n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "speed", "arcHeight", "trail"});
+            else
+                n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "speed", "arcHeight", "trail",
+                               "blastRadius", "damageCount", "tickInterval", "explosionSfx", "explosionParticle"});
+            d.speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
+            d.arcHeight = ReadFloatIn(n, "arcHeight", 0.0f, 20.0f);
+            d.trail = ReadTrail(n);
+            if (d.kind == ProjectileData::Kind::Fireball) {
+                d.blastRadius = ReadFloatIn(n, "blastRadius", 0.01f, 50.0f);
+                d.damageCount = ReadIntIn(n, "damageCount", 0, 100);
+                d.tickInterval = ReadFloatIn(n, "tickInterval", 0.01f, 10.0f);
+                if (n.Has("explosionSfx")) {
+                    auto cue = ReadName(n, "explosionSfx");
+                    d.explosionSfx = cues.Find(cue);
+                    if (!d.explosionSfx) n.Child("explosionSfx").Fail("no sound cue named \"" + cue + "\"");
+                }
+                if (n.Has("explosionParticle")) d.explosionParticle = ReadName(n, "explosionParticle");
+            }
+            break;
+        }
+        out.push_back(std::move(d));
+    }
+    return out;
+}
+
+void CombatTemplates::Register(World& world, const std::vector<ProjectileData>& projectiles) {
+    for (const ProjectileData& p : projectiles) {
+        auto shared = std::make_shared<ProjectileData>(p);
+        world.RegisterTemplate(p.name, [shared](World& w) -> GameObject& { return Build(w, *shared); });
+    }
+}
+
+}  // namespace marimo

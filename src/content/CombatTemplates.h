@@ -1,0 +1,61 @@
+#pragma once
+// The projectiles the attack methods name (assets/data/projectiles.json): the straight shot
+// with its launcher visual, the homing shot and the homing fireball. Each is a template whose
+// root carries the Projectile; sprites and trails are children.
+//
+//   "StraightShot": { "kind": "Straight", "sprite": "shot", "speed": 9, ... }
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Color.h"
+
+namespace marimo {
+
+class AudioObject;
+class DataNode;
+class SoundCueLibrary;
+class World;
+
+struct ProjectileData {
+    enum class Kind { Launcher, Straight, Homing, Fireball };
+    struct Trail {
+        bool enabled = false;
+        float time = 0.3f;
+        float startWidth = 0.2f, endWidth = 0.0f;
+        Color startColor = Color::White(), endColor{1, 1, 1, 0};
+    };
+    std::string name;
+    Kind kind = Kind::Straight;
+    std::string sprite;
+    float scale = 1.0f;
+    float lift = 0.0f;  // drawn this high above the ground
+    int sortingOrder = 0;
+    Trail trail;
+    // Launcher
+    std::string projectile;
+    float delay = 0.0f, appearDuration = 0.0f;
+    // Straight
+    float speed = 0.0f, lifeTime = 1.0f, tickRecycleInterval = 999.0f, radius = 0.2f;
+    std::string hitParticle;  // optional template made where the shot ends
+    // Homing, Fireball
+    float arcHeight = 0.0f;
+    // Fireball
+    float blastRadius = 0.0f;
+    int damageCount = 1;
+    float tickInterval = 0.3f;
+    std::shared_ptr<AudioObject> explosionSfx;
+    std::string explosionParticle;
+};
+
+class CombatTemplates {
+public:
+    // Reads the "projectiles" object. Launchers must name a projectile of the same file.
+    static std::vector<ProjectileData> Read(const DataNode& projectiles, const SoundCueLibrary& cues);
+    // Registers every projectile under its name. Particle templates they name must be
+    // registered by the time a projectile is made.
+    static void Register(World& world, const std::vector<ProjectileData>& projectiles);
+};
+
+}  // namespace marimo

@@ -1,0 +1,55 @@
+#pragma once
+// Fire-and-forget particle effects (sparks on a strike, the fireball's blast, dust on landing,
+// sparkles on a pickup, ...) as templates named in designer data (assets/data/effects.json).
+// Each effect is one or more emitters; the root removes itself once every particle has died.
+//
+//   "StrikeSpark": { "emitters": [ { "sprite": "spark", "bursts": [[0, 14]], ... } ] }
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Curve.h"
+#include "platform/render/ParticleSystem.h"
+
+namespace marimo {
+
+class DataNode;
+class World;
+
+struct EffectData {
+    struct Emitter {
+        std::string sprite;
+        int sortingOrder = 0;
+        float lift = 0.0f;  // height above the ground the emitter sits at (world units)
+        float duration = 1.0f;
+        bool loop = false;
+        std::vector<ParticleBurst> bursts;
+        float rateOverTime = 0.0f;
+        glm::vec2 lifetime{1.0f}, speed{1.0f}, size{0.2f}, rotation{0.0f}, angularVelocity{0.0f};
+        Color startColor = Color::White();
+        glm::vec3 gravity{0.0f};
+        float drag = 0.0f;
+        ParticleShape shape = ParticleShape::Sphere;
+        float shapeRadius = 0.0f;
+        float shapeAngle = 25.0f;
+        std::vector<ColorKey> colorOverLifetime;
+        Curve sizeOverLifetime;
+    };
+    std::string name;
+    std::vector<Emitter> emitters;
+};
+
+class EffectTemplates {
+public:
+    // Reads the "effects" object: one effect per member, each with at least one emitter.
+    static std::vector<EffectData> Read(const DataNode& effects);
+    // Registers every effect as a template under its name. Sprites load when the effect is made.
+    static void Register(World& world, const std::vector<EffectData>& effects);
+    // Builds one emitter on `object` (for effects that live on a unit: a buff aura, a trail).
+    static ParticleSystem& AddEmitter(GameObject& object, const EffectData::Emitter& emitter, bool destroyOnFinish);
+};
+
+}  // namespace marimo

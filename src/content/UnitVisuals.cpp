@@ -1,0 +1,293 @@
+#include "content/UnitVisuals.h"
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+
+#include "combat/GaugeValue.h"
+#include "enemies/ItemClaimable.h"
+#include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
+#include "presentation/BillboardBase.h"
+#include "presentation/Gauge.h"
+#include "presentation/UISpaceCoordinator.h"
+#include "presentation/UISpaceManager.h"
+#include "squad/MagtonLeapAction.h"
+#include "squad/MarimoActor.h"
+
+namespace marimo {
+
+namespace {
+
+constexpr const char* MARIMO_SPRITE_PATH = "Body/Visual/Sprite";
+constexpr const char* ENEMY_HOP_PATH = "Body/Visual";
+
+Curve Loop3(float a, float b, float length) {
+    // a at both ends, b in the middle, flat at the keys: a smooth loop.
+    return Curve({{0.0f, a, 0.0f, 0.0f}, {length * 0.5f, b, 0.0f, 0.0f}, {length, a, 0.0f, 0.0f}});
+}
+
+std::shared_ptr<AnimatorController> MarimoController(const UnitVisualsData& d) {
+    auto idle = std::make_shared<AnimationClip>();
+    idle->name = "idle";
+    idle->length = 1.6f;
+    idle->curves.push_back({MARIMO_SPRITE_PATH, AnimatedProperty::ScaleY, Loop3(1.0f, 0.95f, 1.6f)});
+
+    auto hop = std::make_shared<AnimationClip>();
+    hop->name = "hop";
+    hop->length = d.hopLength;
+    hop->curves.push_back({MARIMO_SPRITE_PATH, AnimatedProperty::PositionZ, Loop3(0.0f, -d.hopHeight, d.hopLength)});
+    hop->curves.push_back({MARIMO_SPRITE_PATH, AnimatedProperty::ScaleY, Loop3(d.hopSquash, 1.04f, d.hopLength)});
+    hop->events.push_back({0.0f, "_PlayStepSound"});
+
+    auto attack = std::make_shared<AnimationClip>();
+    attack->name = "attack";
+    attack->length = d.attackLength;
+    attack->loop = false;
+    attack->curves.push_back({MARIMO_SPRITE_PATH, AnimatedProperty::PositionX, Loop3(0.0f, d.attackLunge, d.attackLength)});
+    attack->curves.push_back({MARIMO_SPRITE_PATH, AnimatedProperty::ScaleY, Loop3(1.0f, 0.8f, d.attackLength)});
+
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "marimo";
+    c->AddParameter("moving", AnimatorParameterType::Float).AddParameter("attack", AnimatorParameterType::Trigger);
+    c->AddState("Idle", idle).AddState("Move", hop).AddState("Attack", attack);
+    c->AddTransition("Idle", "Move").conditions.push_back({AnimatorConditionMode::Greater, "moving", 0.1f});
+    c->AddTransition("Move", "Idle").conditions.push_back({AnimatorConditionMode::Less, "moving", 0.1f});
+    auto& toAttack = c->AddTransition(AnimatorTransition::ANY_STATE, "Attack");
+    toAttack.conditions.push_back({AnimatorConditionMode::If, "attack", 0.0f});
+    auto& back = c->AddTransition("Attack", "Idle");
+    back.hasExitTime = true;
+    back.exitTime = 1.0f;
+    return c;
+}
+
+std::shared_ptr<AnimatorController> LeapController(const UnitVisualsData& d) {
+    auto spin = std::make_shared<AnimationClip>();
+    spin->name = "leap";
+    spin->length = 0.5f;
+    spin->loop = false;
+    spin->curves.push_back({MARIMO_SPRITE_PATH, AnimatedProperty::RotationZ,
+                            Curve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, d.leapSpin, 0.0f, 0.0f}})});
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "leap";
+    c->AddParameter("leap", AnimatorParameterType::Trigger);
+    c->AddState("Ready", nullptr).AddState("Leap", spin);
+    c->AddTransition(AnimatorTransition::ANY_STATE, "Leap").conditions.push_back({AnimatorConditionMode::If, "leap", 0.0f});
+    return c;
+}
+
+std::shared_ptr<AnimatorController> EnemyController(const UnitVisualsData& d) {
+    auto hop = std::make_shared<AnimationClip>();
+    hop->name = "walk";
+    hop->length = d.hopLength * 1.3f;
+    hop->curves.push_back({ENEMY_HOP_PATH, AnimatedProperty::PositionZ, Loop3(0.0f, -d.hopHeight, hop->length)});
+    hop->curves.push_back({ENEMY_HOP_PATH, AnimatedProperty::ScaleY, Loop3(d.hopSquash, 1.03f, hop->length)});
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "enemy";
+    c->AddState("Walk", hop);
+    return c;
+}
+
+GameObject* Child(GameObject& parent, const std::string& name) {
+    for (Transform* t : parent.transform().Children())
+        if (t->gameObject().Name() == name) return &t->gameObject();
+    return nullptr;
+}
+
+GameObject& RequireChild(GameObject& parent, const std::string& name) {
+    if (GameObject* c = Child(parent, name)) return *c;
+    throw std::logic_error("unit visuals: template '" + parent.Name() + "' has no node '" + name + "'");
+}
+
+void AddLook(World& w, GameObject& root, GameObject& visual, const UnitVisualsData& d, const UnitVisualsData::Unit& u) {
+    GameObject& shadow = w.CreateObject("Shadow", &root.transform());
+    shadow.transform().SetLocalScale(glm::vec3(u.shadowScale));
+    auto& ssr = shadow.AddComponent<SpriteRenderer>();
+    ssr.SetSprite(SpriteLibrary::Get(d.shadowSprite));
+    ssr.SetColor({1, 1, 1, d.shadowAlpha});
+    ssr.SetSortingOrder(-50);
+    GameObject& sprite = w.CreateObject(UnitVisuals::SPRITE, &visual.transform());
+    sprite.transform().SetLocalScale(glm::vec3(u.scale));
+    auto& sr = sprite.AddComponent<SpriteRenderer>();
+    sr.SetSprite(SpriteLibrary::Get(u.sprite, d.feetPivot, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT));
+    sprite.AddComponent<BillboardBase>();
+}
+
+// The widget: a background with a fill, following its unit over the world.
+GameObject& BuildGauge(World& w, const UnitVisualsData::Gauge& g) {
+    UISpaceManager* space = UISpaceManager::Current();
+    if (!space) throw std::logic_error("health gauge: the scene has no UISpaceManager for gauges over units");
+    Image& back = UIFactory::CreateImage(space->transform(), "HealthGauge", g.background, {}, g.size);
+    back.SetRaycastTarget(false);
+    RectTransform& fillRect = UIFactory::CreateStretched(back.transform(), "Fill");
+    fillRect.SetSizeDelta({-2.0f * g.padding, -2.0f * g.padding});
+    Image& fill = fillRect.gameObject().AddComponent<Image>();
+    fill.SetSpriteName(g.fill);
+    fill.SetColor(g.fillColor);
+    fill.SetType(Image::Type::Filled);
+    fill.SetFillMethod(Image::FillMethod::Horizontal);
+    fill.SetRaycastTarget(false);
+    auto& gauge = back.gameObject().AddComponent<Gauge>();
+    gauge.image = &fill;
+    auto& follow = back.gameObject().AddComponent<UISpaceCoordinator>();
+    follow.uiOffset = g.offset;
+    return back.gameObject();
+}
+
+}  // namespace
+
+UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
+    n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash", "attackLength",
+                   "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer"});
+    UnitVisualsData d;
+    d.shadowSprite = ReadName(n, "shadowSprite");
+    d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
+    d.feetPivot = ReadVec2(n, "feetPivot");
+    d.hopLength = ReadFloatIn(n, "hopLength", 0.05f, 10.0f);
+    d.hopHeight = ReadFloatIn(n, "hopHeight", 0.0f, 5.0f);
+    d.hopSquash = ReadFloatIn(n, "hopSquash", 0.1f, 2.0f);
+    d.attackLength = ReadFloatIn(n, "attackLength", 0.05f, 10.0f);
+    d.attackLunge = ReadFloatIn(n, "attackLunge", 0.0f, 5.0f);
+    d.leapSpin = ReadFloatIn(n, "leapSpin", -3600.0f, 3600.0f);
+    for (const auto& [key, g] : n.Child("gauges").Members()) {
+        g.CheckFields({"background", "fill", "size", "padding", "fillColor", "offset"});
+        Gauge gauge;
+        gauge.background = ReadName(g, "background");
+        gauge.fill = ReadName(g, "fill");
+        gauge.size = ReadVec2(g, "size");
+        if (!(gauge.size.x > 0 && gauge.size.y > 0)) g.Child("size").Fail("must be above 0");
+        gauge.padding = ReadFloatIn(g, "padding", 0.0f, 100.0f);
+        gauge.fillColor = ReadColor(g, "fillColor");
+        gauge.offset = ReadVec2(g, "offset");
+        d.gauges[key] = gauge;
+    }
+    for (const auto& [key, u] : n.Child("units").Members()) {
+        u.CheckFields({"sprite", "scale", "shadowScale", "gauge", "hitRadius"});
+        Unit unit;
+        unit.sprite = ReadName(u, "sprite");
+        unit.scale = ReadFloatIn(u, "scale", 0.05f, 20.0f);
+        unit.shadowScale = ReadFloatIn(u, "shadowScale", 0.0f, 20.0f);
+        unit.gauge = ReadName(u, "gauge");
+        if (!d.gauges.count(unit.gauge)) u.Child("gauge").Fail("no gauge named \"" + unit.gauge + "\"");
+        unit.hitRadius = u.Has("hitRadius") ? ReadFloatIn(u, "hitRadius", 0.05f, 10.0f) : 0.0f;
+        d.units[key] = unit;
+    }
+    d.shotLayer = ReadName(n, "shotLayer");
+    d.hitboxLayer = ReadName(n, "hitboxLayer");
+    d.itemLayer = ReadName(n, "itemLayer");
+    d.volumeLayer = ReadName(n, "volumeLayer");
+    return d;
+}
+
+void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::vector<std::string>& itemTemplates,
+                        const std::vector<std::string>& shotTemplates) {
+    auto d = std::make_shared<const UnitVisualsData>(data);
+    // Only the pairs the game relies on meet; the rest never make contacts.
+    std::vector<std::string> layers = {"Default", d->shotLayer, d->hitboxLayer, d->itemLayer, d->volumeLayer};
+    for (const auto& l : layers) Physics2D::DefineLayer(l);
+    const std::set<std::pair<std::string, std::string>> meet = {
+        {d->shotLayer, d->hitboxLayer}, {d->itemLayer, d->volumeLayer}, {d->volumeLayer, d->volumeLayer}};
+    for (size_t i = 0; i < layers.size(); ++i)
+        for (size_t j = i; j < layers.size(); ++j) {
+            const auto& a = layers[i];
+            const auto& b = layers[j];
+            bool wanted = meet.count({a, b}) || meet.count({b, a});
+            Physics2D::IgnoreLayerCollision(a, b, !wanted);
+        }
+
+    for (const auto& [key, g] : d->gauges) {
+        auto gauge = std::make_shared<const UnitVisualsData::Gauge>(g);
+        world.RegisterTemplate(key + "Gauge", [gauge](World& w) -> GameObject& { return BuildGauge(w, *gauge); });
+    }
+
+    auto marimo = MarimoController(*d);
+    auto leap = LeapController(*d);
+    auto enemy = EnemyController(*d);
+    for (const auto& [name, unit] : d->units) {
+        if (!world.HasTemplate(name)) throw std::invalid_argument("unit visuals: no unit template named '" + name + "'");
+        world.DecorateTemplate(name, [d, unit, marimo, leap, enemy](GameObject& root) {
+            World& w = root.GetWorld();
+            GameObject& body = RequireChild(root, "Body");
+            GameObject& visual = RequireChild(body, "Visual");
+            AddLook(w, root, visual, *d, unit);
+            if (auto* gauge = root.GetComponent<GaugeValue>()) gauge->uiGaugePrefab = {unit.gauge + "Gauge"};
+            auto& animator = root.AddComponent<Animator>();
+            if (auto* m = root.GetComponent<MarimoActor>()) {
+                animator.SetController(marimo);
+                m->_mainAnimator = &animator;
+                Ref<MarimoActor> actor = m;
+                animator.BindEvent("_PlayStepSound", *m, &MarimoActor::_PlayStepSound);
+                if (GameObject* volume = Child(root, "Volume")) {
+                    volume->AddComponent<ItemClaimable>();
+                    if (auto* c = volume->GetComponent<CircleCollider2D>()) c->SetLayer(d->volumeLayer);
+                }
+                if (auto* l = root.GetComponent<MagtonLeapAction>()) {
+                    auto& leapAnimator = root.AddComponent<Animator>();
+                    leapAnimator.SetController(leap);
+                    leapAnimator.SetEnabled(false);
+                    l->_animator = &leapAnimator;
+                    l->_actorMainAnimator = &animator;
+                    if (auto* trail = visual.GetComponent<TrailRenderer>()) {
+                        trail->time = 0.3f;
+                        trail->startWidth = 0.5f;
+                        trail->endWidth = 0.0f;
+                        trail->startColor = {0.7f, 1.0f, 0.6f, 0.8f};
+                        trail->endColor = {0.4f, 0.9f, 0.4f, 0.0f};
+                        trail->sprite = SpriteLibrary::Get("trail");
+                    }
+                }
+                if (GameObject* buff = Child(root, "Buff")) {
+                    // A rising glow while the marimo is buffed.
+                    auto& ps = buff->AddComponent<ParticleSystem>();
+                    ps.loop = true;
+                    ps.duration = 1.0f;
+                    ps.rateOverTime = 10.0f;
+                    ps.shape = ParticleShape::Up;
+                    ps.shapeRadius = 0.35f;
+                    ps.startLifetimeMin = 0.5f, ps.startLifetimeMax = 0.8f;
+                    ps.startSpeedMin = 0.8f, ps.startSpeedMax = 1.4f;
+                    ps.startSizeMin = 0.15f, ps.startSizeMax = 0.25f;
+                    ps.startColor = {1.0f, 0.85f, 0.3f, 0.9f};
+                    ps.colorOverLifetime = {{0.0f, Color::White()}, {1.0f, {1, 1, 1, 0}}};
+                    ps.sprite = SpriteLibrary::Get("spark");
+                    ps.SetSortingOrder(4);
+                }
+            } else {
+                animator.SetController(enemy);
+                if (unit.hitRadius > 0.0f) {
+                    GameObject& hitbox = w.CreateObject(UnitVisuals::HITBOX, &root.transform());
+                    auto& c = hitbox.AddComponent<CircleCollider2D>();
+                    c.SetIsTrigger(true);
+                    c.SetRadius(unit.hitRadius);
+                    c.SetLayer(d->hitboxLayer);
+                }
+            }
+        });
+    }
+    for (const auto& item : itemTemplates) {
+        world.DecorateTemplate(item, [d](GameObject& root) {
+            for (auto* c : root.GetComponents<CircleCollider2D>()) c->SetLayer(d->itemLayer);
+        });
+    }
+    for (const auto& shot : shotTemplates) {
+        world.DecorateTemplate(shot, [d](GameObject& root) {
+            for (auto* c : root.GetComponents<CircleCollider2D>()) c->SetLayer(d->shotLayer);
+        });
+    }
+}
+
+}  // namespace marimo

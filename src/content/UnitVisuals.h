@@ -1,0 +1,64 @@
+#pragma once
+// The look of the fighting units, put onto their logic templates (the squad's marimo kinds and
+// the enemy kinds) as decorations: a soft shadow, the billboarded sprite under the template's
+// Body/Visual nodes, the body's animation graph ("moving" hops, "attack" lunges; enemies hop
+// as they walk, which their distance-speed curve reads), the leap's graph, a health gauge over
+// the unit, and what lets units touch things (marimos claim items, enemies can be hit by shots).
+// All of it is designer data (assets/data/unit_visuals.json).
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+
+namespace marimo {
+
+class DataNode;
+class World;
+
+struct UnitVisualsData {
+    struct Gauge {
+        std::string background, fill;
+        glm::vec2 size{0.0f};
+        float padding = 0.0f;
+        Color fillColor = Color::White();
+        glm::vec2 offset{0.0f};  // layer units above the unit
+    };
+    struct Unit {
+        std::string sprite;
+        float scale = 1.0f;
+        float shadowScale = 1.0f;
+        std::string gauge;      // a key of `gauges`
+        float hitRadius = 0.0f;  // enemies: the circle shots hit
+    };
+    std::string shadowSprite;
+    float shadowAlpha = 0.0f;
+    glm::vec2 feetPivot{0.5f, 0.0f};
+    float hopLength = 0.5f, hopHeight = 0.2f, hopSquash = 0.9f;
+    float attackLength = 0.25f, attackLunge = 0.2f;
+    float leapSpin = 360.0f;
+    std::map<std::string, Gauge> gauges;
+    std::map<std::string, Unit> units;
+    // Physics layers: what marimos' volumes, enemies' hitboxes, shots and items are on.
+    std::string shotLayer, hitboxLayer, itemLayer, volumeLayer;
+
+    static UnitVisualsData Read(const DataNode& node);
+};
+
+class UnitVisuals {
+public:
+    static constexpr const char* SPRITE = "Sprite";
+    static constexpr const char* HITBOX = "Hitbox";
+
+    // Registers the gauge widget templates ("<key>Gauge") and decorates every template named in
+    // `units` that is registered; a unit without a registered template is an error naming it.
+    // Sets the layer matrix so that only shots and hitboxes, items and volumes, and volumes
+    // with each other meet. `shotTemplates` get the shot layer.
+    static void Apply(World& world, const UnitVisualsData& data, const std::vector<std::string>& itemTemplates,
+                      const std::vector<std::string>& shotTemplates);
+};
+
+}  // namespace marimo

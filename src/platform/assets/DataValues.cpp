@@ -1,0 +1,62 @@
+#include "platform/assets/DataValues.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace marimo {
+
+namespace {
+
+template <size_t N>
+void ReadFinite(const DataNode& object, std::string_view field, float (&out)[N], const char* shape) {
+    DataNode v = object.Child(field);
+    if (!v.IsArray() || v.Size() != N) v.Fail(std::string("expected ") + shape);
+    for (size_t i = 0; i < N; ++i) {
+        out[i] = v.Index(i).As<float>();
+        if (!std::isfinite(out[i])) v.Index(i).Fail("must be a finite number");
+    }
+}
+
+}  // namespace
+
+glm::vec2 ReadVec2(const DataNode& object, std::string_view field) {
+    float v[2];
+    ReadFinite(object, field, v, "[x, y]");
+    return {v[0], v[1]};
+}
+
+glm::vec3 ReadVec3(const DataNode& object, std::string_view field) {
+    float v[3];
+    ReadFinite(object, field, v, "[x, y, z]");
+    return {v[0], v[1], v[2]};
+}
+
+Color ReadColor(const DataNode& object, std::string_view field) {
+    float c[4];
+    ReadFinite(object, field, c, "[r, g, b, a]");
+    DataNode v = object.Child(field);
+    for (size_t i = 0; i < 4; ++i)
+        if (c[i] < 0.0f || c[i] > 1.0f) v.Index(i).Fail("a colour channel is from 0 to 1");
+    return {c[0], c[1], c[2], c[3]};
+}
+
+float ReadFloatIn(const DataNode& object, std::string_view field, float lo, float hi) {
+    float v = object.Get<float>(field);
+    if (!(v >= lo && v <= hi)) object.Child(field).Fail(fmt::format("must be from {} to {}", lo, hi));
+    return v;
+}
+
+int ReadIntIn(const DataNode& object, std::string_view field, int lo, int hi) {
+    int v = object.Get<int>(field);
+    if (v < lo || v > hi) object.Child(field).Fail(fmt::format("must be from {} to {}", lo, hi));
+    return v;
+}
+
+std::string ReadName(const DataNode& object, std::string_view field) {
+    auto s = object.Get<std::string>(field);
+    if (s.empty()) object.Child(field).Fail("must not be empty");
+    return s;
+}
+
+}  // namespace marimo

@@ -1,0 +1,27 @@
+#pragma once
+// Typed readers for the values designer data holds again and again: points, colours, numbers in
+// a range, names. Each reads one field of an object node and raises a DataError at the field's
+// path (file and JSON path) when it is missing, of the wrong type, or out of its range.
+
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/assets/DataNode.h"
+#include "platform/core/Color.h"
+
+namespace marimo {
+
+// [x, y] / [x, y, z]: finite numbers.
+glm::vec2 ReadVec2(const DataNode& object, std::string_view field);
+glm::vec3 ReadVec3(const DataNode& object, std::string_view field);
+// [r, g, b, a], each channel from 0 to 1.
+Color ReadColor(const DataNode& object, std::string_view field);
+// A number from `lo` to `hi` inclusive (NaN is never in range).
+float ReadFloatIn(const DataNode& object, std::string_view field, float lo, float hi);
+int ReadIntIn(const DataNode& object, std::string_view field, int lo, int hi);
+// A string that is not empty.
+std::string ReadName(const DataNode& object, std::string_view field);
+
+}  // namespace marimo

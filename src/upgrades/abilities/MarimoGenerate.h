@@ -1,0 +1,33 @@
+#pragma once
+// The ability that adds a marimo: one marimo from _actorPrefab and one particle effect, both
+// unrotated at the squad's average position. Acts again on every activation; nothing to take
+// back. (The blessing that adds a marimo is blessings::MarimoGenerate.)
+
+#include <memory>
+#include <string>
+
+#include "platform/core/World.h"
+#include "upgrades/abilities/AbilityBase.h"
+
+namespace marimo {
+struct UpgradeDataRefs;
+}
+
+namespace marimo::abilities {
+
+class MarimoGenerate : public AbilityBase {
+public:
+    using AbilityBase::AbilityBase;
+
+    Template _actorPrefab;     // a MarimoActor template
+    Template _particlePrefab;  // optional
+
+    const char* KindName() const override { return "MarimoGenerate"; }
+    void OnActive() override;
+
+    // Fields: "_actorPrefab", "_particlePrefab" (optional).
+    static std::shared_ptr<MarimoGenerate> FromData(const std::string& name, const DataNode& node,
+                                                    const UpgradeDataRefs& refs);
+};
+
+}  // namespace marimo::abilities

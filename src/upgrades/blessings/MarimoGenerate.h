@@ -1,0 +1,29 @@
+#pragma once
+// The blessing that adds a marimo: one marimo from _actorPrefab and one particle effect, both
+// unrotated at the squad's average position. (The ability of the same name is
+// abilities::MarimoGenerate.)
+
+#include <memory>
+#include <string>
+
+#include "platform/core/World.h"
+#include "upgrades/blessings/BlessMethodBase.h"
+
+namespace marimo::blessings {
+
+class MarimoGenerate : public BlessMethodBase {
+public:
+    using BlessMethodBase::BlessMethodBase;
+
+    Template _actorPrefab;     // a MarimoActor template
+    Template _particlePrefab;  // optional
+
+    const char* KindName() const override { return "MarimoGenerate"; }
+    void DoAction() override;
+
+    // Fields: "sfx" (optional), "_actorPrefab", "_particlePrefab" (optional).
+    static std::shared_ptr<MarimoGenerate> FromData(const std::string& name, const DataNode& node,
+                                                    const UpgradeDataRefs& refs);
+};
+
+}  // namespace marimo::blessings

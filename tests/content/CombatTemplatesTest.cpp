@@ -1,0 +1,78 @@
+#include "content/CombatTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include "audio/SoundCueLibrary.h"
+#include "combat/HomingProjectile.h"
+#include "combat/Damage.h"
+#include "combat/ProjectileObject.h"
+#include "combat/ProjectileVisualizer.h"
+#include "content/EffectTemplates.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataFile.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/testing/TestWorld.h"
+#include "support/ThrownMessage.h"
+#include "combat/CombatFixture.h"
+#include "combat/GaugeValue.h"
+
+namespace marimo {
+namespace {
+
+TEST(CombatTemplatesTest, TheShippedProjectilesCarryTheirProjectile) {
+    TestWorld world;
+    RenderSystem::Install(world, 540, 960);
+    auto root = AssetLoader::DefaultRoot();
+    auto cues = SoundCueLibrary::LoadDefault(root);
+    auto list = CombatTemplates::Read(DataFile::Load(root + "/data/projectiles.json").Root().Child("projectiles"), cues);
+    CombatTemplates::Register(world, list);
+    EXPECT_NE(world.Instantiate("StraightShotLauncher").GetComponent<ProjectileVisualizer>(), nullptr);
+    EXPECT_NE(world.Instantiate("StraightShot").GetComponent<ProjectileObject>(), nullptr);
+    EXPECT_NE(world.Instantiate("HomingShot").GetComponent<HomingProjectile>(), nullptr);
+    EXPECT_NE(world.Instantiate("HomingFireball").GetComponent<HomingProjectile>(), nullptr);
+}
+
+TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
+    TestWorld world;
+    RenderSystem::Install(world, 540, 960);
+    auto cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    auto list = CombatTemplates::Read(DataFile::Parse(R"({"Shot": {"kind": "Homing", "sprite": "homing_shot",
+        "scale": 1, "lift": 0.5, "sortingOrder": 0, "speed": 10, "arcHeight": 1}})", "p.json").Root(), cues);
+    CombatTemplates::Register(world, list);
+    testing::ActorSetup player;
+    player.team = Team::Player;
+    auto& shooter = testing::BuildActor(world, "shooter", player);
+    testing::ActorSetup enemy;
+    enemy.position = {4, 0, 0};
+    auto& target = testing::BuildActor(world, "target", enemy);
+    world.StepFrames(1);
+    GameObject& shot = world.Instantiate("Shot", nullptr, shooter.transform().Position());
+    shot.GetComponent<HomingProjectile>()->SetDamage(shooter.GetDefaultDamage(&target));
+    const int before = target.Health()->Current();
+    world.StepSeconds(1.0f);
+    EXPECT_LT(target.Health()->Current(), before);
+}
+
+TEST(CombatTemplatesTest, BadProjectilesNameThePath) {
+    auto cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    struct Case {
+        const char* json;
+        const char* path;
+    } cases[] = {
+        {R"({"L": {"kind": "Launcher", "sprite": "shot", "scale": 1, "lift": 0, "sortingOrder": 0, "projectile": "Gone",
+             "delay": 0, "appearDuration": 0}})", "L.projectile"},
+        {R"({"F": {"kind": "Fireball", "sprite": "f", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 1, "arcHeight": 0,
+             "blastRadius": 1, "damageCount": 1, "tickInterval": 1, "explosionSfx": "kaboom"}})", "F.explosionSfx"},
+        {R"({"S": {"kind": "Laser", "sprite": "s", "scale": 1, "lift": 0, "sortingOrder": 0}})", "S.kind"},
+        {R"({"S": {"kind": "Straight", "sprite": "s", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": -1,
+             "lifeTime": 1, "tickRecycleInterval": 1, "radius": 1}})", "S.speed"},
+    };
+    for (const auto& c : cases) {
+        std::string msg = testing::ThrownMessage([&] { CombatTemplates::Read(DataFile::Parse(c.json, "p.json").Root(), cues); });
+        EXPECT_NE(msg.find("p.json"), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.path), std::string::npos) << c.path << ": " << msg;
+    }
+}
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "content/SquadTemplates.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataError.h"
+#include "platform/assets/DataFile.h"
+#include "platform/core/GameObject.h"
+#include "platform/testing/TestWorld.h"
+#include "squad/MagtonLeapAction.h"
+#include "squad/MarimoActor.h"
+#include "squad/SquadData.h"
+
+namespace marimo {
+namespace {
+
+const char* kGood = R"({
+  "marimoKinds": {
+    "walker": { "basicData": "walker", "attackMethod": "punch", "attackRange": 1.0, "_moveVelocityThreshold": 0.2,
+                "agentRadius": 0.3, "volumeRadius": 0.35, "volumePower": 1.0, "leap": "leap" }
+  },
+  "leapActions": {
+    "leap": { "_leapDuration": 0.5, "_leapPostDelay": 0.2, "_leapHeight": 2.0, "_leapMoveEase": "Linear",
+              "_leapPositionOffset": -0.5, "_targetOutRange": 2.0, "_targetInRange": 6.0, "_cooltime": 3.0,
+              "_jumpZPosCurve01": [ { "time": 0, "value": 0, "inTangent": 4, "outTangent": 4 },
+                                    { "time": 1, "value": 0, "inTangent": -4, "outTangent": -4 } ] }
+  },
+  "camp": { "areaCount": 8 },
+  "cursor": { "cursorMoveSpeed": 4, "boundHalfSize": [10, 20], "boundOffset": [1, 2], "_visualizerDampFactor": 10,
+              "enemyFindRange": 6 },
+  "camera": { "_moveDampingFactor": 3 },
+  "obstacleProjector": { "_projectRadius": 1.2, "_centerOffset": [0, 0.5] }
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST(SquadDataTest, ReadsEveryValue) {
+    const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    ASSERT_EQ(data.marimoKinds.size(), 1u);
+    const MarimoKindData& k = data.marimoKinds[0];
+    EXPECT_EQ(k.basicData, "walker");
+    EXPECT_EQ(k.attackMethod, "punch");
+    EXPECT_EQ(k.attackRange, 1.0f);
+    EXPECT_EQ(k._moveVelocityThreshold, 0.2f);
+    EXPECT_EQ(k.leap, "leap");
+    EXPECT_EQ(k.path, "$.marimoKinds.walker");
+    const LeapData& l = *data.FindLeap("leap");
+    EXPECT_EQ(l._leapDuration, 0.5f);
+    EXPECT_EQ(l._leapPositionOffset, -0.5f);
+    EXPECT_EQ(l._jumpZPosCurve01.Length(), 2);
+    EXPECT_EQ(l._leapMoveEase, "Linear");
+    EXPECT_FALSE(l._leapBeginParticlePrefab.IsSet());
+    EXPECT_EQ(data.camp.areaCount, 8);
+    EXPECT_EQ(data.cursor.boundHalfSize, glm::vec2(10, 20));
+    EXPECT_EQ(data.cursor.boundOffset, glm::vec2(1, 2));
+    EXPECT_EQ(data.cursor.enemyFindRange, 6.0f);
+    EXPECT_EQ(data.camera._moveDampingFactor, 3.0f);
+    EXPECT_EQ(data.obstacleProjector._centerOffset, glm::vec2(0, 0.5f));
+}
+
+TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* where;
+        const char* says;
+    } cases[] = {
+        {R"("attackRange": 1.0)", R"("attackRnage": 1.0)", "$.marimoKinds.walker.attackRnage",
+         "unknown field"},
+        {R"("camp": { "areaCount": 8 },)", "", "$.camp", "missing field"},
+        {R"("areaCount": 8)", R"("areaCount": "many")", "$.camp.areaCount", ""},
+        {R"("areaCount": 8)", R"("areaCount": -1)", "$.camp.areaCount", "0 or more"},
+        {R"("_leapMoveEase": "Linear")", R"("_leapMoveEase": "Wobbly")", "$.leapActions.leap._leapMoveEase",
+         "Wobbly"},
+        {R"("_targetInRange": 6.0)", R"("_targetInRange": 2.0)", "$.leapActions.leap._targetInRange",
+         "_targetOutRange"},
+        {R"("_leapDuration": 0.5)", R"("_leapDuration": 0)", "$.leapActions.leap._leapDuration",
+         "more than 0"},
+        {R"("leap": "leap" })", R"("leap": "hop" })", "$.marimoKinds.walker.leap",
+         "no leap action named \"hop\""},
+        {R"("boundOffset": [1, 2])", R"("boundOffset": [11, 2])", "$.cursor.boundOffset", "boundHalfSize"},
+        {R"("boundHalfSize": [10, 20])", R"("boundHalfSize": [10, 20, 0])", "$.cursor.boundHalfSize",
+         "two numbers"},
+        {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)",
+         "$.leapActions.leap._jumpZPosCurve01[1].time", "order"},
+        {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "more than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        const std::string text = Replace(kGood, c.from, c.to);
+        try {
+            SquadData::FromData(DataFile::Parse(text, "squad.json").Root());
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.File(), "squad.json");
+            EXPECT_EQ(e.Where(), c.where) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(SquadDataTest, TheShippedDataLoadsAndEveryKindBecomesATemplate) {
+    TestWorld world;
+    const std::string root = AssetLoader::DefaultRoot() + "/data/";
+    const SquadData data = SquadData::LoadFile(root + "squad.json");
+    const auto kinds = ActorBasicData::LoadFile(root + "actor_basic_data.json");
+    const auto methods = AttackMethod::LoadFile(root + "attack_methods.json");
+    SquadTemplates::Register(world, data, kinds, methods);
+    ASSERT_FALSE(data.marimoKinds.empty());
+    bool someLeap = false;
+    for (const MarimoKindData& k : data.marimoKinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(world.HasTemplate(k.name));
+        GameObject& o = world.Instantiate(k.name);
+        auto* m = o.GetComponent<MarimoActor>();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->BasicData()->Name(), k.basicData);
+        EXPECT_EQ(m->_moveVelocityThreshold, k._moveVelocityThreshold);
+        EXPECT_EQ(o.GetComponent<MagtonLeapAction>() != nullptr, !k.leap.empty());
+        someLeap |= !k.leap.empty();
+    }
+    EXPECT_TRUE(someLeap);
+    EXPECT_TRUE(world.HasTemplate(SquadTemplates::PLAYER_CURSOR));
+    EXPECT_TRUE(world.HasTemplate(SquadTemplates::CAMERA_RIG));
+}
+
+TEST(SquadDataTest, ADanglingKindReferenceRegistersNothing) {
+    TestWorld world;
+    const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    auto walker = std::make_shared<ActorBasicData>("walker", 10, 1, 2.0f);
+    auto punch = std::make_shared<AttackMethod>();
+    punch->name = "jab";
+    try {
+        SquadTemplates::Register(world, data, {walker}, {punch});
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.File(), "squad.json");
+        EXPECT_EQ(e.Where(), "$.marimoKinds.walker.attackMethod");
+        EXPECT_NE(std::string(e.what()).find("no attack method named \"punch\""), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(world.HasTemplate("walker"));
+    EXPECT_FALSE(world.HasTemplate(SquadTemplates::PLAYER_CURSOR));
+}
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,111 @@
+// The shipped ability and blessing files load with every name resolved against the game's own
+// data, and broken files are refused with the file and the path.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/SoundCueLibrary.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "content/SquadTemplates.h"
+#include "platform/assets/AssetLoader.h"
+#include "squad/SquadData.h"
+#include "support/ThrownMessage.h"
+#include "upgrades/abilities/AbilityInfo.h"
+#include "upgrades/abilities/AbilitySelector.h"
+#include "upgrades/abilities/AutoItemGet.h"
+#include "upgrades/blessings/BlessButtonInfo.h"
+#include "upgrades/blessings/BlessingLibrary.h"
+#include "upgrades/blessings/TimeStop.h"
+#include "UpgradeFixture.h"
+
+namespace marimo {
+namespace {
+
+std::string Asset(const std::string& key) { return AssetLoader::DefaultRoot() + "/" + key; }
+
+TEST(UpgradeDataTest, TheShippedFilesLoadWithEveryNameResolved) {
+    TestWorld world;
+    const std::string root = AssetLoader::DefaultRoot();
+    auto kinds = ActorBasicData::LoadFile(Asset("data/actor_basic_data.json"));
+    auto methods = AttackMethod::LoadFile(Asset("data/attack_methods.json"));
+    SquadTemplates::Register(world, SquadData::LoadFile(Asset("data/squad.json")), kinds, methods);
+    SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
+    UpgradeDataRefs refs = UpgradeTemplates::DataRefs(world, kinds, methods, &cues);
+
+    AbilityLibrary abilities = AbilityLibrary::Load(Asset(AbilityLibrary::FILE_NAME), refs);
+    ASSERT_NE(abilities.HpRecoverAbility(), nullptr);
+    EXPECT_FALSE(abilities.MarimoAbilities().empty());
+    EXPECT_GE(abilities.UniqueAbilities().size(), 2u);
+    for (const auto& info : abilities.UniqueAbilities()) EXPECT_TRUE(info->IsUnique) << info->id;
+    // The automatic pickup is among the unique ones, so the selector's first frame takes it back.
+    bool pickupIsUnique = false;
+    for (const auto& info : abilities.UniqueAbilities())
+        pickupIsUnique = pickupIsUnique || dynamic_cast<AutoItemGet*>(info->Method.get()) != nullptr;
+    EXPECT_TRUE(pickupIsUnique);
+
+    BlessingLibrary blessings = BlessingLibrary::Load(Asset(BlessingLibrary::FILE_NAME), refs);
+    EXPECT_EQ(blessings.Buttons().size(), 4u);
+    for (const auto& info : blessings.Blessings()) ASSERT_NE(info->Method, nullptr);
+    EXPECT_NE(dynamic_cast<TimeStop*>(blessings.FindMethod("time_stop").get()), nullptr);
+}
+
+struct BrokenAbilities {
+    const char* name;
+    const char* from;  // replaced in the offer file
+    const char* to;
+    const char* message;
+};
+
+class UpgradeBrokenAbilitiesTest : public ::testing::TestWithParam<BrokenAbilities> {};
+
+TEST_P(UpgradeBrokenAbilitiesTest, IsRefusedWithFileAndPath) {
+    TestWorld world;
+    testing::UpgradeAssets assets;
+    const BrokenAbilities& c = GetParam();
+    std::string json = testing::OFFER_JSON;
+    const size_t at = json.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    json.replace(at, std::string(c.from).size(), c.to);
+    EXPECT_THAT(testing::ThrownMessage<DataError>([&] { testing::ParseAbilities(json, assets.Refs()); }),
+                ::testing::HasSubstr(c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Upgrade, UpgradeBrokenAbilitiesTest,
+    ::testing::Values(
+        BrokenAbilities{"UnknownIcon", R"("Icon": "icon_heal")", R"("Icon": "heal")",
+                        "abilities.json: $.abilities.hp.Icon: no sprite named \"heal\""},
+        BrokenAbilities{"DanglingEffect", R"("Method": "heal")", R"("Method": "cure")",
+                        "abilities.json: $.abilities.hp.Method: no effect named \"cure\""},
+        BrokenAbilities{"NegativeCost", R"("Method": "heal")", R"("Method": "heal", "Cost": -1)",
+                        "abilities.json: $.abilities.hp.Cost: must not be negative"},
+        BrokenAbilities{"DanglingListEntry", R"(["summon_a", "summon_b"])", R"(["summon_a", "summon_c"])",
+                        "abilities.json: $.selector._marimoAbilities[1]: no ability named \"summon_c\""},
+        BrokenAbilities{"UniqueTwice", R"(["auto", "atk", "spd", "def"])", R"(["auto", "atk", "auto"])",
+                        "abilities.json: $.selector._uniqueAbilities[2]: ability \"auto\" is listed twice"},
+        BrokenAbilities{"MissingHeal", R"("_hpRecoverAbility": "hp", )", "",
+                        "abilities.json: $.selector._hpRecoverAbility: missing field"},
+        BrokenAbilities{"UnknownEffectKind", R"({ "kind": "DummyAbility" })", R"({ "kind": "Dummy" })",
+                        "abilities.json: $.effects.nothing.kind: unknown effect kind \"Dummy\""},
+        BrokenAbilities{"ZeroTotemRange", R"("range": 3,)", R"("range": 0,)",
+                        "abilities.json: $.placedTotem.range: must be more than 0"}),
+    [](const ::testing::TestParamInfo<BrokenAbilities>& info) { return std::string(info.param.name); });
+
+TEST(UpgradeDataTest, AnUnknownTemplateIsRefused) {
+    TestWorld world;
+    testing::UpgradeAssets assets;
+    UpgradeDataRefs refs = UpgradeTemplates::DataRefs(world, {}, {}, nullptr);
+    EXPECT_THAT(testing::ThrownMessage<DataError>([&] {
+                    AbilityBase::FromData("a", DataFile::Parse(R"({"kind": "MarimoGenerate", "_actorPrefab": "giant"})",
+                                                               "abilities.json")
+                                                   .Root(),
+                                          refs);
+                }),
+                ::testing::HasSubstr("abilities.json: $._actorPrefab: no template named \"giant\""));
+}
+
+}  // namespace
+}  // namespace marimo
