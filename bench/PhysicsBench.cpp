@@ -23,7 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 struct Lcg {
     uint32_t s = 12345;
@@ -254,7 +256,8 @@ void BM_NavMeshBuild(benchmark::State& state) {
     NavSystem& nav = NavSystem::Install(world);
     std::vector<NavFootprint> blocks;
     Lcg rng;
-    for (int i = 0; i < 20; ++i) blocks.push_back(NavFootprint::Box({rng.Next(-12, 12), rng.Next(-20, 20)}, {2, 1.5f}, 30));
+    for (int i = 0; i < 20; ++i)
+        blocks.push_back(NavFootprint::Box({rng.Next(-12, 12), rng.Next(-20, 20)}, {2, 1.5f}, 30));
     for (auto _ : state) nav.Build({0, 0}, {30, 50}, blocks);
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
