@@ -5,7 +5,6 @@
 // others find their rasterised sprites kept there.
 
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -34,7 +33,9 @@ struct Timing {
     double exitMs = 0.0;
 };
 
-fs::path OwnFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path OwnFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
 // Runs `argv`, timing until `png` (in `dir`) is closed after writing and until the process ends.
 Timing Run(const std::vector<std::string>& args, const fs::path& dir, const std::string& png) {
@@ -76,7 +77,8 @@ Timing Run(const std::vector<std::string>& args, const fs::path& dir, const std:
     }
     close(watch);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("StartupBench: " + args[0] + " failed (status " + std::to_string(status) + ")");
+        throw std::runtime_error("StartupBench: " + args[0] + " failed (status " + std::to_string(status) +
+                                 ")");
     if (!drawn) t.firstFrameMs = t.exitMs;
     return t;
 }
@@ -97,7 +99,8 @@ void BM_StartupVsTrivialSdl(benchmark::State& state) {
     fs::create_directories(data);
     // The game's data folder (and with it the sprite cache) is this run's own.
     setenv("MARIMO_DATA_DIR", data.c_str(), 1);
-    const std::vector<std::string> gameArgs = {game, "--headless", "--frames", "1", "--screenshot", (dir / "game.png").string()};
+    const std::vector<std::string> gameArgs = {game, "--headless",   "--frames",
+                                               "1",  "--screenshot", (dir / "game.png").string()};
     const std::vector<std::string> baseArgs = {baseline, (dir / "base.png").string()};
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {
