@@ -98,7 +98,7 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
     ScreenPicture::Build(picture.transform(), s.picture);
 
     AddText(p, "ScoreLabel", d.scoreLabel, d.labelFontSize, d.scoreLabelY, width, d.labelColor, true);
-    parts.score = &AddText(p, "Score", "", d.scoreFontSize, d.scoreY, width, d.scoreColor, true);
+    parts.score = &AddText(p, "RunScore", "", d.scoreFontSize, d.scoreY, width, d.scoreColor, true);
 
     Button& button = UIFactory::CreateButton(p, "Button", s.buttonLabel, {0.0f, d.buttonY}, d.buttonSize);
     parts.button = &button;
