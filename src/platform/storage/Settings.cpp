@@ -26,7 +26,9 @@ std::optional<std::string> ParseValues(const std::string& text, Values& out) {
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers beyond a double ("1e400"), which the library reports as
+        // out of range rather than as a parse error.
         return std::string("not valid JSON: ") + e.what();
     }
     if (!root.is_object()) return std::string("expected a JSON object, got ") + root.type_name();

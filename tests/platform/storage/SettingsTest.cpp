@@ -97,6 +97,7 @@ TEST_F(StoredSettingsTest, ACorruptFileIsKeptAsideWithAWarningAndDefaultsAreUsed
         {"{\"highscore\": \"12\"}", "key \"highscore\": expected a number, got string"},
         {"{\"highscore\": 99999999999}", "key \"highscore\": integer out of range"},
         {"{\"vol\": 1e300}", "key \"vol\": number out of range for a float"},
+        {"{\"vol\": 1e400}", "number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
