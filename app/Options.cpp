@@ -43,6 +43,28 @@ void AddOptions(CLI::App& app, Options& o) {
                    "else the build tree's copy)")
         ->check(NotEmpty("a folder"))
         ->type_name("DIR");
+    app.add_flag("--dev", o.dev, "Development run: analytics events go to the log only");
+    app.add_option("--analytics-url", o.analyticsUrl, "Deliver analytics events to this OTLP/HTTP endpoint")
+        ->check(NotEmpty("a URL"))
+        ->type_name("URL");
+    app.add_option("--report-url", o.reportUrl, "Send crash reports to this endpoint")
+        ->check(NotEmpty("a URL"))
+        ->type_name("URL");
+    app.add_option("--scene", o.scene, "Start in this scene (Title, MainScene) instead of booting")
+        ->check(NotEmpty("a scene name"))
+        ->type_name("NAME");
+    app.add_flag("--showcase", o.showcase, "Show the art showcase scene instead of the game");
+    app.add_flag("--autoplay", o.autoplay, "A bot plays one run headless and prints its summary (JSON) on stdout");
+    app.add_option("--seed", o.seed, "Autoplay: the run's random seed (same seed, same run)")->type_name("S");
+    app.add_option("--seconds", o.seconds, "Autoplay: stop after N seconds of play (game time)")
+        ->check(CLI::PositiveNumber)
+        ->type_name("N");
+    app.add_option("--bot", o.bot, "Autoplay: the fair bot plays to win, the passive one only picks offers")
+        ->check(CLI::IsMember({"fair", "passive"}))
+        ->type_name("fair|passive");
+    app.add_option("--report", o.report, "Autoplay: also write the per-second timeline (JSON) to FILE")
+        ->check(NotEmpty("a file name"))
+        ->type_name("FILE");
 }
 
 std::string OneLine(std::string text) {

@@ -15,6 +15,16 @@ struct Options {
     std::optional<uint64_t> frames; // --frames N; unset: headless default, or until closed
     std::string screenshot;         // --screenshot FILE; empty: none
     std::string assets;             // --assets DIR; empty: found by AssetRoot
+    bool dev = false;               // --dev: a development run (analytics events only logged)
+    std::string analyticsUrl;       // --analytics-url URL: OTLP/HTTP endpoint for analytics
+    std::string reportUrl;          // --report-url URL: crash report endpoint
+    std::string scene;              // --scene NAME: start in that scene instead of booting
+    bool showcase = false;          // --showcase: the art showcase instead of the game
+    bool autoplay = false;          // --autoplay: a bot plays (headless); the summary goes to stdout
+    uint32_t seed = 1;              // --seed S: the run's random seed
+    double seconds = 600.0;         // --seconds N: autoplay length in game seconds of play
+    std::string bot = "fair";       // --bot fair|passive
+    std::string report;             // --report FILE: the autoplay's per-second timeline
 };
 
 // Reads argv into `options`. Returns the exit code to stop with: 0 after --help (printed on

@@ -5,19 +5,26 @@
 // Exit codes: 0 done; 1 a fault in the program (or the screenshot could not be written);
 // 2 a usage error, or assets that are missing or broken (one line naming what and where).
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <system_error>
 
 #include "AssetManifest.h"
 #include "Options.h"
+#include "autoplay/AutoplayRun.h"
 #include "combat/MainThreadDispatcher.h"
+#include "content/GameContent.h"
 #include "content/ShowcaseScene.h"
+#include "flow/FlowHost.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
 #include "platform/backend/HeadlessDriver.h"
@@ -25,6 +32,7 @@
 #include "platform/backend/RealTimeDriver.h"
 #include "platform/backend/SdlBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 
@@ -62,12 +70,52 @@ bool SaveScreenshot(marimo::RenderSystem& rs, const std::string& path) {
     return true;
 }
 
+// An autoplay plays as a first-time player and leaves the player's own settings and high score
+// alone: unless MARIMO_DATA_DIR names a folder, it keeps its data in a fresh one, removed after.
+struct AutoplayDataFolder {
+    std::filesystem::path made;
+    AutoplayDataFolder() {
+        if (const char* set = std::getenv("MARIMO_DATA_DIR"); set && set[0] != '\0') return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "marimo-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a data folder for the autoplay");
+        made = pattern;
+        setenv("MARIMO_DATA_DIR", pattern.c_str(), 1);
+    }
+    ~AutoplayDataFolder() {
+        std::error_code ec;
+        if (!made.empty()) std::filesystem::remove_all(made, ec);
+    }
+};
+
+// The autoplay's log stays off the terminal but for the problems, which the summary counts too.
+void QuietLogForAutoplay() {
+    marimo::Log::SetEcho(false);
+    marimo::Log::Subscribe([](const std::string& message, const std::string&, marimo::LogType type) {
+        if (type == marimo::LogType::Exception || type == marimo::LogType::Error || type == marimo::LogType::Assert)
+            std::fprintf(stderr, "[%s] %s\n", marimo::ToString(type), message.c_str());
+    });
+}
+
+double WallSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
 int Run(marimo::Options options) {
     marimo::AssetRoot::Use(FindAssets(options));
     if (const char* env = std::getenv("MARIMO_HEADLESS"); env && std::strcmp(env, "1") == 0) options.headless = true;
+    std::optional<AutoplayDataFolder> autoplayData;
+    if (options.autoplay) {
+        if (options.showcase) throw UserError("--autoplay plays the game, not the showcase");
+        options.headless = true;
+        autoplayData.emplace();
+    }
     const bool screenshot = !options.screenshot.empty();
 
+    // Outlives the world: the scenes and templates read it.
+    std::shared_ptr<marimo::GameContent> content;
     marimo::World world;
+    if (options.autoplay) QuietLogForAutoplay();
     std::unique_ptr<marimo::SdlBackend> backend;
     bool headless = options.headless;
     if (!headless) {
@@ -91,8 +139,43 @@ int Run(marimo::Options options) {
     marimo::MainThreadDispatcher::Install(world);
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
-    marimo::ShowcaseScene::Register(world);
-    world.LoadScene(marimo::ShowcaseScene::NAME);
+    // Every data file is read (strictly) before the first frame: a broken one stops here.
+    if (options.showcase) {
+        marimo::ShowcaseScene::Register(world);
+        world.LoadScene(marimo::ShowcaseScene::NAME);
+    } else {
+        content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
+        marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, content->flow);
+        content->RegisterScenes(world);
+        if (!options.scene.empty() && !world.HasScene(options.scene))
+            throw UserError("--scene: no scene named '" + options.scene + "'");
+        if (options.autoplay) marimo::Random::Seed(options.seed);
+        world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
+    }
+
+    if (options.autoplay) {
+        marimo::AutoplayOptions run;
+        run.seed = options.seed;
+        run.seconds = options.seconds;
+        run.bot = *marimo::BotKindFromName(options.bot);
+        run.clock = WallSeconds;
+        marimo::RunSummary summary = marimo::AutoplayRun::Play(world, run);
+        if (!options.report.empty()) {
+            std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
+            out << summary.ReportJson();
+            if (!out.flush()) {
+                std::fprintf(stderr, "marimo-squad: could not write the report '%s'\n", options.report.c_str());
+                return 1;
+            }
+        }
+        if (screenshot) {
+            world.SetDrawingEnabled(true);
+            rs.DrawFrame();
+            if (!SaveScreenshot(rs, options.screenshot)) return 1;
+        }
+        std::printf("%s\n", summary.ToJson().c_str());
+        return 0;
+    }
 
     // A screenshot is of a drawn frame, so a screenshot run runs at least one.
     uint64_t ran = 0;

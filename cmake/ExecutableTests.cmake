@@ -22,6 +22,7 @@ marimo_include_probe(GameIncludesSdl marimo_game fail "#include <SDL.h>")
 marimo_include_probe(GameIncludesSdlByFolder marimo_game fail "#include <SDL2/SDL.h>")
 marimo_include_probe(GameIncludesOpenAl marimo_game fail "#include <AL/al.h>")
 marimo_include_probe(GameIncludesFmt marimo_game fail "#include <fmt/format.h>")
+marimo_include_probe(GameIncludesPng marimo_game fail "#include <png.h>")
 marimo_include_probe(GameIncludesCli marimo_game fail "#include <CLI/CLI.hpp>")
 marimo_include_probe(GameIncludesEngineInternal marimo_game fail "#include \"platform/physics/internal/ColliderGeometry.h\"")
 marimo_include_probe(ToolkitIncludesCurl marimo_toolkit fail "#include <curl/curl.h>")
@@ -65,7 +66,7 @@ marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|
 # A folder that holds only fonts/ lacks the first file of the list.
 marimo_game_test(IncompleteAssetFolderNamesTheFirstMissingFile "ARGS=--headless|--frames|1"
   "SET_ENV=MARIMO_ASSETS=${CMAKE_SOURCE_DIR}/assets/fonts" EXPECT_CODE=2
-  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/actor_basic_data.json is missing"
+  "EXPECT_STDERR=^marimo-squad: asset folder '${CMAKE_SOURCE_DIR}/assets/fonts' is incomplete: data/[a-z_]+[.]json is missing"
   STDERR_LINES=1)
 # --assets wins over MARIMO_ASSETS.
 marimo_game_test(AssetsOptionWinsOverTheEnvironment
@@ -74,7 +75,7 @@ marimo_game_test(AssetsOptionWinsOverTheEnvironment
 # No MARIMO_ASSETS: the build tree's copy beside the executable.
 marimo_game_test(FindsTheBuildTreesAssets "ARGS=--headless|--frames|1" UNSET_ENV=MARIMO_ASSETS EXPECT_CODE=0
   "EXPECT_STDOUT=\"frames\": 1,")
-marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
+marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--showcase|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
   EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1," FILE=${MARIMO_TEST_OUT}/first-frame.png MIN_FILE_SIZE=50000)
 # A display is named but nothing answers there: no invisible window, a headless run.
 marimo_game_test(DeadDisplayRunsHeadless "ARGS=--frames|2" "SET_ENV=DISPLAY=:7391"

@@ -5,6 +5,7 @@
 #include "audio/AudioObject.h"
 #include "economy/GoldCollector.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Tween.h"
 
 namespace marimo {
@@ -32,7 +33,7 @@ Routine GoldCollectObject::FlightRoutine() {
         0.0f, 1.0f, _moveDuration,
         [this, lifted](float time01) {
             if (auto* o = lifted.Get())
-                o->transform().SetLocalPosition(glm::vec3(0.0f, 0.0f, 1.0f) * (zPos01.Evaluate(time01) * zScale));
+                o->transform().SetLocalPosition(HeightOffset(zPos01.Evaluate(time01) * zScale));
         },
         this);
 

@@ -77,6 +77,7 @@ void TotemBase::CreateNewTotem() {
         throw std::logic_error("TotemBase \"" + gameObject().Name() + "\": template \"" + _totemPrefab.name +
                                "\" holds no Totem");
     }
+    // The group stands in the sprites' plane (see the up axis in Transform.h): its +y is up.
     made.transform().SetLocalPosition(glm::vec3(0.0f, 1.0f, 0.0f) * (_totemSpacing * static_cast<float>(CurrentTotemCount())));
     made.transform().SetLocalScale(glm::vec3(1.0f));
     made.transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Animator.h"
@@ -121,7 +122,7 @@ Routine MagtonLeapAction::JumpZPositionRoutine(Ref<GameObject> targetTransform, 
     while (t < duration) {
         GameObject* node = targetTransform.Get();
         if (!node) co_return;
-        node->transform().SetLocalPosition({0.0f, 0.0f, curve01.Evaluate(t / duration) * zMultiplier});
+        node->transform().SetLocalPosition(HeightOffset(curve01.Evaluate(t / duration) * zMultiplier));
         co_await Wait::NextFrame();
         t += Time::DeltaTime();
     }

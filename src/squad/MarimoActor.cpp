@@ -270,13 +270,17 @@ void MarimoActor::Buff(float duration) {
 }
 
 Routine MarimoActor::BuffRoutine(float duration) {
-    // Counts this buff while its routine lives, also when the routine is cut off with its
-    // object, so a later buff never ends early because of an earlier one.
+    // Counts this buff while its routine lives, so a later buff never ends early because of an
+    // earlier one. The last one to go also puts the cool-down speed back when it is cut off
+    // with its object (the timer outlives the marimo, so the guard holds its own handle).
     struct Running {
         std::shared_ptr<int> count;
-        explicit Running(std::shared_ptr<int> c) : count(std::move(c)) { ++*count; }
-        ~Running() { --*count; }
-    } running(runningBuffs_);
+        Timer timer;
+        Running(std::shared_ptr<int> c, Timer t) : count(std::move(c)), timer(std::move(t)) { ++*count; }
+        ~Running() {
+            if (--*count == 0) timer.SetSpeed01(1.0f);
+        }
+    } running(runningBuffs_, ActionTimer());
     if (GameObject* marker = _buffObject.Get()) marker->SetActive(true);
     ActionTimer().SetSpeed01(2.0f);
     co_await Wait::Seconds(duration);

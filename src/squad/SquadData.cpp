@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/assets/DataFile.h"
+#include "platform/assets/TemplateData.h"
 #include "platform/core/Tween.h"
 
 namespace marimo {
@@ -45,6 +46,7 @@ Template ReadTemplate(const DataNode& node, std::string_view field, const Combat
     Template t{ReadName(node, field)};
     if (refs.templateExists && !refs.templateExists(t.name))
         node.Child(field).Fail("no template named \"" + t.name + "\"");
+    marimo::ReadTemplate(node.Child(field));  // and against the world's templates when data loading ends
     return t;
 }
 

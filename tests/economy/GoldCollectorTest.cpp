@@ -201,8 +201,8 @@ TEST_F(GoldCollectorTest, APieceArcsToASpotNearTheBaseWhateverTheMarimoDoes) {
     world.StepSeconds(kFlight * 0.5f);
     ASSERT_TRUE(piece);
     const glm::vec3 lifted = piece->zMoveTransform->transform().LocalPosition();
-    EXPECT_GT(lifted.z, 0.5f) << "lifted along the arc";
-    EXPECT_LE(lifted.z, 2.0f) << "never above the curve's top times zScale";
+    EXPECT_GT(HeightOf(lifted), 0.5f) << "lifted along the arc, toward the camera";
+    EXPECT_LE(HeightOf(lifted), 2.0f) << "never above the curve's top times zScale";
     EXPECT_FLOAT_EQ(piece->transform().Position().z, 0.0f) << "the piece itself stays on the ground";
     EXPECT_NE(piece->_rotationBase->transform().LocalRotation(), glm::quat(1, 0, 0, 0));
 

@@ -13,7 +13,7 @@ namespace marimo {
 namespace {
 
 constexpr const char* kValid = R"({
-  "entry": { "enterSceneName": "TitleScene" },
+  "entry": { "enterSceneName": "Title" },
   "title": { "delayTime": 1.5, "bgm": "title" },
   "tutorial": { "pages": [ { "text": "one" }, { "text": "two" } ] },
   "gameOver": { "sfx": "gameover" },
@@ -56,7 +56,7 @@ TEST_F(FlowDataTest, TheShippedFileLoads) {
 
 TEST_F(FlowDataTest, ValuesAreReadAsWritten) {
     FlowData d = FlowData::FromData(DataFile::Parse(kValid, "flow.json"), cues);
-    EXPECT_EQ(d.enterSceneName, "TitleScene");
+    EXPECT_EQ(d.enterSceneName, "Title");
     EXPECT_EQ(d.titleDelayTime, 1.5f);
     EXPECT_EQ(d.titleBgm, cues.Find("title"));
     ASSERT_EQ(d.tutorialPages.size(), 2u);
@@ -77,7 +77,7 @@ TEST_F(FlowDataTest, BadValuesAreErrorsNamingTheirPath) {
         const char* to;
         const char* where;
     } cases[] = {
-        {R"("enterSceneName": "TitleScene")", R"("enterSceneName": "")", "$.entry.enterSceneName"},
+        {R"("enterSceneName": "Title")", R"("enterSceneName": "")", "$.entry.enterSceneName"},
         {R"("delayTime": 1.5)", R"("delayTime": -1)", "$.title.delayTime"},
         {R"("delayTime": 1.5)", R"("delayTime": "soon")", "$.title.delayTime"},
         {R"("bgm": "title")", R"("bgm": "no-such-cue")", "$.title.bgm"},

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "combat/Attackable.h"
+#include "combat/CountingCue.h"
 #include "combat/Range.h"
 #include "combat/TimerVisualizer.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Image.h"
@@ -74,7 +76,7 @@ TEST_F(MagtonLeapActionTest, TakeOffFlightLandingAndHandBack) {
 
     // Mid-flight the visual is lifted by the curve (1 at the middle, times the height 2).
     world.StepSeconds(0.25f);
-    EXPECT_NEAR(Visual(m).transform().LocalPosition().z, 2.0f, 0.15f);
+    EXPECT_NEAR(glm::distance(Visual(m).transform().LocalPosition(), HeightOffset(2.0f)), 0.0f, 0.15f);
     EXPECT_TRUE(AllNone(m));
 
     // Landed: colliders back, the trail off, still held for the pause after landing.
@@ -184,6 +186,40 @@ TEST_F(MagtonLeapActionTest, TheHealthGaugeShowsTheLeapCooldown) {
     world.StepSeconds(3.1f);
     EXPECT_FALSE(shown.ActiveSelf());
     EXPECT_EQ(fill.FillAmount(), 1.0f);
+}
+
+}  // namespace
+}  // namespace marimo::testing
+
+namespace marimo::testing {
+namespace {
+
+class LeapSoundTest : public OwnSettingsFolder, public SquadTest {
+protected:
+    CountingCue start{"jumpStart"};
+    CountingCue end{"jumpEnd"};
+    CountingCue step{"step"};
+};
+
+TEST_F(LeapSoundTest, TakeOffAndLandingPlayTheirCuesAndTheStepSoundPlaysWhenBound) {
+    MakeCursor();
+    MarimoActor& m = Marimo({0, 0, 0}, "leaper");
+    world.StepFrames(30);
+    auto& leap = *m.GetComponent<MagtonLeapAction>();
+    leap.jumpStartSfx = start.cue;
+    leap.jumpEndSfx = end.cue;
+    Enemy(m.transform().Position() + glm::vec3(4, 0, 0), 100);
+    cursor->EnemyFinderActive();
+    ASSERT_TRUE(StepUntil([&] { return leap.IsLeaping(); }, 10));
+    EXPECT_EQ(start.Plays(), 1);
+    EXPECT_EQ(end.Plays(), 0);
+    world.StepSeconds(0.55f);
+    EXPECT_EQ(end.Plays(), 1);
+
+    m._PlayStepSound();  // no cue set: nothing
+    m._stepSound = step.cue;
+    m._PlayStepSound();
+    EXPECT_EQ(step.Plays(), 1);
 }
 
 }  // namespace

@@ -264,6 +264,17 @@ TEST_F(MarimoActorTest, OverlappingBuffsLastUntilTheLastOneEnds) {
     }
 }
 
+TEST_F(MarimoActorTest, ABuffCutOffWithItsObjectGivesTheCooldownSpeedBack) {
+    MarimoActor& m = SettledMarimo();
+    Timer timer = m.ActionTimer();  // the timer outlives the marimo
+    m.Buff(5.0f);
+    m.Buff(3.0f);
+    EXPECT_EQ(m.RunningBuffCount(), 2);
+    m.gameObject().SetActive(false);  // ends its routines
+    EXPECT_EQ(m.RunningBuffCount(), 0);
+    EXPECT_FLOAT_EQ(timer.Speed01(), 1.0f);
+}
+
 TEST_F(MarimoActorTest, AWalkingSpeedChangeReachesAMarimoAtItsNextEntry) {
     MakeCursor();
     MarimoActor& m = Marimo({6, 0, 0});
@@ -276,6 +287,34 @@ TEST_F(MarimoActorTest, AWalkingSpeedChangeReachesAMarimoAtItsNextEntry) {
     cursor->EnemyFinderActive();
     ASSERT_TRUE(StepUntil([&] { return m.CurrentPositioningState() == PositioningState::NearTarget; }, 10));
     EXPECT_FLOAT_EQ(m.AI()->speed(), 6.0f);
+}
+
+TEST_F(MarimoActorTest, ADesiredSpeedExactlyAtTheThresholdChangesNothing) {
+    MakeCursor();
+    MarimoActor& m = Marimo({20, 0, 0});
+    ASSERT_TRUE(StepUntil([&] { return m.CurrentMoveState() == MoveState::Moving; }, 30));
+    world.StepSeconds(1.0f);  // walking steadily straight left, at full speed
+    const glm::vec2 v = m.AI()->desiredVelocity();
+    world.StepFrames(1);
+    ASSERT_EQ(m.AI()->desiredVelocity(), v) << "not steady enough for an exact threshold";
+    ASSERT_EQ(v.y, 0.0f);
+    m._moveVelocityThreshold = glm::length(v);
+    m.Flip(1.0f);
+    world.StepFrames(3);
+    ASSERT_EQ(m.AI()->desiredVelocity(), v);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Moving);        // not below: no Stop
+    EXPECT_EQ(m._flipBase->transform().LocalScale().x, 1.0f);  // |x| not above: no turn
+    m._moveVelocityThreshold = glm::length(v) * 0.999f;
+    world.StepFrames(1);
+    EXPECT_EQ(m._flipBase->transform().LocalScale().x, -1.0f);
+    // Just above the speed: Stop; back at exactly the speed, Stop holds.
+    m._moveVelocityThreshold = glm::length(v) * 1.001f;
+    world.StepFrames(1);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Stop);
+    m._moveVelocityThreshold = glm::length(v);
+    world.StepFrames(3);
+    ASSERT_EQ(m.AI()->desiredVelocity(), v);
+    EXPECT_EQ(m.CurrentMoveState(), MoveState::Stop);
 }
 
 TEST_F(MarimoActorTest, TheFlipSignOfZeroIsPlus) {

@@ -19,6 +19,10 @@ class GameObject;
 // Designer data writes heights as positive numbers (a leap's height curve, a flying piece's
 // arc, a shot's arc, the step between stacked totems); code turns them into offsets through
 // HeightOffset alone, so the sign lives in one place. Physics and navigation use x and y only.
+// A standing node (one turned by the camera's tilt, so its sprites face the viewer) draws in its
+// own plane, where local +y is the sprite's up: what is built or animated inside a standing
+// sprite (a stack of totems, a bounce) goes along that +y, again with positive values. A lift
+// over the ground is set on a node whose parent lies in the ground's frame.
 inline constexpr glm::vec3 UP_FROM_GROUND{0.0f, 0.0f, -1.0f};
 // The offset that lifts by `height` world units (negative sinks).
 inline glm::vec3 HeightOffset(float height) { return glm::vec3(0.0f, 0.0f, -height); }

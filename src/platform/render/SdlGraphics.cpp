@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include "platform/core/Log.h"
 #include "platform/render/SdlTexture.h"
+#include "platform/render/SpriteRasterCache.h"
 
 namespace marimo {
 
@@ -39,6 +44,56 @@ bool EndsWith(const std::string& s, const char* suffix) {
     for (size_t i = 0; i < n; ++i)
         if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != suffix[i]) return false;
     return true;
+}
+
+// libpng reports failures by a jump back here, so nothing between the setjmp and the end of this
+// function has a destructor. Fast compression and no row filters: a frame is written in a
+// quarter of the time the defaults take, and is no larger (flat sprite art packs well as it is).
+struct PngFailure {
+    char message[256];
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+    std::snprintf(failure->message, sizeof failure->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+bool WritePngRows(FILE* file, int width, int height, const uint8_t* const* rows, PngFailure& failure) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_rows(png, const_cast<png_bytepp>(rows), static_cast<png_uint_32>(height));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const uint8_t* const* rows, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    PngFailure failure{};
+    bool written = WritePngRows(file, width, height, rows, failure);
+    bool closed = std::fclose(file) == 0;
+    if (written && closed) return true;
+    error = written ? std::string("closing the file failed") : std::string(failure.message[0] ? failure.message : "libpng failed");
+    std::remove(path.c_str());
+    return false;
 }
 
 }  // namespace
@@ -176,9 +231,18 @@ void SdlGraphics::Clear(Color color) {
 }
 
 std::shared_ptr<Texture> SdlGraphics::LoadTexture(const std::string& path, float scale) {
+    const bool svg = EndsWith(path, ".svg");
+    const bool rescale = svg && scale > 0.0f && std::abs(scale - 1.0f) > 1e-4f;
+    // Rasterising vector art is most of a start-up: each sprite is rasterised once.
+    std::optional<SpriteRasterCache> cache;
+    if (svg) {
+        cache.emplace(path, rescale ? scale : 1.0f);
+        if (auto image = cache->Load())
+            return std::make_shared<SdlTexture>(renderer_, image->width, image->height, std::move(image->rgba), alive_);
+    }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (!surface) throw std::runtime_error("cannot load image '" + path + "': " + IMG_GetError());
-    if (EndsWith(path, ".svg") && scale > 0.0f && std::abs(scale - 1.0f) > 1e-4f) {
+    if (rescale) {
         // Rasterise again at the wanted size rather than stretching the pixels.
         int w = std::max(1, static_cast<int>(std::lround(surface->w * scale)));
         int h = std::max(1, static_cast<int>(std::lround(surface->h * scale)));
@@ -199,6 +263,7 @@ std::shared_ptr<Texture> SdlGraphics::LoadTexture(const std::string& path, float
         throw std::runtime_error("cannot convert image '" + path + "': " + e.what());
     }
     SDL_FreeSurface(surface);
+    if (cache) cache->Store({w, h, pixels});
     return std::make_shared<SdlTexture>(renderer_, w, h, std::move(pixels), alive_);
 }
 
@@ -227,16 +292,11 @@ bool SdlGraphics::SavePng(const std::string& path) {
         Log::Error("SdlGraphics::SavePng: nothing to save to '" + path + "' (empty output)");
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width_, height_, 32, width_ * 4,
-                                                        SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        Log::Error(std::string("SdlGraphics::SavePng: ") + SDL_GetError());
-        return false;
-    }
-    int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        Log::Error("SdlGraphics::SavePng: cannot write '" + path + "': " + IMG_GetError());
+    std::vector<const uint8_t*> rows(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * width_ * 4;
+    std::string error;
+    if (!WritePng(path, width_, height_, rows.data(), error)) {
+        Log::Error("SdlGraphics::SavePng: cannot write '" + path + "': " + error);
         return false;
     }
     return true;

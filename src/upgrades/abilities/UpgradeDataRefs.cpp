@@ -5,6 +5,7 @@
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/TemplateData.h"
 #include "platform/render/Sprite.h"
 
 namespace marimo {
@@ -54,6 +55,7 @@ std::string UpgradeDataRefs::ReadTemplate(const DataNode& node, const char* fiel
     if (!required && !node.Has(field)) return {};
     const std::string name = ReadName(node, field, "template");
     if (templateExists && !templateExists(name)) node.Child(field).Fail("no template named \"" + name + "\"");
+    marimo::ReadTemplate(node.Child(field));  // and against the world's templates when data loading ends
     return name;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/RenderFixture.h"
+#include "platform/render/SdlTexture.h"
 #include "platform/render/Screen.h"
 
 namespace marimo {
@@ -77,6 +78,7 @@ TEST_F(RenderSystemTest, ScreenshotIsAPngOfTheFrame) {
     auto texture = render.GetGraphics().LoadTexture(path);
     EXPECT_EQ(texture->Width(), W);
     EXPECT_EQ(texture->Height(), H);
+    EXPECT_EQ(static_cast<SdlTexture&>(*texture).Pixels(), render.GetGraphics().ReadPixels());  // every pixel
     std::remove(path.c_str());
     EXPECT_FALSE(render.GetGraphics().SavePng("/no/such/folder/shot.png"));
 }

@@ -1,0 +1,71 @@
+#include "autoplay/AutoplayRun.h"
+
+#include <sys/resource.h>
+
+#include <vector>
+
+#include "autoplay/GameView.h"
+#include "autoplay/RunRecorder.h"
+#include "platform/backend/HeadlessDriver.h"
+#include "platform/core/World.h"
+
+namespace marimo {
+
+long AutoplayRun::PeakMemoryKb() {
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;  // KiB on Linux
+}
+
+RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
+    AutoplayBot bot(options.bot, options.seed);
+    GameView view;
+    RunRecorder recorder;
+    HeadlessDriver driver(world);
+    const bool timed = static_cast<bool>(options.clock);
+    std::vector<double> frameMs;
+    const double wallStart = timed ? options.clock() : 0.0;
+
+    const uint64_t maxFrames =
+        static_cast<uint64_t>((options.seconds + SPARE_REAL_SECONDS) / static_cast<double>(HeadlessDriver::kFrameTime));
+    uint64_t frame = 0;
+    std::string result = "timeout";
+    for (;; ++frame) {
+        if (frame >= maxFrames) {
+            recorder.Summary().checks.stalled = true;
+            break;
+        }
+        view.Refresh(world, frame);
+        bot.BeforeFrame(world, view);
+        const double before = timed ? options.clock() : 0.0;
+        driver.StepFrames(1);
+        if (timed) frameMs.push_back((options.clock() - before) * 1000.0);
+        view.Refresh(world, frame);
+        recorder.AfterFrame(world, view);
+        if (options.afterFrame) options.afterFrame(world, recorder.Summary());
+        if (view.GameOver()) {
+            result = "over";
+            break;
+        }
+        if (view.Cleared()) {
+            result = "clear";
+            break;
+        }
+        if (recorder.Playing() && recorder.PlayTime() >= options.seconds) break;
+        if (world.QuitRequested()) break;
+    }
+    recorder.Finish(view, result);
+    RunSummary summary = recorder.Summary();
+    summary.seed = options.seed;
+    summary.bot = ToString(options.bot);
+    if (timed) {
+        summary.frameP50Ms = Percentile(frameMs, 50.0);
+        summary.frameP99Ms = Percentile(frameMs, 99.0);
+        summary.frameMaxMs = Percentile(frameMs, 100.0);
+        summary.wallSeconds = options.clock() - wallStart;
+        summary.peakMemoryKb = PeakMemoryKb();
+    }
+    return summary;
+}
+
+}  // namespace marimo

@@ -1,0 +1,159 @@
+#include "content/GameContent.h"
+
+#include "audio/AudioObject.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "combat/CombatDataRefs.h"
+#include "content/EconomyTemplates.h"
+#include "content/EnemyTemplates.h"
+#include "content/MainScene.h"
+#include "content/SquadTemplates.h"
+#include "content/UpgradeTemplates.h"
+#include "enemies/EnemyDataRefs.h"
+#include "flow/GameEntry.h"
+#include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "upgrades/abilities/UpgradeDataRefs.h"
+
+namespace marimo {
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
+    for (const auto& item : list)
+        if (item && item->Key() == name) return item;
+    return nullptr;
+}
+
+DataNode Section(const std::string& root, const std::string& file, const char* name) {
+    return DataFile::Load(root + "/data/" + file).Root().Child(name);
+}
+
+}  // namespace
+
+PlaySceneData PlaySceneData::Read(const DataNode& n) {
+    n.CheckFields({"startingSquad", "startingRadius", "cursorStart", "cursorSprite", "cursorScale", "campSprite",
+                   "campScale", "hudSortingOrder", "cameraTilt", "cameraSize", "cameraDistance", "buttonSound"});
+    PlaySceneData d;
+    for (const DataNode& k : n.Child("startingSquad").Elements()) {
+        auto name = k.As<std::string>();
+        if (name.empty()) k.Fail("must name a marimo kind");
+        d.startingSquad.push_back(name);
+    }
+    if (d.startingSquad.empty()) n.Child("startingSquad").Fail("the squad starts with at least one marimo");
+    d.startingRadius = ReadFloatIn(n, "startingRadius", 0.0f, 20.0f);
+    d.cursorStart = ReadVec2(n, "cursorStart");
+    d.cursorSprite = ReadName(n, "cursorSprite");
+    d.cursorScale = ReadFloatIn(n, "cursorScale", 0.05f, 20.0f);
+    d.campSprite = ReadName(n, "campSprite");
+    d.campScale = ReadFloatIn(n, "campScale", 0.05f, 50.0f);
+    d.hudSortingOrder = ReadIntIn(n, "hudSortingOrder", -1000, 1000);
+    d.buttonSound = ReadName(n, "buttonSound");
+    d.cameraTilt = ReadFloatIn(n, "cameraTilt", -89.0f, 0.0f);
+    d.cameraSize = ReadFloatIn(n, "cameraSize", 0.5f, 100.0f);
+    d.cameraDistance = ReadFloatIn(n, "cameraDistance", 1.0f, 1000.0f);
+    return d;
+}
+
+std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& root) {
+    auto c = std::make_shared<GameContent>();
+    c->assetRoot = root;
+    c->cues = SoundCueLibrary::LoadDefault(root);
+    CombatDataRefs combatRefs = CombatDataRefs::WithSoundCues(c->cues);
+    c->unitKinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json", combatRefs);
+    c->attackMethods = AttackMethod::LoadFile(root + "/data/attack_methods.json", combatRefs);
+
+    c->effects = EffectTemplates::Read(Section(root, "effects.json", "effects"));
+    EffectTemplates::Register(world, c->effects);
+    c->projectiles = CombatTemplates::Read(Section(root, "projectiles.json", "projectiles"), c->cues);
+    CombatTemplates::Register(world, c->projectiles);
+
+    c->play = PlaySceneData::Read(Section(root, "play.json", "play"));
+    c->squad = SquadData::LoadFile(root + "/data/squad.json", combatRefs);
+    SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods);
+    auto play = std::make_shared<const PlaySceneData>(c->play);
+    world.DecorateTemplate(SquadTemplates::PLAYER_CURSOR, [play](GameObject& cursor) {
+        World& w = cursor.GetWorld();
+        for (Transform* child : cursor.transform().Children()) {
+            GameObject& marker = child->gameObject();
+            if (marker.Name() != "CursorVisualizer") continue;
+            // The cursor ring on the ground, and the camp's circle under it.
+            GameObject& camp = w.CreateObject("CampMarker", &marker.transform());
+            camp.transform().SetLocalScale(glm::vec3(play->campScale / play->cursorScale));
+            auto& campSr = camp.AddComponent<SpriteRenderer>();
+            campSr.SetSprite(SpriteLibrary::Get(play->campSprite));
+            campSr.SetColor({1, 1, 1, 0.6f});
+            campSr.SetSortingOrder(-55);
+            marker.transform().SetLocalScale(glm::vec3(play->cursorScale));
+            auto& sr = marker.AddComponent<SpriteRenderer>();
+            sr.SetSprite(SpriteLibrary::Get(play->cursorSprite));
+            sr.SetSortingOrder(-54);
+        }
+    });
+    for (size_t i = 0; i < c->play.startingSquad.size(); ++i)
+        if (!c->squad.FindKind(c->play.startingSquad[i]))
+            Section(root, "play.json", "play")
+                .Child("startingSquad")
+                .Index(i)
+                .Fail("no marimo kind named \"" + c->play.startingSquad[i] + "\" in squad.json");
+
+    c->economy = std::make_shared<const EconomyData>(EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, combatRefs));
+    c->totemBases = TotemBaseData::LoadFile(root + "/" + TotemBaseData::FILE_NAME);
+    EconomyTemplates::Register(world, c->economy);
+
+    EnemyDataRefs enemyRefs;
+    enemyRefs.combat = combatRefs;
+    auto kinds = c->unitKinds;
+    auto methods = c->attackMethods;
+    enemyRefs.basicData = [kinds](const std::string& name) { return Named(kinds, name); };
+    enemyRefs.attackMethod = [methods](const std::string& name) { return Named(methods, name); };
+    c->items = ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, enemyRefs);
+    EnemyTemplates::RegisterItems(world, c->items);
+    c->enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, enemyRefs);
+    EnemyTemplates::RegisterEnemies(world, c->enemies);
+    c->spawner = SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, enemyRefs);
+    EnemyTemplates::RegisterSpawner(world, c->spawner);
+
+    UpgradeDataRefs upgradeRefs = UpgradeTemplates::DataRefs(world, c->unitKinds, c->attackMethods, &c->cues);
+    c->abilities = AbilityLibrary::Load(root + "/" + AbilityLibrary::FILE_NAME, upgradeRefs);
+    c->blessings = BlessingLibrary::Load(root + "/" + BlessingLibrary::FILE_NAME, upgradeRefs);
+    UpgradeTemplates::RegisterEffectTemplates(world, c->abilities);
+
+    c->unitVisuals = UnitVisualsData::Read(Section(root, "unit_visuals.json", "unitVisuals"));
+    std::vector<std::string> itemNames, shotNames;
+    for (const auto& item : c->items) itemNames.push_back(item.name);
+    for (const auto& p : c->projectiles)
+        if (p.kind == ProjectileData::Kind::Straight) shotNames.push_back(p.name);
+    UnitVisuals::Apply(world, c->unitVisuals, itemNames, shotNames);
+
+    c->flow = FlowData::Load(root, c->cues);
+    c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
+    c->pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
+    c->title = TitleSceneData::Read(Section(root, "title.json", "title"));
+
+    auto press = c->cues.Find(c->play.buttonSound);
+    if (!press)
+        Section(root, "play.json", "play").Child("buttonSound").Fail("no sound cue named \"" + c->play.buttonSound + "\"");
+    // Every press of every screen button sounds the same.
+    Button::AnyClick().Subscribe([press](Button&) { press->Play(); });
+
+    world.RunLoadChecks();
+    return c;
+}
+
+void GameContent::RegisterScenes(World& world) const {
+    world.RegisterScene(BOOT_SCENE, [this](World& w) {
+        auto& go = w.CreateObject("GameEntry");
+        go.AddComponentWith<GameEntry>([this](GameEntry& e) { e.enterSceneName = flow.enterSceneName; });
+    });
+    world.RegisterScene(TitleScene::NAME, [this](World& w) { TitleScene::Build(w, title, flow, pauseMenu); });
+    world.RegisterScene(MainScene::NAME, [this](World& w) { MainScene::Build(w, *this); });
+}
+
+}  // namespace marimo

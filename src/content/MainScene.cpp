@@ -1,0 +1,98 @@
+#include "content/MainScene.h"
+
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "content/Battlefield.h"
+#include "content/EconomyTemplates.h"
+#include "content/EnemyTemplates.h"
+#include "content/FinderSwitch.h"
+#include "content/GameContent.h"
+#include "content/PauseMenu.h"
+#include "content/SquadTemplates.h"
+#include "content/UpgradeTemplates.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TapArea.h"
+#include "platform/ui/UIFactory.h"
+#include "presentation/BillboardManager.h"
+#include "presentation/CanvasSpaceHelper.h"
+#include "presentation/UISpaceManager.h"
+#include "squad/PlayerCursor.h"
+#include "squad/TapAreaController.h"
+
+namespace marimo {
+
+namespace {
+
+Camera& BuildCamera(World& world, const GameContent& c) {
+    GameObject& rig = world.Instantiate(SquadTemplates::CAMERA_RIG);
+    rig.transform().SetPosition({c.play.cursorStart.x, c.play.cursorStart.y, 0.0f});
+    GameObject& camGo = world.CreateObject("Main Camera", &rig.transform());
+    auto& camera = camGo.AddComponent<Camera>();
+    camera.SetTilt(c.play.cameraTilt);
+    camera.SetOrthographicSize(c.play.cameraSize);
+    camera.SetBackgroundColor(c.battlefield.backgroundColor);
+    glm::vec3 forward = camGo.transform().Rotation() * glm::vec3(0, 0, 1);
+    camGo.transform().SetLocalPosition(-forward * c.play.cameraDistance);
+    // Billboards face the way the camera looks.
+    camGo.AddComponent<BillboardManager>();
+    return camera;
+}
+
+}  // namespace
+
+void MainScene::Build(World& world, const GameContent& c) {
+    Battlefield::Built field = Battlefield::Build(world, c.battlefield);
+    for (GameObject* obstacle : field.obstacles)
+        for (Transform* child : obstacle->transform().Children())
+            SquadTemplates::AddObstacleProjector(child->gameObject(), c.squad);
+    Camera& camera = BuildCamera(world, c);
+
+    // The screen layer, bottom to top: the play area with the joystick, gauges over units,
+    // the HUD, the upgrade screens; the pause menu is a layer of its own above.
+    Canvas& canvas = UIFactory::CreateCanvas(world, "HUD Canvas", c.play.hudSortingOrder);
+    Transform& root = canvas.transform();
+    auto& helper = canvas.gameObject().AddComponent<CanvasSpaceHelper>();
+    Joystick& joystick = UIFactory::CreateJoystick(root, "Joystick");
+    joystick.gameObject().AddComponent<TapArea>();
+    auto& tap = joystick.gameObject().AddComponent<TapAreaController>();
+    RectTransform& space = UIFactory::CreateStretched(root, "UISpace");
+    auto& spaceManager = space.gameObject().AddComponent<UISpaceManager>();
+    spaceManager.worldCamera = &camera;
+    spaceManager.canvasSpaceHelper = &helper;
+
+    EconomyManagers managers = EconomyTemplates::BuildManagers(world, *c.economy, root);
+    EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform());
+
+    GameObject& cursorGo = world.Instantiate(SquadTemplates::PLAYER_CURSOR, nullptr,
+                                             glm::vec3(c.play.cursorStart.x, c.play.cursorStart.y, 0.0f));
+    auto* cursor = cursorGo.GetComponent<PlayerCursor>();
+    cursor->canvasSpaceHelper = &helper;
+    cursorGo.AddComponentWith<FinderSwitch>([&](FinderSwitch& f) {
+        f.cursor = cursor;
+        f.tapArea = &tap;
+    });
+
+    const size_t n = c.play.startingSquad.size();
+    for (size_t i = 0; i < n; ++i) {
+        float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(n);
+        glm::vec3 at{c.play.cursorStart.x + c.play.startingRadius * std::cos(a),
+                     c.play.cursorStart.y + c.play.startingRadius * std::sin(a), 0.0f};
+        world.Instantiate(c.play.startingSquad[i], nullptr, at);
+    }
+
+    world.Instantiate(EnemyTemplates::SPAWNER);
+
+    UpgradeTemplates::Screens upgrades = UpgradeTemplates::BuildUpgradeScreens(world, root, c.abilities, c.blessings);
+    if (upgrades.selector && managers.level) UpgradeTemplates::OpenOfferOnLevelUp(*upgrades.selector, *managers.level);
+
+    PauseMenu::Build(world, root, c.pauseMenu);
+}
+
+}  // namespace marimo
