@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "audio/SoundCueLibrary.h"
 #include "combat/CountingCue.h"
 #include "content/PauseMenu.h"
 #include "flow/AnalyticsManager.h"
@@ -34,8 +33,7 @@ protected:
 class TutorialPagesTest : public testing::OwnSettingsFolder, public ::testing::Test {
 protected:
     TutorialPagesTest()
-        : cues(SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot())),
-          data(std::make_shared<TutorialData>(TutorialData::Load(AssetLoader::DefaultRoot(), cues))) {
+        : data(std::make_shared<TutorialData>(TutorialData::Load(AssetLoader::DefaultRoot()))) {
         world.RegisterScene("MainScene", [](World&) {});
         world.RegisterScene("Title", [](World&) {});
         Canvas& hud = UIFactory::CreateCanvas(world, "Screen");
@@ -74,7 +72,6 @@ protected:
     }
 
     TestWorld world;
-    SoundCueLibrary cues;
     std::shared_ptr<TutorialData> data;
     PauseMenu* menu = nullptr;
     std::vector<std::string> events;
@@ -149,7 +146,7 @@ TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {
     struct Case {
         std::string from, to, path;
     };
-    for (const Case& c : {Case{R"("buttonSfx": "button")", R"("buttonSfx": "honk")", "$.tutorial.buttonSfx"},
+    for (const Case& c : {Case{R"("sortingOrder": 60)", R"("sortingOrder": 6.5)", "$.tutorial.sortingOrder"},
                           Case{R"("pageFormat": "{0} / {1}")", R"("pageFormat": "{0} / {2}")", "$.tutorial.pageFormat"},
                           Case{R"("move": [0, 60], "period": 1.6)", R"("move": [0, 60])", "$.tutorial.pages[1].picture[1]"},
                           Case{R"("flip": true, "move": [60, 60])", R"("flip": "yes", "move": [60, 60])",
@@ -160,7 +157,7 @@ TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {
         ASSERT_NE(at, std::string::npos) << c.from;
         text.replace(at, c.from.size(), c.to);
         std::string msg = testing::ThrownMessage(
-            [&] { TutorialData::Read(DataFile::Parse(text, "tutorial.json").Root().Child("tutorial"), cues); });
+            [&] { TutorialData::Read(DataFile::Parse(text, "tutorial.json").Root().Child("tutorial")); });
         EXPECT_NE(msg.find("tutorial.json"), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.path), std::string::npos) << msg;
     }
