@@ -19,6 +19,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UITestSupport.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -33,7 +36,8 @@ protected:
 class TutorialPagesTest : public testing::OwnSettingsFolder, public ::testing::Test {
 protected:
     TutorialPagesTest()
-        : data(std::make_shared<TutorialData>(TutorialData::Load(AssetLoader::DefaultRoot()))) {
+        : screen((Input::Reset(), Screen::SetHeadlessScreen({0, 0, 1080, 1920}), 0)),
+          data(std::make_shared<TutorialData>(TutorialData::Load(AssetLoader::DefaultRoot()))) {
         world.RegisterScene("MainScene", [](World&) {});
         world.RegisterScene("Title", [](World&) {});
         Canvas& hud = UIFactory::CreateCanvas(world, "Screen");
@@ -60,18 +64,21 @@ protected:
             if (GameObject* p = world.FindObject("Page " + std::to_string(i)); p && p->ActiveSelf()) ++n;
         return n;
     }
-    // Presses "next" through every page.
+    // Taps "next" through every page with the pointer, over whatever lies below the pages.
     void ReadThrough() {
+        const glm::vec2 at = uitest::Px(0.0f, data->buttonY);
         for (size_t i = 0; i < data->pages.size(); ++i) {
-            Button* next = Next();
-            ASSERT_NE(next, nullptr) << "page " << i + 1;
+            ASSERT_NE(Next(), nullptr) << "page " << i + 1;
             EXPECT_EQ(ShownPages(), 1);
-            next->OnPointerClick({});
+            Input::InjectPointerDown(0, at);
+            world.StepFrames(1);
+            Input::InjectPointerUp(0, at);
             world.StepFrames(1);
         }
     }
 
     TestWorld world;
+    int screen;  // the headless screen set before anything is built
     std::shared_ptr<TutorialData> data;
     PauseMenu* menu = nullptr;
     std::vector<std::string> events;
