@@ -32,7 +32,9 @@ std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std:
 }
 
 DataNode Section(const std::string& root, const std::string& file, const char* name) {
-    return DataFile::Load(root + "/data/" + file).Root().Child(name);
+    DataNode top = DataFile::Load(root + "/data/" + file).Root();
+    top.CheckFields({name});  // a misspelt or stray section is caught, not ignored
+    return top.Child(name);
 }
 
 }  // namespace
