@@ -72,8 +72,13 @@ bool GameView::GameOver() const {
 }
 
 bool GameView::Cleared() const {
-    GameclearController* g = gameclear.Get();
-    return g && g->IsCleared();
+    if (GameclearController* g = gameclear.Get()) return g->IsCleared();
+    // A play scene without the watcher: clear when every base is complete.
+    const auto& bases = TotemBase::ActiveInstances();
+    if (!InPlay() || bases.empty()) return false;
+    for (const TotemBase* base : bases)
+        if (base && !base->TotemComplete()) return false;
+    return true;
 }
 
 bool GameView::OfferOpen() const {
