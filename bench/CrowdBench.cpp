@@ -96,7 +96,6 @@ BENCHMARK(BM_CrowdUpdate)
     ->ArgsProduct({{100, 500}, {0, 1}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
-
 // A picture of the crowd with today's tuning: 150 enemies start along the top of the field and
 // chase the squad (green) at the bottom past the obstacles (grey); each leaves a trail of where it
 // was, coloured by its kind. Written to $CROWD_PICTURE when set. Counts the trail points that lie
@@ -106,9 +105,9 @@ void BM_CrowdPicture(benchmark::State& state) {
     const float kPixelsPerMetre = 18.0f;
     const glm::vec2 kHalf(15, 25);
     const std::vector<NavFootprint> blocks = {
-        NavFootprint::Box({-7, 8}, {8, 1.5f}),   NavFootprint::Box({7, 8}, {8, 1.5f}),
-        NavFootprint::Circle({0, 0}, 2.5f),      NavFootprint::Box({-8, -6}, {3, 3}, 30),
-        NavFootprint::Circle({8, -5}, 1.5f),     NavFootprint::Box({0, -12}, {10, 1}, 0),
+        NavFootprint::Box({-7, 8}, {8, 1.5f}), NavFootprint::Box({7, 8}, {8, 1.5f}),
+        NavFootprint::Circle({0, 0}, 2.5f),    NavFootprint::Box({-8, -6}, {3, 3}, 30),
+        NavFootprint::Circle({8, -5}, 1.5f),   NavFootprint::Box({0, -12}, {10, 1}, 0),
     };
     auto inside = [&](glm::vec2 p) {
         for (const NavFootprint& f : blocks) {
@@ -117,8 +116,11 @@ void BM_CrowdPicture(benchmark::State& state) {
                 if (glm::length(d) < f.radius - 0.05f) return true;
             } else {
                 float a = glm::radians(f.angleDegrees);
-                glm::vec2 local(std::cos(a) * d.x + std::sin(a) * d.y, -std::sin(a) * d.x + std::cos(a) * d.y);
-                if (std::abs(local.x) < f.size.x * 0.5f - 0.05f && std::abs(local.y) < f.size.y * 0.5f - 0.05f) return true;
+                glm::vec2 local(std::cos(a) * d.x + std::sin(a) * d.y,
+                                -std::sin(a) * d.x + std::cos(a) * d.y);
+                if (std::abs(local.x) < f.size.x * 0.5f - 0.05f &&
+                    std::abs(local.y) < f.size.y * 0.5f - 0.05f)
+                    return true;
             }
         }
         return false;
@@ -165,10 +167,12 @@ void BM_CrowdPicture(benchmark::State& state) {
         state.counters["reached_squad"] = near;
         const char* out = std::getenv("CROWD_PICTURE");
         if (!out || !*out) continue;
-        const int w = static_cast<int>(kHalf.x * 2 * kPixelsPerMetre), h = static_cast<int>(kHalf.y * 2 * kPixelsPerMetre);
+        const int w = static_cast<int>(kHalf.x * 2 * kPixelsPerMetre),
+                  h = static_cast<int>(kHalf.y * 2 * kPixelsPerMetre);
         auto g = SdlGraphics::CreateOffscreen(w, h);
         auto toPixel = [&](glm::vec2 p) {
-            return glm::ivec2(static_cast<int>((p.x + kHalf.x) * kPixelsPerMetre), static_cast<int>((kHalf.y - p.y) * kPixelsPerMetre));
+            return glm::ivec2(static_cast<int>((p.x + kHalf.x) * kPixelsPerMetre),
+                              static_cast<int>((kHalf.y - p.y) * kPixelsPerMetre));
         };
         auto dot = [&](glm::vec2 p, int size, Color c) {
             glm::ivec2 q = toPixel(p);
@@ -178,12 +182,15 @@ void BM_CrowdPicture(benchmark::State& state) {
         for (float y = -kHalf.y; y < kHalf.y; y += 0.1f)
             for (float x = -kHalf.x; x < kHalf.x; x += 0.1f)
                 if (inside({x, y})) dot({x, y}, 3, Color{0.35f, 0.35f, 0.38f, 1.0f});
-        const Color kinds[] = {{0.85f, 0.3f, 0.25f, 0.5f}, {0.95f, 0.6f, 0.1f, 0.5f}, {0.3f, 0.45f, 0.9f, 0.5f},
+        const Color kinds[] = {{0.85f, 0.3f, 0.25f, 0.5f},
+                               {0.95f, 0.6f, 0.1f, 0.5f},
+                               {0.3f, 0.45f, 0.9f, 0.5f},
                                {0.6f, 0.3f, 0.8f, 0.5f}};
         for (size_t i = 0; i < trails.size(); ++i)
             for (glm::vec2 p : trails[i]) dot(p, 2, kinds[i % 4]);
         for (size_t i = 0; i < agents.size(); ++i)
-            dot(glm::vec2(agents[i]->transform().Position()), static_cast<int>(kEnemyRadii[i % 4] * 2 * kPixelsPerMetre),
+            dot(glm::vec2(agents[i]->transform().Position()),
+                static_cast<int>(kEnemyRadii[i % 4] * 2 * kPixelsPerMetre),
                 Color{kinds[i % 4].r, kinds[i % 4].g, kinds[i % 4].b, 1.0f});
         for (glm::vec2 s : squad) dot(s, 10, Color{0.2f, 0.7f, 0.25f, 1.0f});
         g->SavePng(out);

@@ -23,7 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 struct Lcg {
     uint32_t s = 12345;
@@ -145,13 +147,15 @@ void TurnRound(b2World& world) {
 }
 
 // The wrapper's step (transform sync, fixture upkeep, Box2D, write-back, callbacks) against a bare
-// b2World::Step on the same bodies, side by side in one run.
+// b2World::Step on the same bodies, side by side in one run. Second argument 0: on the crowded
+// 30 x 50 field; 1: at constant density (0.75 m² a body), with the cost per body.
 void BM_WrapperVsBox2D(benchmark::State& state) {
     Log::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
+    const bool constantDensity = state.range(1) != 0;
     TestWorld world;
     PhysicsSystem& physics = PhysicsSystem::Install(world);
-    Populate(world, count, {15, 25});
+    Populate(world, count, constantDensity ? ConstantDensity(count) : glm::vec2(15, 25));
     world.StepFrames(2);
     std::unique_ptr<b2World> bare = CloneBodies(physics.Box2DWorld());
     double wrapper = 0.0, box2d = 0.0;
@@ -173,10 +177,22 @@ void BM_WrapperVsBox2D(benchmark::State& state) {
     state.counters["wrapper_us"] = wrapper / steps * 1e6;
     state.counters["box2d_us"] = box2d / steps * 1e6;
     state.counters["ratio"] = wrapper / box2d;
+    if (constantDensity) {
+        state.counters["wrapper_ns_per_body"] = wrapper / steps * 1e9 / count;
+        state.counters["box2d_ns_per_body"] = box2d / steps * 1e9 / count;
+    }
     state.counters["bodies"] = physics.BodyCount();
     state.counters["touching"] = physics.TouchingPairCount();
 }
-BENCHMARK(BM_WrapperVsBox2D)->Arg(500)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WrapperVsBox2D)
+    ->ArgNames({"objects", "constant_density"})
+    ->Args({500, 0})
+    ->Args({2000, 0})
+    ->Args({50, 1})
+    ->Args({500, 1})
+    ->Args({5000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // One shot enabled (body and trigger built) and disabled again, on a field of `count` bodies at
 // constant density: the cost should not grow with the field.
@@ -216,7 +232,8 @@ void BM_ShotAddRemove(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotAddRemove)->Arg(50)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Destroying a world with `count` bodies at constant density; per body it should stay flat.
+// Destroying a world with `count` bodies at constant density; per body it should stay flat (0:
+// what a test world costs to tear down without any).
 void BM_WorldTeardown(benchmark::State& state) {
     Log::SetEcho(false);
     const int count = static_cast<int>(state.range(0));
@@ -231,7 +248,7 @@ void BM_WorldTeardown(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_WorldTeardown)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldTeardown)->Arg(0)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_NavMeshBuild(benchmark::State& state) {
     Log::SetEcho(false);
@@ -239,7 +256,8 @@ void BM_NavMeshBuild(benchmark::State& state) {
     NavSystem& nav = NavSystem::Install(world);
     std::vector<NavFootprint> blocks;
     Lcg rng;
-    for (int i = 0; i < 20; ++i) blocks.push_back(NavFootprint::Box({rng.Next(-12, 12), rng.Next(-20, 20)}, {2, 1.5f}, 30));
+    for (int i = 0; i < 20; ++i)
+        blocks.push_back(NavFootprint::Box({rng.Next(-12, 12), rng.Next(-20, 20)}, {2, 1.5f}, 30));
     for (auto _ : state) nav.Build({0, 0}, {30, 50}, blocks);
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);

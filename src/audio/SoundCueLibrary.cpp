@@ -1,9 +1,11 @@
 #include "audio/SoundCueLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 
 #include "audio/AudioBGM.h"
 #include "audio/AudioPitch.h"
@@ -132,13 +134,25 @@ public:
     std::shared_ptr<AudioClip> Clip(const DataNode& node) {
         std::string rel = node.As<std::string>();
         if (rel.empty()) node.Fail("a cue needs a clip file");
-        std::string path = (std::filesystem::path(assetRoot_) / rel).string();
+        const std::filesystem::path relPath(rel);
+        if (relPath.is_absolute() ||
+            std::any_of(relPath.begin(), relPath.end(), [](const std::filesystem::path& p) { return p == ".."; }))
+            node.Fail("clip \"" + rel + "\" must be a path inside the asset folder");
+        std::string path = (std::filesystem::path(assetRoot_) / relPath).string();
         if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+        // The non-throwing form: a name the file system refuses (too long, say) is bad data,
+        // not a fault of the program.
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            node.Fail("cannot load sound clip " + path + ": " + ec.message());
+        if (!ec && !std::filesystem::is_regular_file(status))
+            node.Fail("cannot load sound clip " + path + ": not a regular file");
         try {
             auto clip = AudioClip::Load(path);
             clips_[path] = clip;
             return clip;
-        } catch (const AudioClipError& e) {
+        } catch (const std::exception& e) {
             node.Fail(e.what());
         }
     }

@@ -1,5 +1,6 @@
 #include "content/GameContent.h"
 
+#include "audio/AudioObject.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "combat/CombatDataRefs.h"
@@ -16,6 +17,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo {
@@ -30,14 +32,16 @@ std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std:
 }
 
 DataNode Section(const std::string& root, const std::string& file, const char* name) {
-    return DataFile::Load(root + "/data/" + file).Root().Child(name);
+    DataNode top = DataFile::Load(root + "/data/" + file).Root();
+    top.CheckFields({name});  // a misspelt or stray section is caught, not ignored
+    return top.Child(name);
 }
 
 }  // namespace
 
 PlaySceneData PlaySceneData::Read(const DataNode& n) {
     n.CheckFields({"startingSquad", "startingRadius", "cursorStart", "cursorSprite", "cursorScale", "campSprite",
-                   "campScale", "hudSortingOrder", "playMusic", "cameraTilt", "cameraSize", "cameraDistance"});
+                   "campScale", "hudSortingOrder", "cameraTilt", "cameraSize", "cameraDistance", "buttonSound"});
     PlaySceneData d;
     for (const DataNode& k : n.Child("startingSquad").Elements()) {
         auto name = k.As<std::string>();
@@ -52,7 +56,7 @@ PlaySceneData PlaySceneData::Read(const DataNode& n) {
     d.campSprite = ReadName(n, "campSprite");
     d.campScale = ReadFloatIn(n, "campScale", 0.05f, 50.0f);
     d.hudSortingOrder = ReadIntIn(n, "hudSortingOrder", -1000, 1000);
-    d.playMusic = ReadName(n, "playMusic");
+    d.buttonSound = ReadName(n, "buttonSound");
     d.cameraTilt = ReadFloatIn(n, "cameraTilt", -89.0f, 0.0f);
     d.cameraSize = ReadFloatIn(n, "cameraSize", 0.5f, 100.0f);
     d.cameraDistance = ReadFloatIn(n, "cameraDistance", 1.0f, 1000.0f);
@@ -74,22 +78,26 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
 
     c->play = PlaySceneData::Read(Section(root, "play.json", "play"));
     c->squad = SquadData::LoadFile(root + "/data/squad.json", combatRefs);
-    SquadVisuals squadLook;
+    SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods);
     auto play = std::make_shared<const PlaySceneData>(c->play);
-    squadLook.cursorMarker = [play](World& w, GameObject& marker) {
-        // The cursor ring on the ground, and the camp's circle under it.
-        GameObject& camp = w.CreateObject("CampMarker", &marker.transform());
-        camp.transform().SetLocalScale(glm::vec3(play->campScale));
-        auto& campSr = camp.AddComponent<SpriteRenderer>();
-        campSr.SetSprite(SpriteLibrary::Get(play->campSprite));
-        campSr.SetColor({1, 1, 1, 0.6f});
-        campSr.SetSortingOrder(-55);
-        marker.transform().SetLocalScale(glm::vec3(play->cursorScale));
-        auto& sr = marker.AddComponent<SpriteRenderer>();
-        sr.SetSprite(SpriteLibrary::Get(play->cursorSprite));
-        sr.SetSortingOrder(-54);
-    };
-    SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods, squadLook);
+    world.DecorateTemplate(SquadTemplates::PLAYER_CURSOR, [play](GameObject& cursor) {
+        World& w = cursor.GetWorld();
+        for (Transform* child : cursor.transform().Children()) {
+            GameObject& marker = child->gameObject();
+            if (marker.Name() != "CursorVisualizer") continue;
+            // The cursor ring on the ground, and the camp's circle under it.
+            GameObject& camp = w.CreateObject("CampMarker", &marker.transform());
+            camp.transform().SetLocalScale(glm::vec3(play->campScale / play->cursorScale));
+            auto& campSr = camp.AddComponent<SpriteRenderer>();
+            campSr.SetSprite(SpriteLibrary::Get(play->campSprite));
+            campSr.SetColor({1, 1, 1, 0.6f});
+            campSr.SetSortingOrder(-55);
+            marker.transform().SetLocalScale(glm::vec3(play->cursorScale));
+            auto& sr = marker.AddComponent<SpriteRenderer>();
+            sr.SetSprite(SpriteLibrary::Get(play->cursorSprite));
+            sr.SetSortingOrder(-54);
+        }
+    });
     for (size_t i = 0; i < c->play.startingSquad.size(); ++i)
         if (!c->squad.FindKind(c->play.startingSquad[i]))
             Section(root, "play.json", "play")
@@ -130,8 +138,15 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
     c->pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
     c->title = TitleSceneData::Read(Section(root, "title.json", "title"));
-    if (!c->cues.Find(c->play.playMusic))
-        Section(root, "play.json", "play").Child("playMusic").Fail("no sound cue named \"" + c->play.playMusic + "\"");
+    c->hud = PlayHudData::Load(root);
+    c->endScreens = EndScreensData::Load(root);
+    c->tutorial = std::make_shared<const TutorialData>(TutorialData::Load(root));
+
+    auto press = c->cues.Find(c->play.buttonSound);
+    if (!press)
+        Section(root, "play.json", "play").Child("buttonSound").Fail("no sound cue named \"" + c->play.buttonSound + "\"");
+    // Every press of every screen button sounds the same.
+    Button::AnyClick().Subscribe([press](Button&) { press->Play(); });
 
     world.RunLoadChecks();
     return c;

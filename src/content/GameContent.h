@@ -15,8 +15,11 @@
 #include "content/Battlefield.h"
 #include "content/CombatTemplates.h"
 #include "content/EffectTemplates.h"
+#include "content/EndScreens.h"
 #include "content/PauseMenu.h"
+#include "content/PlayHud.h"
 #include "content/TitleScene.h"
+#include "content/TutorialPages.h"
 #include "content/UnitVisuals.h"
 #include "economy/EconomyData.h"
 #include "economy/TotemBaseData.h"
@@ -43,7 +46,7 @@ struct PlaySceneData {
     float cursorScale = 1.0f, campScale = 1.0f;
     int hudSortingOrder = 0;
     float cameraTilt = -35.0f, cameraSize = 5.0f, cameraDistance = 20.0f;
-    std::string playMusic;
+    std::string buttonSound;  // the cue every button press plays
 
     static PlaySceneData Read(const DataNode& node);
 };
@@ -71,6 +74,9 @@ struct GameContent {
     PauseMenuData pauseMenu;
     TitleSceneData title;
     PlaySceneData play;
+    PlayHudData hud;
+    EndScreensData endScreens;
+    std::shared_ptr<const TutorialData> tutorial;
 
     // Reads every data file of `assetRoot` and registers the templates in `world`, then runs
     // the world's load checks (template names). Throws DataError on the first problem.

@@ -1,8 +1,10 @@
 #pragma once
 // Templates (prefabs) of the player squad, built from the squad's designer data: one marimo per
 // kind (named as the kind), the cursor with its enemy finder, camp group and marker, the camp
-// slot, and the camera rig. Visuals are left to the scene: sprites and animators go under a
-// marimo's "Body" node (mirrored to face) and "Visual" node (lifted by the leap).
+// slot, and the camera rig. Visuals are the scene's: given here (SquadVisuals) or added later as
+// template decorations (World::DecorateTemplate). Sprites and animators go under a marimo's
+// "Body" node (mirrored to face) and "Visual" node (lifted by the leap); decorations may rely on
+// the node names below.
 //
 // Marimo tree:
 //   <kind>   GaugeValue, MarimoActor, NavAgent, AreaSelector (off until it camps), Range and

@@ -167,11 +167,14 @@ void UpgradeTemplates::RegisterAbilityButton(World& world) {
         Button& button = root.AddComponent<Button>();
         button.SetTargetGraphic(&card);
 
-        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 40, {0.0f, 185.0f}, {230.0f, 80.0f});
+        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 34, {0.0f, 160.0f}, {226.0f, 96.0f});
         title.SetBold(true);
-        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 40.0f}, {160.0f, 160.0f});
+        // Dark ink on the cream card.
+        title.SetColor({0.36f, 0.22f, 0.10f, 1.0f});
+        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 30.0f}, {150.0f, 150.0f});
         icon.SetRaycastTarget(false);
-        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 28, {0.0f, -140.0f}, {220.0f, 180.0f});
+        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 26, {0.0f, -128.0f}, {220.0f, 170.0f});
+        desc.SetColor({0.30f, 0.24f, 0.16f, 1.0f});
 
         AbilityButton& ability = root.AddComponentWith<AbilityButton>([&](AbilityButton& b) {
             b._title = &title;

@@ -41,7 +41,7 @@ public:
     Template _leapEndParticlePrefab;                  // optional
     std::string _leapMoveEase = "OutQuad";
     float _leapPositionOffset = 0.0f;  // landing distance beyond the target (negative: short of it)
-    Ref<GameObject> _zTransform;       // the visual lifted along its local z
+    Ref<GameObject> _zTransform;       // the visual lifted off the ground (HeightOffset)
     Ref<Range> _targetOutRange;        // too near inside this
     Ref<Range> _targetInRange;         // must be inside this
     float _cooltime = 0.0f;            // seconds

@@ -52,6 +52,12 @@ TEST(SoundCueLibraryTest, ANamedComponentIsOneSharedAsset) {
     EXPECT_EQ(b->components.size(), 2u);
 }
 
+// 300 characters: longer than any file name the file system takes.
+#define LONG_NAME                                                                                      \
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" \
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa" \
+    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+
 TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
     struct Case {
         const char* json;
@@ -76,6 +82,11 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
         {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "components": [{"kind": "PitchVariator", "maxTimes": 1.5}]}}})",
          "$.cues.a.components[0].maxTimes", ""},
         {R"({"cue": {}})", "$", "cue"},
+        // Names the file system refuses or that leave the asset folder are data errors too.
+        {R"({"cues": {"a": {"clip": "sounds/)" LONG_NAME R"(.ogg"}}})", "$.cues.a.clip", "File name too long"},
+        {R"({"cues": {"a": {"clip": "../outside.ogg"}}})", "$.cues.a.clip", "inside the asset folder"},
+        {R"({"cues": {"a": {"clip": "/etc/passwd"}}})", "$.cues.a.clip", "inside the asset folder"},
+        {R"({"cues": {"a": {"clip": "sounds"}}})", "$.cues.a.clip", "not a regular file"},
     };
     for (const Case& c : cases) {
         try {

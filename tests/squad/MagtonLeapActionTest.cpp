@@ -6,6 +6,7 @@
 #include "combat/CountingCue.h"
 #include "combat/Range.h"
 #include "combat/TimerVisualizer.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Image.h"
@@ -75,7 +76,7 @@ TEST_F(MagtonLeapActionTest, TakeOffFlightLandingAndHandBack) {
 
     // Mid-flight the visual is lifted by the curve (1 at the middle, times the height 2).
     world.StepSeconds(0.25f);
-    EXPECT_NEAR(Visual(m).transform().LocalPosition().z, 2.0f, 0.15f);
+    EXPECT_NEAR(glm::distance(Visual(m).transform().LocalPosition(), HeightOffset(2.0f)), 0.0f, 0.15f);
     EXPECT_TRUE(AllNone(m));
 
     // Landed: colliders back, the trail off, still held for the pause after landing.

@@ -1,8 +1,10 @@
 #pragma once
-// A designer data file (assets/data/*.json), parsed strictly: a file that is missing, is not
-// valid JSON, or repeats a key inside one object raises a DataError naming the file and the
-// line and column or the JSON path. Read it through DataNode.
+// A designer data file (assets/data/*.json), parsed strictly: a file that is missing, is not a
+// regular file, is larger than MAX_FILE_BYTES, is not valid JSON (a number beyond a double
+// included), nests deeper than MAX_DEPTH or repeats a key inside one object raises a DataError
+// naming the file and the line and column or the JSON path. Read it through DataNode.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,11 @@ namespace marimo {
 
 class DataFile {
 public:
+    // Far beyond any real data file; a larger one is a mistake, not data.
+    static constexpr std::size_t MAX_FILE_BYTES = 4u << 20;
+    // Objects and arrays inside one another; real files stay under ten.
+    static constexpr std::size_t MAX_DEPTH = 200;
+
     // Reads and parses the file; `path` is also the name used in messages.
     static DataFile Load(const std::string& path);
     // Parses text already in memory; `name` stands for the file in messages.

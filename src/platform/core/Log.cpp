@@ -29,6 +29,7 @@ struct LogState {
     std::mutex mutex;
     std::map<int, std::shared_ptr<Log::Handler>> handlers;
     std::vector<Queued> fromOtherThreads;
+    int droppedFromOtherThreads = 0;  // over the cap since the last delivery
     std::optional<std::thread::id> mainThread;
     int nextToken = 1;
     bool echo = true;
@@ -40,11 +41,24 @@ LogState& State() {
     return state;
 }
 
+// Under the lock: the queue, with a note of what the cap dropped after it.
+void TakeQueued(LogState& s, std::vector<Queued>& out) {
+    out.swap(s.fromOtherThreads);
+    if (s.droppedFromOtherThreads > 0) {
+        out.push_back({LogType::Warning,
+                       "Log: " + std::to_string(s.droppedFromOtherThreads) +
+                           " messages from other threads were not delivered (queue full)",
+                       {}});
+        s.droppedFromOtherThreads = 0;
+    }
+}
+
 // Messages from another world's threads are not this world's to deliver.
 const ClassReset queueReset([] {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.fromOtherThreads.clear();
+    s.droppedFromOtherThreads = 0;
 });
 
 // The subscribers running on this thread now: a message they log skips them.
@@ -132,10 +146,14 @@ void Log::Write(LogType type, std::string_view message, const std::string& trace
             if (!trace.empty() && type != LogType::Info) std::fprintf(stderr, "%s", trace.c_str());
         }
         if (s.mainThread && *s.mainThread != std::this_thread::get_id()) {
-            s.fromOtherThreads.push_back(std::move(m));
+            // A worker logging in a loop while the main thread stalls must not eat the memory.
+            if (s.fromOtherThreads.size() < Log::MAX_QUEUED)
+                s.fromOtherThreads.push_back(std::move(m));
+            else
+                ++s.droppedFromOtherThreads;
             return;
         }
-        queued.swap(s.fromOtherThreads);
+        TakeQueued(s, queued);
         handlers.assign(s.handlers.begin(), s.handlers.end());
     }
     for (auto& q : queued) Deliver(handlers, q);
@@ -149,7 +167,7 @@ void Log::DeliverQueued() {
     {
         std::lock_guard lock(s.mutex);
         if (s.mainThread && *s.mainThread != std::this_thread::get_id()) return;
-        queued.swap(s.fromOtherThreads);
+        TakeQueued(s, queued);
         handlers.assign(s.handlers.begin(), s.handlers.end());
     }
     for (auto& q : queued) Deliver(handlers, q);

@@ -6,6 +6,7 @@
 // Subscribers run on the main thread only, never under the log's lock, in subscription order:
 //  - a message from another thread is queued and delivered on the main thread at the start of
 //    the next frame (World::Frame calls DeliverQueued), or earlier when the main thread logs;
+//    past MAX_QUEUED waiting messages the rest are counted and reported in one warning;
 //  - a subscriber may log (an error reporter that reports its own failure, say): that message
 //    is echoed, counted and delivered to every other subscriber, but not to the subscribers
 //    already running on this call path, so re-entry is bounded by the number of subscribers;
@@ -13,6 +14,7 @@
 // The main thread is the one that made the world (SetMainThread); before any world exists
 // every thread counts as the main one.
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
@@ -41,6 +43,8 @@ public:
     static int Subscribe(Handler handler);
     static void Unsubscribe(int token);
 
+    // Messages from other threads waiting for the main thread; more are counted, not kept.
+    static constexpr size_t MAX_QUEUED = 1000;
     // Delivers messages queued from other threads. Main thread only; elsewhere it does nothing.
     static void DeliverQueued();
     // Marks the calling thread as the one subscribers run on (the World constructor does it).

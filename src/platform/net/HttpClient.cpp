@@ -145,7 +145,11 @@ HttpRequest HttpClient::Start(const char* method, std::string_view url, std::str
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // signals would hit whatever thread the game runs
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // No compression: libcurl would unpack an answer inside the poll that receives it, and a
+    // small compressed body can unpack to megabytes (a whole frame's time). Without an
+    // Accept-Encoding libcurl decodes nothing, and a body compressed unasked arrives as it came.
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, nullptr);
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(e, CURLOPT_USERAGENT, ("MarimoSquad/" + Device::AppVersion()).c_str());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);

@@ -41,6 +41,8 @@ public:
     using Callback = std::function<void(const HttpResponse& response)>;
 
     // Answers larger than this end the transfer with an error (a guard against runaway bodies).
+    // Answers are never asked for compressed, and one compressed unasked is passed on as it came
+    // (unpacking would happen inside a poll).
     static constexpr size_t MAX_BODY_BYTES = 8u << 20;
 
     HttpClient();

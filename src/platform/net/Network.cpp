@@ -7,12 +7,16 @@
 
 #include <atomic>
 
+#include "platform/core/ClassState.h"
+
 namespace marimo {
 
 namespace {
 
 constexpr int kNoOverride = -1;
 std::atomic<int> overrideValue{kNoOverride};
+// A reachability forced by a test or a tool lasts for one application start.
+const ClassReset overrideReset([] { overrideValue.store(kNoOverride); });
 
 bool Routable(const sockaddr* address) {
     if (!address) return false;

@@ -1,11 +1,11 @@
 #include "platform/render/SpriteRasterCache.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -89,15 +89,16 @@ std::optional<SpriteRasterCache::Image> SpriteRasterCache::Load() const {
     if (!f) return std::nullopt;
     std::optional<Image> out;
     Header h{};
-    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, 4) == 0 && h.version == kVersion &&
-        h.contentHash == contentHash_ && h.scaleBits == scaleBits_ && h.width > 0 && h.height > 0 &&
-        h.width <= kMaxSide && h.height <= kMaxSide) {
+    if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, 4) == 0 &&
+        h.version == kVersion && h.contentHash == contentHash_ && h.scaleBits == scaleBits_ && h.width > 0 &&
+        h.height > 0 && h.width <= kMaxSide && h.height <= kMaxSide) {
         Image image;
         image.width = h.width;
         image.height = h.height;
         image.rgba.resize(static_cast<size_t>(h.width) * h.height * 4);
         // Exactly as long as it says, or it is damaged.
-        if (std::fread(image.rgba.data(), 1, image.rgba.size(), f) == image.rgba.size() && std::fgetc(f) == EOF)
+        if (std::fread(image.rgba.data(), 1, image.rgba.size(), f) == image.rgba.size() &&
+            std::fgetc(f) == EOF)
             out = std::move(image);
     }
     std::fclose(f);
@@ -128,7 +129,8 @@ void SpriteRasterCache::Store(const Image& image) const {
         h.scaleBits = scaleBits_;
         h.contentHash = contentHash_;
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
+        out.write(reinterpret_cast<const char*>(image.rgba.data()),
+                  static_cast<std::streamsize>(image.rgba.size()));
         out.flush();
         if (!out) {
             Log::Warning("SpriteRasterCache: cannot write " + temp.string());

@@ -1,6 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,32 +18,54 @@ std::runtime_error FileError(const std::filesystem::path& path, const std::strin
 
 // Makes the rename itself durable; a failure here only weakens that, so it is not an error.
 void SyncDirectory(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
+// Writes the whole text to `fd` and flushes it to the disk; 0 or the error.
+int WriteAll(int fd, std::string_view contents) {
+    const char* at = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        at += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view contents) {
-    const std::filesystem::path tmp = path.string() + ".tmp";
-    std::FILE* file = std::fopen(tmp.c_str(), "wb");
-    if (file == nullptr) throw FileError(tmp, "open for writing", errno);
-
-    int error = 0;
-    if (std::fwrite(contents.data(), 1, contents.size(), file) != contents.size() || std::fflush(file) != 0 ||
-        ::fsync(::fileno(file)) != 0) {
-        error = errno != 0 ? errno : EIO;
+    std::filesystem::path tmp = path.string() + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && (errno == EISDIR || errno == ELOOP || errno == ENXIO || errno == EEXIST)) {
+        // Something that is not a file holds the usual name (a folder, a link, a FIFO): write
+        // through a name of our own instead, so one stray entry cannot block every save.
+        std::string unique = path.string() + ".tmp.XXXXXX";
+        fd = ::mkstemp(unique.data());
+        if (fd >= 0) {
+            ::fchmod(fd, 0644);
+            tmp = unique;
+        }
     }
-    if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (fd < 0) throw FileError(tmp, "open for writing", errno);
+
+    int error = WriteAll(fd, contents);
+    if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         throw FileError(tmp, "write", error);
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         throw FileError(path, "replace", renameError);
     }
     SyncDirectory(path.parent_path());
@@ -59,17 +82,34 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, c
     return target;
 }
 
-std::string AtomicFile::Read(const std::filesystem::path& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw FileError(path, "open", errno);
+std::string AtomicFile::Read(const std::filesystem::path& path, std::size_t maxBytes) {
+    // Non-blocking, so a FIFO is refused instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(path, "open", errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) throw FileError(path, "read", errno);
+    if (S_ISDIR(info.st_mode)) throw FileError(path, "read", EISDIR);
+    if (!S_ISREG(info.st_mode)) throw std::runtime_error(path.string() + ": cannot read: not a regular file");
+    const auto tooLarge = [&] {
+        return std::runtime_error(path.string() + ": cannot read: larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) throw tooLarge();
     std::string contents;
     char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) contents.append(buffer, n);
-    const bool failed = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failed) throw FileError(path, "read", error);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(path, "read", errno);
+        }
+        if (n == 0) break;
+        contents.append(buffer, static_cast<std::size_t>(n));
+        if (contents.size() > maxBytes) throw tooLarge();
+    }
     return contents;
 }
 

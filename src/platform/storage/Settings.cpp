@@ -26,7 +26,9 @@ std::optional<std::string> ParseValues(const std::string& text, Values& out) {
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers beyond a double ("1e400"), which the library reports as
+        // out of range rather than as a parse error.
         return std::string("not valid JSON: ") + e.what();
     }
     if (!root.is_object()) return std::string("expected a JSON object, got ") + root.type_name();
@@ -71,6 +73,7 @@ Settings Settings::Open(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         settings.canSave_ = false;
+        settings.cannotSaveLogged_ = true;
         settings.cannotSaveReason_ = "the folder " + dir.string() + " cannot be made: " + ec.message();
         Log::Error("settings kept in memory only: " + settings.cannotSaveReason_);
         return settings;
@@ -97,6 +100,7 @@ Settings& Settings::Shared() {
     } catch (const std::exception& e) {
         Settings memoryOnly;
         memoryOnly.canSave_ = false;
+        memoryOnly.cannotSaveLogged_ = true;
         memoryOnly.cannotSaveReason_ = e.what();
         Log::Error(std::string("settings kept in memory only: ") + e.what());
         shared.emplace(std::move(memoryOnly));
@@ -110,13 +114,14 @@ void Settings::Load() {
     // the last whole save. With no file beside it, a temporary that parses is a whole first save
     // (it was flushed before the rename) and is kept; anything else in it was never stored.
     const std::filesystem::path tmp = file_.string() + ".tmp";
-    if (std::filesystem::exists(tmp, ec)) {
+    const auto tmpStatus = std::filesystem::symlink_status(tmp, ec);
+    if (!ec && std::filesystem::exists(tmpStatus)) {
         bool adopted = false;
-        if (!std::filesystem::exists(file_, ec) && !ec) {
+        if (std::filesystem::is_regular_file(tmpStatus) && !std::filesystem::exists(file_, ec) && !ec) {
             Values unused;
             bool whole = false;
             try {
-                whole = !ParseValues(AtomicFile::Read(tmp), unused);
+                whole = !ParseValues(AtomicFile::Read(tmp, MAX_FILE_BYTES), unused);
             } catch (const std::exception&) {
                 whole = false;
             }
@@ -127,20 +132,46 @@ void Settings::Load() {
         }
         if (adopted) {
             Log::Warning("settings: " + tmp.string() + " was a whole save interrupted before its rename; using it");
-        } else {
-            std::filesystem::remove(tmp, ec);
+        } else if (std::filesystem::remove(tmp, ec); !ec) {
             Log::Warning("settings: removed " + tmp.string() +
                          " left by an interrupted save; the settings saved before it are kept");
+        } else {
+            // Saves go through another temporary name (AtomicFile::Write), so this blocks nothing.
+            Log::Warning("settings: " + tmp.string() + " is in the way and cannot be removed (" + ec.message() +
+                         "); saves use another temporary name");
         }
     }
-    if (!std::filesystem::exists(file_, ec) && !ec) return;
 
-    std::optional<std::string> problem;
+    // The file is read only when it is a regular file of sane size, and moved aside only when it
+    // was read and its contents are unusable. A file that cannot be read (no permission, a
+    // folder, a FIFO, a device, far too large) may still be a player's whole save: it is never
+    // moved or written over, and the game runs on defaults in memory.
+    const auto keepUntouched = [&](const std::string& why) {
+        values_.clear();
+        canSave_ = false;
+        cannotSaveLogged_ = true;
+        cannotSaveReason_ = "the settings file " + file_.string() + " cannot be read (" + why + ") and is kept as it is";
+        Log::Warning("settings file " + file_.string() + " cannot be read (" + why +
+                     "); playing on defaults, and nothing is saved over it");
+    };
+    const auto status = std::filesystem::status(file_, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return keepUntouched(ec.message());
+    if (!std::filesystem::exists(status)) return;
+    if (std::filesystem::is_directory(status)) return keepUntouched("it is a folder");
+    if (!std::filesystem::is_regular_file(status)) return keepUntouched("not a regular file");
+
+    std::string text;
     try {
-        problem = ParseValues(AtomicFile::Read(file_), values_);
+        text = AtomicFile::Read(file_, MAX_FILE_BYTES);
     } catch (const std::exception& e) {
-        problem = e.what();
+        // AtomicFile's message starts with the path; the warning names it already.
+        std::string why = e.what();
+        const std::string lead = file_.string() + ": ";
+        if (why.rfind(lead, 0) == 0) why = why.substr(lead.size());
+        if (why.rfind("cannot read: ", 0) == 0) why = why.substr(13);
+        return keepUntouched(why);
     }
+    const std::optional<std::string> problem = ParseValues(text, values_);
     if (!problem) return;
 
     values_.clear();
@@ -150,6 +181,7 @@ void Settings::Load() {
                      aside.string() + ", starting from defaults");
     } catch (const std::exception& e) {
         canSave_ = false;
+        cannotSaveLogged_ = true;
         cannotSaveReason_ = "the damaged " + file_.string() + " could not be moved aside and would be overwritten";
         Log::Error("settings file " + file_.string() + " is unusable (" + *problem + ") and " + e.what() +
                    "; starting from defaults without saving");
@@ -215,7 +247,9 @@ void Settings::DeleteAll() { values_.clear(); }
 
 bool Settings::Save() {
     if (!canSave_) {
-        Log::Error("settings not saved: " + cannotSaveReason_);
+        // Said once: a game that saves every few seconds would repeat it without end.
+        if (!cannotSaveLogged_) Log::Error("settings not saved: " + cannotSaveReason_);
+        cannotSaveLogged_ = true;
         return false;
     }
     Json root = Json::object();
@@ -226,7 +260,8 @@ bool Settings::Save() {
     try {
         AtomicFile::Write(file_, root.dump(2) + "\n");
     } catch (const std::exception& e) {
-        Log::Error(std::string("settings not saved: ") + e.what());
+        // A full disk or a missing permission, not a fault of the game; the old file is whole.
+        Log::Warning(std::string("settings not saved (the file saved before is kept): ") + e.what());
         return false;
     }
     return true;

@@ -3,8 +3,11 @@
 // `settings.json` in the data folder. Changes live in memory until Save().
 // A damaged file never stops the game: it is moved aside as `settings.json.corrupt` (numbered
 // when an earlier one is there), a warning names it and the problem, and play starts from
-// defaults. A save cut off before its rename leaves the previous file in place. Main thread only.
+// defaults. A file that cannot be read at all (no permission, not a regular file, larger than
+// MAX_FILE_BYTES) is left exactly as it is: one warning, defaults in memory, and no save over it.
+// A save cut off before its rename leaves the previous file in place. Main thread only.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,6 +20,8 @@ namespace marimo {
 class Settings {
 public:
     static constexpr const char* FILE_NAME = "settings.json";
+    // A settings file holds a few dozen numbers; one larger than this is not read.
+    static constexpr std::size_t MAX_FILE_BYTES = 1u << 20;
 
     // The settings kept in `dir` (made when missing). When the folder cannot be made the
     // settings work in memory and Save() reports the error.
@@ -37,8 +42,9 @@ public:
     void DeleteAll();
 
     // Writes the file through a temporary one and a rename, so a crash mid-save keeps the old
-    // file. Returns false and logs an error naming the file when it cannot; the values stay in
-    // memory either way.
+    // file. Returns false and logs a warning naming the file when it cannot (a full disk); the
+    // values stay in memory either way. Settings that must not save (see above) return false
+    // and say why once.
     bool Save();
 
     // Empty for settings that live only in memory.
@@ -51,8 +57,10 @@ private:
 
     std::map<std::string, std::variant<int, float>, std::less<>> values_;
     std::filesystem::path file_;
-    // Off when a damaged file could not be moved aside: saving would overwrite it.
+    // Off when the file could not be read or a damaged one could not be moved aside: saving
+    // would overwrite it.
     bool canSave_ = true;
+    bool cannotSaveLogged_ = false;  // the reason was told once already
     std::string cannotSaveReason_;
 };
 

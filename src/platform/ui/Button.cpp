@@ -1,10 +1,18 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
 namespace marimo {
+
+namespace {
+Event<Button&> anyClick;
+const ClassReset anyClickReset([] { anyClick.Clear(); });
+}  // namespace
+
+Event<Button&>& Button::AnyClick() { return anyClick; }
 
 void Button::Awake() {
     if (!targetGraphic_) targetGraphic_ = GetComponent<Graphic>();
@@ -37,6 +45,7 @@ void Button::OnPointerUp(const PointerEventData&) {
 void Button::OnPointerClick(const PointerEventData&) {
     if (!IsInteractable()) return;
     onClick.Invoke();
+    AnyClick().Invoke(*this);
 }
 
 void Button::LateUpdate() { ApplyTint(); }

@@ -19,6 +19,9 @@ public:
     Event<> onPointerDown;
     Event<> onPointerUp;
     Event<> onClick;
+    // Raised for every click of any button, after its own onClick: the game's one place for
+    // the press sound. Class-wide; a new world empties it.
+    static Event<Button&>& AnyClick();
 
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool on);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -174,6 +175,14 @@ TEST(DataFileTest, AnythingBeyondStrictJsonIsRefused) {
     }
 }
 
+TEST(DataFileTest, ANulByteIsNotTheEndOfTheText) {
+    using namespace std::string_literals;
+    EXPECT_EQ(ErrorOf([] { DataFile::Parse("{\"a\": 1}\0{\"b\""s, "nul.json"); }),
+              "nul.json: line 1, column 9: a NUL byte is not valid JSON");
+    EXPECT_EQ(ErrorOf([] { DataFile::Parse("{\n\"a\": \"x\0y\"}"s, "nul.json"); }),
+              "nul.json: line 2, column 8: a NUL byte is not valid JSON");
+}
+
 TEST(DataFileTest, DuplicateKeysAreRefusedWithTheirPath) {
     EXPECT_EQ(ErrorOf([] { DataFile::Parse(R"({"units": [{"a": 1}, {"b": 1, "b": 2}]})", "dup.json"); }),
               "dup.json: $.units[1].b: duplicate key \"b\"");
@@ -181,6 +190,43 @@ TEST(DataFileTest, DuplicateKeysAreRefusedWithTheirPath) {
     EXPECT_NO_THROW(DataFile::Parse(R"({"x": {"a": 1}, "y": {"a": 2}, "z": [[1, 2], {"a": 3}]})", "ok.json"));
     EXPECT_EQ(ErrorOf([] { DataFile::Parse(R"({"z": [[1, 2], {"a": 3, "a": 4}]})", "deep.json"); }),
               "deep.json: $.z[1].a: duplicate key \"a\"");
+}
+
+TEST(DataFileTest, NumbersBeyondADoubleAreDataErrorsWithTheirPosition) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[1e400]", "big.json: line 1, column 6: number overflow parsing '1e400'"},
+        {"{\n  \"speed\": -1e999\n}", "big.json: line 2, column 17: number overflow parsing '-1e999'"},
+    };
+    for (const auto& [text, message] : cases) EXPECT_EQ(ErrorOf([&] { DataFile::Parse(text, "big.json"); }), message);
+}
+
+TEST(DataFileTest, NestingIsBoundedWithAClearError) {
+    // Within the bound: parses.
+    const std::size_t fine = DataFile::MAX_DEPTH - 1;
+    EXPECT_NO_THROW(DataFile::Parse(std::string(fine, '[') + std::string(fine, ']'), "ok.json"));
+    // Far beyond it (deep enough to overflow a stack walked recursively): refused where it goes
+    // too deep, with no crash.
+    const std::string deep = "{\"a\": " + std::string(100000, '[');
+    const std::string message = ErrorOf([&] { DataFile::Parse(deep, "deep.json"); });
+    EXPECT_EQ(message.rfind("deep.json: $.a[0][0][0]", 0), 0u) << message.substr(0, 80);
+    EXPECT_NE(message.find(": nested deeper than " + std::to_string(DataFile::MAX_DEPTH) + " levels"),
+              std::string::npos);
+    // Objects count as arrays do.
+    std::string objects;
+    for (std::size_t i = 0; i <= DataFile::MAX_DEPTH; ++i) objects += "{\"o\": ";
+    EXPECT_NE(ErrorOf([&] { DataFile::Parse(objects, "objects.json"); }).find("nested deeper than"), std::string::npos);
+}
+
+TEST(DataFileTest, ManyKeysKeepFileOrderAndADuplicateAtTheEndIsFound) {
+    std::string text = "{";
+    const int keys = 100000;
+    for (int i = 0; i < keys; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    const std::string whole = text.substr(0, text.size() - 1) + "}";
+    const DataFile file = DataFile::Parse(whole, "keys.json");
+    ASSERT_EQ(file.Root().Size(), static_cast<std::size_t>(keys));
+    EXPECT_EQ(file.Root().Members()[keys - 1].first, "k99999");
+    EXPECT_EQ(file.Root().Get<int>("k54321"), 54321);
+    EXPECT_EQ(ErrorOf([&] { DataFile::Parse(text + "\"k17\": 0}", "keys.json"); }), "keys.json: $.k17: duplicate key \"k17\"");
 }
 
 TEST(DataFileTest, NodesKeepTheirFileAlive) {
@@ -214,6 +260,24 @@ TEST_F(DataFileOnDiskTest, MissingOrUnreadableFilesAreDataErrors) {
     const auto missing = (dir_ / "nope.json").string();
     EXPECT_EQ(ErrorOf([&] { DataFile::Load(missing); }), missing + ": cannot open: No such file or directory");
     EXPECT_EQ(ErrorOf([&] { DataFile::Load(dir_.string()); }), dir_.string() + ": cannot read: is a directory");
+}
+
+// None of these may block or read without end: a FIFO with no writer, an endless device, a
+// file past the size cap.
+TEST_F(DataFileOnDiskTest, PathsThatAreNotSaneFilesAreRefusedWithoutBlocking) {
+    const auto fifo = (dir_ / "fifo.json").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { DataFile::Load(fifo); }), fifo + ": cannot read: not a regular file");
+    EXPECT_EQ(ErrorOf([] { DataFile::Load("/dev/zero"); }), "/dev/zero: cannot read: not a regular file");
+
+    const auto huge = (dir_ / "huge.json").string();
+    std::ofstream(huge) << "[]";
+    std::filesystem::resize_file(huge, DataFile::MAX_FILE_BYTES + 1);
+    EXPECT_EQ(ErrorOf([&] { DataFile::Load(huge); }),
+              huge + ": cannot read: larger than " + std::to_string(DataFile::MAX_FILE_BYTES) + " bytes");
+    // At the cap exactly it is read, and judged as JSON: the zero bytes after "[]" are not.
+    std::filesystem::resize_file(huge, DataFile::MAX_FILE_BYTES);
+    EXPECT_EQ(ErrorOf([&] { DataFile::Load(huge); }), huge + ": line 1, column 3: a NUL byte is not valid JSON");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Screen.h"
@@ -23,6 +24,11 @@ TEST(ClassResetTest, ANewWorldStartsFromTheDefaults) {
     };
     float firstDraw = 0.0f;
     const std::vector<Case> cases = {
+        {"frame rate and screen switch", [] {
+             Application::SetTargetFrameRate(30);
+             Application::SetKeepScreenAwake(true);
+         },
+         [] { return Application::TargetFrameRate() == Application::DEFAULT_FRAME_RATE && !Application::KeepScreenAwake(); }},
         {"layer table", [] { Physics2D::DefineLayer("Leftover"); },
          [] { return Physics2D::NameToLayer("Leftover") < 0; }},
         {"assumed screen", [] { Screen::SetHeadlessScreen({0, 0, 10, 20}); },

@@ -66,6 +66,19 @@ TEST(LogTest, MessagesFromOtherThreadsReachSubscribersOnTheMainThreadAtTheNextFr
     EXPECT_EQ(seen, (std::vector<std::string>{"from the worker", "queued", "main"}));
 }
 
+TEST(LogTest, AFloodFromAnotherThreadIsCappedAndTheDropIsReported) {
+    TestWorld w;
+    Quiet quiet;
+    std::vector<std::string> seen;
+    Subscribed recorder([&](const std::string& m, const std::string&, LogType) { seen.push_back(m); });
+    std::thread([] {
+        for (size_t i = 0; i < Log::MAX_QUEUED + 5; ++i) Log::Info("tick");
+    }).join();
+    w.StepFrames(1);
+    ASSERT_EQ(seen.size(), Log::MAX_QUEUED + 1);
+    EXPECT_EQ(seen.back(), "Log: 5 messages from other threads were not delivered (queue full)");
+}
+
 TEST(LogTest, AThrowingSubscriberIsSkippedAndTheOthersStillHear) {
     TestWorld w;
     Quiet quiet;

@@ -117,6 +117,19 @@ protected:
     int logToken = 0;
 };
 
+// Decompressing inside a poll would cost a frame as much time as the answer unpacks to. The
+// client asks for no compression and passes an answer compressed unasked through as it came.
+TEST_F(HttpClientTest, ACompressedAnswerIsNeverUnpackedInsideAPoll) {
+    Answer a;
+    http->Get(server.Url("/gzip-bomb"), kTimeout, Into(a));
+    ASSERT_TRUE(StepUntilAnswered(a));
+    ASSERT_TRUE(a.response->error.empty()) << a.response->error;
+    EXPECT_EQ(a.response->status, 200);
+    EXPECT_EQ(a.response->body, LoopbackServer::GzipOfZeros(LoopbackServer::BOMB_BYTES));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].acceptEncoding, "(none)");
+}
+
 TEST_F(HttpClientTest, InstallIsIdempotentAndFindSeesIt) {
     EXPECT_EQ(&HttpClient::Install(*world), http);
     EXPECT_EQ(HttpClient::Find(*world), http);

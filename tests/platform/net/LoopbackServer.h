@@ -4,12 +4,16 @@
 //   POST /form          records the request and answers 200 "received"
 //   GET  /status/<code> answers <code> with the body "status <code>"
 //   any  /slow          records the request, then holds its answer until ReleaseSlow()
+//   GET  /gzip-bomb     records the request and answers GzipOfZeros(BOMB_BYTES) with
+//                       "Content-Encoding: gzip", asked for or not
 // The test thread never sleeps: it steps frames while this thread serves.
 
 // The library's layout-changing switches come from its pkg-config flags (see CMakeLists.txt).
 #include <httplib.h>
 
+#include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,7 +29,58 @@ public:
         std::string body;
         std::string contentType;
         httplib::Params params;  // the form's fields as the server decodes them
+        std::string acceptEncoding;
     };
+
+    // What the bomb unpacks to: twice the client's cap on an answer.
+    static constexpr size_t BOMB_BYTES = 16u << 20;
+
+    // A gzip stream of `count` zero bytes about 1/1000 of that size: one literal zero, then
+    // copies of 258 bytes from one back, in one block of deflate's fixed codes.
+    static std::string GzipOfZeros(size_t count) {
+        std::string out = {'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, 0, 3};
+        uint32_t bits = 0;
+        int used = 0;
+        auto put = [&](uint32_t value, int n) {  // low bit first
+            bits |= value << used;
+            used += n;
+            while (used >= 8) {
+                out += static_cast<char>(bits & 0xFF);
+                bits >>= 8;
+                used -= 8;
+            }
+        };
+        auto code = [&](uint32_t value, int n) {  // Huffman codes go high bit first
+            for (int i = n - 1; i >= 0; --i) put((value >> i) & 1, 1);
+        };
+        put(1, 1);  // the last block
+        put(1, 2);  // fixed codes
+        size_t left = count;
+        if (left > 0) {
+            code(0x30, 8);  // literal 0
+            --left;
+        }
+        while (left >= 258) {
+            code(0xC5, 8);  // length 258
+            code(0, 5);     // distance 1
+            left -= 258;
+        }
+        for (; left > 0; --left) code(0x30, 8);
+        code(0, 7);  // end of block
+        if (used > 0) put(0, 8 - used);
+        uint32_t crc = 0xFFFFFFFFu;
+        std::array<uint32_t, 256> table{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[i] = c;
+        }
+        for (size_t i = 0; i < count; ++i) crc = table[crc & 0xFF] ^ (crc >> 8);
+        crc ^= 0xFFFFFFFFu;
+        for (uint32_t v : {crc, static_cast<uint32_t>(count)})
+            for (int i = 0; i < 4; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return out;
+    }
 
     LoopbackServer() {
         server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
@@ -42,6 +97,12 @@ public:
             released_.wait(lock, [this] { return slowReleased_; });
             res.set_content("late", "text/plain");
         };
+        server_.Get("/gzip-bomb", [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            static const std::string bomb = GzipOfZeros(BOMB_BYTES);
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb, "application/octet-stream");
+        });
         server_.Get("/slow", slow);
         server_.Post("/slow", slow);
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -83,7 +144,8 @@ public:
 private:
     void Record(const httplib::Request& req) {
         std::lock_guard lock(mutex_);
-        received_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type"), req.params});
+        received_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type"), req.params,
+                             req.has_header("Accept-Encoding") ? req.get_header_value("Accept-Encoding") : "(none)"});
     }
 
     httplib::Server server_;

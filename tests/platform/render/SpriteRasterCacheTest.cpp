@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
-#include "platform/render/RenderFixture.h"
 #include "platform/core/Log.h"
+#include "platform/render/RenderFixture.h"
 #include "platform/render/SdlTexture.h"
 #include "platform/render/SpriteRasterCache.h"
 
@@ -20,8 +19,9 @@ namespace fs = std::filesystem;
 // A data folder of its own (the cache lives there) and an SVG sprite to load.
 class SpriteRasterCacheTest : public RenderFixture {
 protected:
-    fs::path root = fs::temp_directory_path() / ("marimo-raster-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() / ("marimo-raster-" + std::to_string(::getpid()) + "-" +
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path svg = root / "art" / "blob.svg";
     std::string before;
 
@@ -42,8 +42,9 @@ protected:
     }
 
     void WriteSvg(const std::string& fill) {
-        std::ofstream(svg) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\" viewBox=\"0 0 8 4\">"
-                           << "<rect x=\"0\" y=\"0\" width=\"8\" height=\"4\" fill=\"" << fill << "\"/></svg>";
+        std::ofstream(svg)
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"4\" viewBox=\"0 0 8 4\">"
+            << "<rect x=\"0\" y=\"0\" width=\"8\" height=\"4\" fill=\"" << fill << "\"/></svg>";
     }
 
     std::vector<uint8_t> Load(float scale = 1.0f, int* w = nullptr) {
@@ -74,7 +75,8 @@ TEST_F(SpriteRasterCacheTest, TheSecondLoadReadsThePixelsKeptByTheFirst) {
     }
     std::vector<uint8_t> second = Load();
     EXPECT_EQ(second[0], 7);
-    EXPECT_EQ(std::vector<uint8_t>(second.begin() + 1, second.end()), std::vector<uint8_t>(first.begin() + 1, first.end()));
+    EXPECT_EQ(std::vector<uint8_t>(second.begin() + 1, second.end()),
+              std::vector<uint8_t>(first.begin() + 1, first.end()));
 }
 
 TEST_F(SpriteRasterCacheTest, ChangedArtIsRasterisedAgainAndReplacesItsOldEntry) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -33,14 +35,23 @@ TEST_F(AtomicFileTest, WriteReplacesTheFileAndLeavesNoTemporary) {
 TEST_F(AtomicFileTest, AFailedWriteNamesTheFileAndLeavesTheOldOne) {
     const auto file = dir_ / "id";
     AtomicFile::Write(file, "old");
-    std::filesystem::create_directory(dir_ / "id.tmp");
-    const std::string message = ErrorOf([&] { AtomicFile::Write(file, "new"); });
-    EXPECT_EQ(message, (dir_ / "id.tmp").string() + ": cannot open for writing: Is a directory");
-    EXPECT_EQ(AtomicFile::Read(file), "old");
-
     const auto nowhere = dir_ / "missing" / "id";
     EXPECT_EQ(ErrorOf([&] { AtomicFile::Write(nowhere, "x"); }),
               nowhere.string() + ".tmp: cannot open for writing: No such file or directory");
+    EXPECT_EQ(AtomicFile::Read(file), "old");
+}
+
+// A folder left where the temporary file goes must not block every later write.
+TEST_F(AtomicFileTest, AFolderInTheTemporarysPlaceIsWrittenAround) {
+    const auto file = dir_ / "id";
+    AtomicFile::Write(file, "old");
+    std::filesystem::create_directories(dir_ / "id.tmp" / "inner");
+    AtomicFile::Write(file, "new");
+    EXPECT_EQ(AtomicFile::Read(file), "new");
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "id.tmp" / "inner"));
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) entries += e.path().filename() != "" ? 1 : 0;
+    EXPECT_EQ(entries, 2) << "only the file and the folder, no temporary left";
 }
 
 TEST_F(AtomicFileTest, MoveAsideNumbersCopiesSoNoneIsOverwritten) {
@@ -55,6 +66,18 @@ TEST_F(AtomicFileTest, MoveAsideNumbersCopiesSoNoneIsOverwritten) {
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_EQ(ErrorOf([&] { AtomicFile::MoveAside(file, ".corrupt"); }).rfind(file.string() + ": cannot move aside", 0),
               0u);
+}
+
+TEST_F(AtomicFileTest, ReadRefusesWhatIsNotASaneFileWithoutBlocking) {
+    const auto fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { AtomicFile::Read(fifo); }), fifo.string() + ": cannot read: not a regular file");
+    EXPECT_EQ(ErrorOf([] { AtomicFile::Read("/dev/zero"); }), "/dev/zero: cannot read: not a regular file");
+    EXPECT_EQ(ErrorOf([&] { AtomicFile::Read(dir_); }), dir_.string() + ": cannot read: Is a directory");
+    const auto big = dir_ / "big";
+    AtomicFile::Write(big, std::string(101, 'x'));
+    EXPECT_EQ(ErrorOf([&] { AtomicFile::Read(big, 100); }), big.string() + ": cannot read: larger than 100 bytes");
+    EXPECT_EQ(AtomicFile::Read(big, 101).size(), 101u);
 }
 
 TEST_F(AtomicFileTest, ReadNamesAMissingFile) {

@@ -50,6 +50,21 @@ TEST(UISystemTest, PressHoldReleaseOnAButtonClicksIt) {
     EXPECT_FALSE(button.IsPressed());
 }
 
+TEST(UISystemTest, EveryClickOfAnyButtonIsAlsoReportedOnce) {
+    UIWorld ui;
+    Button& ok = UIFactory::CreateButton(ui.Root(), "Ok", "OK", {-300, 0}, {300, 120});
+    Button& off = UIFactory::CreateButton(ui.Root(), "Off", "", {300, 0}, {300, 120});
+    off.SetInteractable(false);
+    std::vector<std::string> clicked;
+    Button::AnyClick().Subscribe([&](Button& b) { clicked.push_back(b.gameObject().Name()); });
+    ui.Down(Px(-300, 0));
+    ui.Up(Px(-300, 0));
+    ui.Down(Px(300, 0));
+    ui.Up(Px(300, 0));
+    EXPECT_EQ(clicked, std::vector<std::string>{"Ok"}) << "a button that is not interactable makes no sound";
+    (void)ok;
+}
+
 TEST(UISystemTest, ReleasingAwayFromTheButtonOrCancellingGivesNoClick) {
     UIWorld ui;
     Button& button = UIFactory::CreateButton(ui.Root(), "Ok", "", {0, 0}, {300, 120});

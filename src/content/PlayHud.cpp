@@ -1,0 +1,185 @@
+#include "content/PlayHud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "economy/LevelManager.h"
+#include "platform/assets/DataFile.h"
+#include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "presentation/Gauge.h"
+
+namespace marimo {
+
+namespace {
+
+constexpr float MAX_EXTENT = 4000.0f;
+
+glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
+    glm::vec2 v = ReadVec2(n, field);
+    if (!(v.x > 0.0f && v.y > 0.0f && v.x <= MAX_EXTENT && v.y <= MAX_EXTENT))
+        n.Child(field).Fail("both sides must be above 0 and at most 4000");
+    return v;
+}
+
+glm::vec2 ReadAnchor(const DataNode& n, std::string_view field) {
+    glm::vec2 v = ReadVec2(n, field);
+    if (v.x < 0.0f || v.x > 1.0f || v.y < 0.0f || v.y > 1.0f) n.Child(field).Fail("each part must be from 0 to 1");
+    return v;
+}
+
+PlayHudData::Placement ReadPlacement(const DataNode& n) {
+    return {ReadAnchor(n, "anchor"), ReadVec2(n, "position"), ReadSize(n, "size")};
+}
+
+std::string ReadFormat(const DataNode& n, std::string_view field) {
+    std::string f = ReadName(n, field);
+    try {
+        Format(f, {0});
+    } catch (const std::invalid_argument& e) {
+        n.Child(field).Fail(e.what());
+    }
+    return f;
+}
+
+RectTransform& Place(Transform& parent, const std::string& name, const PlayHudData::Placement& p) {
+    RectTransform& rect = UIFactory::CreateElement(parent, name, {}, p.size);
+    rect.SetAnchors(p.anchor, p.anchor);
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetAnchoredPosition(p.position);
+    return rect;
+}
+
+}  // namespace
+
+PlayHudData PlayHudData::Read(const DataNode& hud) {
+    hud.CheckFields({"plates", "level"});
+    PlayHudData d;
+    for (const DataNode& p : hud.Child("plates").Elements()) {
+        p.CheckFields({"sprite", "anchor", "position", "size", "color"});
+        d.plates.push_back({ReadName(p, "sprite"), ReadPlacement(p), ReadColor(p, "color")});
+    }
+    const DataNode l = hud.Child("level");
+    l.CheckFields({"anchor", "position", "size", "plateSprite", "plateColor", "icon", "iconPosition", "iconSize",
+                   "fontSize", "textColor", "textPosition", "textSize", "format", "topFormat", "firstLevelNumber",
+                   "gaugePosition", "gaugeSize", "gaugeBackSprite", "gaugeFillSprite", "gaugeFillColor", "popScale",
+                   "popSeconds"});
+    Level& v = d.level;
+    v.place = ReadPlacement(l);
+    v.plateSprite = ReadName(l, "plateSprite");
+    v.plateColor = ReadColor(l, "plateColor");
+    v.icon = ReadName(l, "icon");
+    v.iconPosition = ReadVec2(l, "iconPosition");
+    v.iconSize = ReadSize(l, "iconSize");
+    v.fontSize = ReadIntIn(l, "fontSize", 8, 400);
+    v.textColor = ReadColor(l, "textColor");
+    v.textPosition = ReadVec2(l, "textPosition");
+    v.textSize = ReadSize(l, "textSize");
+    v.format = ReadFormat(l, "format");
+    v.topFormat = ReadFormat(l, "topFormat");
+    v.firstLevelNumber = ReadIntIn(l, "firstLevelNumber", 0, 1);
+    v.gaugePosition = ReadVec2(l, "gaugePosition");
+    v.gaugeSize = ReadSize(l, "gaugeSize");
+    v.gaugeBackSprite = ReadName(l, "gaugeBackSprite");
+    v.gaugeFillSprite = ReadName(l, "gaugeFillSprite");
+    v.gaugeFillColor = ReadColor(l, "gaugeFillColor");
+    v.popScale = ReadFloatIn(l, "popScale", 0.5f, 3.0f);
+    v.popSeconds = ReadFloatIn(l, "popSeconds", 0.0f, 5.0f);
+    return d;
+}
+
+PlayHudData PlayHudData::Load(const std::string& assetRoot) {
+    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("hud"));
+}
+
+bool LevelProgressView::AtTopLevel(const LevelManager& level) {
+    return level.Level0() >= level.goldObjectives.Length();
+}
+
+float LevelProgressView::Progress01(const LevelManager& level) {
+    if (AtTopLevel(level)) return 1.0f;
+    const auto& keys = level.goldObjectives.Keys();
+    const int l = level.Level0();
+    // Thresholds are running totals: the gauge spans the pickups between two of them.
+    const int from = l == 0 ? 0 : static_cast<int>(std::ceil(keys[static_cast<size_t>(l - 1)].value));
+    const int to = static_cast<int>(std::ceil(keys[static_cast<size_t>(l)].value));
+    if (to <= from) return 1.0f;
+    return std::clamp(static_cast<float>(level.Point() - from) / static_cast<float>(to - from), 0.0f, 1.0f);
+}
+
+void LevelProgressView::LateUpdate() {
+    if (const LevelManager* level = LevelManager::Current();
+        level && (level->Level0() != shownLevel_ || level->Point() != shownPoint_)) {
+        if (shownLevel_ >= 0 && level->Level0() > shownLevel_ && popSeconds > 0.0f) popLeft_ = popSeconds + Time::UnscaledDeltaTime();
+        shownLevel_ = level->Level0();
+        shownPoint_ = level->Point();
+        if (Text* t = text.Get())
+            t->SetText(Format(AtTopLevel(*level) ? topFormat : format, {shownLevel_ + firstLevelNumber}));
+        if (Image* f = fill.Get()) Gauge::UpdateImage(f, Progress01(*level));
+    }
+    if (popLeft_ > 0.0f) {
+        popLeft_ = std::max(0.0f, popLeft_ - Time::UnscaledDeltaTime());
+        const float t = std::min(1.0f, popLeft_ / popSeconds);
+        // Eased back: quick at first, settling gently.
+        const float s = 1.0f + (popScale - 1.0f) * t * t;
+        if (GameObject* p = pop.Get()) p->transform().SetLocalScale(glm::vec3(s, s, 1.0f));
+    }
+}
+
+LevelProgressView& PlayHud::Build(World& world, Transform& canvasRoot, const PlayHudData& data) {
+    World::ConstructionScope scope(world);
+    RectTransform& hud = UIFactory::CreateStretched(canvasRoot, "PlayHud");
+    for (const auto& plate : data.plates) {
+        RectTransform& rect = Place(hud.transform(), "Plate", plate.place);
+        Image& image = rect.gameObject().AddComponent<Image>();
+        image.SetSpriteName(plate.sprite);
+        image.SetColor(plate.color);
+        image.SetRaycastTarget(false);
+    }
+
+    const auto& l = data.level;
+    RectTransform& block = Place(hud.transform(), "Level", l.place);
+    Image& plate = block.gameObject().AddComponent<Image>();
+    plate.SetSpriteName(l.plateSprite);
+    plate.SetColor(l.plateColor);
+    plate.SetRaycastTarget(false);
+    Image& icon = UIFactory::CreateImage(block.transform(), "Icon", l.icon, l.iconPosition, l.iconSize);
+    icon.SetRaycastTarget(false);
+    Text& text = UIFactory::CreateText(block.transform(), "LevelText", "", l.fontSize, l.textPosition, l.textSize);
+    text.SetBold(true);
+    text.SetColor(l.textColor);
+    text.SetAlignment(Text::Anchor::MiddleLeft);
+    text.SetRaycastTarget(false);
+    Image& back = UIFactory::CreateImage(block.transform(), "Progress", l.gaugeBackSprite, l.gaugePosition, l.gaugeSize);
+    back.SetRaycastTarget(false);
+    Image& fill = UIFactory::CreateImage(back.transform(), "Fill", l.gaugeFillSprite, {}, l.gaugeSize);
+    fill.SetType(Image::Type::Filled);
+    fill.SetFillMethod(Image::FillMethod::Horizontal);
+    fill.SetFillOrigin(Image::FillOrigin::Left);
+    fill.SetFillAmount(0.0f);
+    fill.SetColor(l.gaugeFillColor);
+    fill.SetRaycastTarget(false);
+
+    return block.gameObject().AddComponentWith<LevelProgressView>([&](LevelProgressView& v) {
+        v.text = &text;
+        v.fill = &fill;
+        v.pop = &block.gameObject();
+        v.format = l.format;
+        v.topFormat = l.topFormat;
+        v.firstLevelNumber = l.firstLevelNumber;
+        v.popScale = l.popScale;
+        v.popSeconds = l.popSeconds;
+    });
+}
+
+}  // namespace marimo

@@ -1,0 +1,103 @@
+#pragma once
+// The play screen's HUD beside what the economy managers show (score, rolling gold, energy,
+// squad counters): the level with its progress toward the next one, and the soft plates that
+// keep the economy's numbers readable over the grass. Designer data from assets/data/hud.json.
+//
+// Build it under the play scene's screen layer BEFORE EconomyTemplates::BuildManagers: elements
+// draw in the order they were made, so the plates lie under the economy's texts.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Color.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+namespace marimo {
+
+class DataNode;
+class GameObject;
+class Image;
+class LevelManager;
+class Text;
+class Transform;
+class World;
+
+struct PlayHudData {
+    static constexpr const char* FILE_NAME = "data/hud.json";
+
+    // A rectangle anchored at one point of the screen (its pivot is the same point).
+    struct Placement {
+        glm::vec2 anchor{0.5f};
+        glm::vec2 position{0.0f};
+        glm::vec2 size{0.0f};
+    };
+    struct Plate {
+        std::string sprite;
+        Placement place;
+        Color color = Color::White();
+    };
+    struct Level {
+        Placement place;
+        std::string plateSprite;
+        Color plateColor = Color::White();
+        std::string icon;
+        glm::vec2 iconPosition{0.0f}, iconSize{0.0f};
+        int fontSize = 0;
+        Color textColor = Color::White();
+        glm::vec2 textPosition{0.0f}, textSize{0.0f};
+        std::string format;     // "LV {0}"
+        std::string topFormat;  // at the top level, where nothing more is counted
+        int firstLevelNumber = 1;  // the number shown for level 0
+        glm::vec2 gaugePosition{0.0f}, gaugeSize{0.0f};
+        std::string gaugeBackSprite, gaugeFillSprite;
+        Color gaugeFillColor = Color::White();
+        float popScale = 1.0f;    // the plate's size right after a level-up
+        float popSeconds = 0.0f;  // real seconds back to its size
+    };
+
+    std::vector<Plate> plates;
+    Level level;
+
+    // Reads the "hud" object; every field is required.
+    static PlayHudData Read(const DataNode& hud);
+    static PlayHudData Load(const std::string& assetRoot);
+};
+
+// Shows LevelManager::Current(): the level number and a gauge filled with the pickups counted
+// since the last level-up over those the next one needs. Refreshed after each frame; the plate
+// pops on a level-up in real time, so it shows while the offer holds the game.
+class LevelProgressView : public Component {
+public:
+    Ref<Text> text;
+    Ref<Image> fill;
+    Ref<GameObject> pop;
+    std::string format = "{0}";
+    std::string topFormat = "{0}";
+    int firstLevelNumber = 1;
+    float popScale = 1.0f;
+    float popSeconds = 0.0f;
+
+    // Progress from the last threshold to the next, 0 to 1; 1 at the top level.
+    static float Progress01(const LevelManager& level);
+    // Whether no further pickups are counted.
+    static bool AtTopLevel(const LevelManager& level);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    int shownLevel_ = -1;
+    int shownPoint_ = -1;
+    float popLeft_ = 0.0f;
+};
+
+class PlayHud {
+public:
+    // The plates and the level display under `canvasRoot`.
+    static LevelProgressView& Build(World& world, Transform& canvasRoot, const PlayHudData& data);
+};
+
+}  // namespace marimo

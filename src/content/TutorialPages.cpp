@@ -1,0 +1,310 @@
+#include "content/TutorialPages.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/PauseMenu.h"
+#include "flow/TutorialManager.h"
+#include "platform/assets/DataFile.h"
+#include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/storage/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+
+namespace marimo {
+
+namespace {
+
+glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
+    glm::vec2 v = ReadVec2(n, field);
+    if (!(v.x > 0.0f && v.y > 0.0f && v.x <= 4000.0f && v.y <= 4000.0f))
+        n.Child(field).Fail("both sides must be above 0 and at most 4000");
+    return v;
+}
+
+}  // namespace
+
+// ---- ScreenPicture ---------------------------------------------------------------------------
+
+ScreenPicture ScreenPicture::Read(const DataNode& items) {
+    ScreenPicture picture;
+    for (const DataNode& n : items.Elements()) {
+        n.CheckFields({"sprite", "label", "at", "size", "rotation", "color", "flip", "fontSize", "bold", "move", "period",
+                       "phase", "loop", "arc"});
+        Item item;
+        if (n.Has("sprite") == n.Has("label")) n.Fail("an item is either a \"sprite\" or a \"label\"");
+        if (n.Has("sprite")) {
+            item.sprite = ReadName(n, "sprite");
+            if (n.Has("fontSize") || n.Has("bold")) n.Fail("a sprite has no \"fontSize\" or \"bold\"");
+        } else {
+            item.label = ReadName(n, "label");
+            item.fontSize = ReadIntIn(n, "fontSize", 8, 400);
+            item.bold = n.GetOr<bool>("bold", true);
+        }
+        item.at = ReadVec2(n, "at");
+        item.size = ReadSize(n, "size");
+        if (n.Has("rotation")) item.rotation = ReadFloatIn(n, "rotation", -360.0f, 360.0f);
+        if (n.Has("color")) item.color = ReadColor(n, "color");
+        item.flip = n.GetOr<bool>("flip", false);
+        if (n.Has("move") != n.Has("period")) n.Fail("\"move\" and \"period\" go together");
+        for (const char* f : {"phase", "loop", "arc"})
+            if (n.Has(f) && !n.Has("move")) n.Child(f).Fail("needs a \"move\"");
+        if (n.Has("move")) {
+            item.move = ReadVec2(n, "move");
+            item.period = ReadFloatIn(n, "period", 0.1f, 60.0f);
+            if (n.Has("phase")) item.phase = ReadFloatIn(n, "phase", 0.0f, 1.0f);
+            item.loop = n.GetOr<bool>("loop", false);
+            if (n.Has("arc")) item.arc = ReadFloatIn(n, "arc", -2000.0f, 2000.0f);
+        }
+        picture.items.push_back(std::move(item));
+    }
+    return picture;
+}
+
+void ScreenPicture::Build(Transform& parent, const ScreenPicture& picture) {
+    for (const Item& item : picture.items) {
+        GameObject* go = nullptr;
+        if (!item.sprite.empty()) {
+            Image& image = UIFactory::CreateImage(parent, item.sprite, item.sprite, item.at, item.size);
+            image.SetColor(item.color);
+            image.SetRaycastTarget(false);
+            go = &image.gameObject();
+        } else {
+            Text& text = UIFactory::CreateText(parent, "Label", item.label, item.fontSize, item.at, item.size);
+            text.SetColor(item.color);
+            text.SetBold(item.bold);
+            text.SetRaycastTarget(false);
+            go = &text.gameObject();
+        }
+        if (item.rotation != 0.0f)
+            go->transform().SetLocalRotation(glm::angleAxis(glm::radians(item.rotation), glm::vec3(0, 0, 1)));
+        if (item.flip) go->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        if (item.period > 0.0f)
+            go->AddComponentWith<PictureMotion>([&](PictureMotion& m) {
+                m.from = item.at;
+                m.to = item.at + item.move;
+                m.period = item.period;
+                m.phase = item.phase;
+                m.loop = item.loop;
+                m.arc = item.arc;
+            });
+    }
+}
+
+void PictureMotion::OnEnable() { t_ = phase * period; }
+
+void PictureMotion::Update() {
+    // Real time: pictures show while the game is stopped.
+    t_ = std::fmod(t_ + Time::UnscaledDeltaTime(), period);
+    const float u = t_ / period;
+    const float k = loop ? u : 0.5f - 0.5f * std::cos(glm::two_pi<float>() * u);
+    const glm::vec2 lift{0.0f, arc * std::sin(glm::pi<float>() * k)};
+    if (auto* rect = GetComponent<RectTransform>()) rect->SetAnchoredPosition(from + (to - from) * k + lift);
+}
+
+// ---- TutorialData ----------------------------------------------------------------------------
+
+TutorialData TutorialData::Read(const DataNode& n) {
+    n.CheckFields({"seenKey", "sortingOrder", "backdropColor", "panelSprite", "panelSize", "frameSprite", "frameColor",
+                   "framePosition", "frameSize", "titleFontSize", "titleColor", "titleY", "textFontSize", "textColor",
+                   "textY", "textSize", "pageFormat", "pageFontSize", "pageY", "nextLabel", "lastLabel", "buttonSize",
+                   "buttonY", "pages"});
+    TutorialData d;
+    d.seenKey = ReadName(n, "seenKey");
+    d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
+    d.backdropColor = ReadColor(n, "backdropColor");
+    d.panelSprite = ReadName(n, "panelSprite");
+    d.panelSize = ReadSize(n, "panelSize");
+    d.frameSprite = ReadName(n, "frameSprite");
+    d.frameColor = ReadColor(n, "frameColor");
+    d.framePosition = ReadVec2(n, "framePosition");
+    d.frameSize = ReadSize(n, "frameSize");
+    d.titleFontSize = ReadIntIn(n, "titleFontSize", 8, 400);
+    d.titleColor = ReadColor(n, "titleColor");
+    d.titleY = ReadFloatIn(n, "titleY", -2000.0f, 2000.0f);
+    d.textFontSize = ReadIntIn(n, "textFontSize", 8, 400);
+    d.textColor = ReadColor(n, "textColor");
+    d.textY = ReadFloatIn(n, "textY", -2000.0f, 2000.0f);
+    d.textSize = ReadSize(n, "textSize");
+    d.pageFormat = ReadName(n, "pageFormat");
+    try {
+        Format(d.pageFormat, {1, 4});
+    } catch (const std::invalid_argument& e) {
+        n.Child("pageFormat").Fail(e.what());
+    }
+    d.pageFontSize = ReadIntIn(n, "pageFontSize", 8, 400);
+    d.pageY = ReadFloatIn(n, "pageY", -2000.0f, 2000.0f);
+    d.nextLabel = ReadName(n, "nextLabel");
+    d.lastLabel = ReadName(n, "lastLabel");
+    d.buttonSize = ReadSize(n, "buttonSize");
+    d.buttonY = ReadFloatIn(n, "buttonY", -2000.0f, 2000.0f);
+    for (const DataNode& p : n.Child("pages").Elements()) {
+        p.CheckFields({"title", "text", "picture"});
+        d.pages.push_back({ReadName(p, "title"), ReadName(p, "text"), ScreenPicture::Read(p.Child("picture"))});
+    }
+    if (d.pages.empty()) n.Child("pages").Fail("the tutorial needs at least one page");
+    return d;
+}
+
+TutorialData TutorialData::Load(const std::string& assetRoot) {
+    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("tutorial"));
+}
+
+// ---- The open pages --------------------------------------------------------------------------
+
+// On the tutorial's object after its TutorialManager, so its OnDisable comes after the
+// manager's: read through, it hands back the clock as it was before the pages opened (stopped
+// under the pause menu) rather than the manager's running one.
+class TutorialClose : public Component {
+public:
+    Ref<TutorialPages> keeper;
+    Ref<TutorialManager> manager;
+    float timeScaleBefore = 1.0f;
+
+protected:
+    void OnDisable() override {
+        const TutorialManager* m = manager.Get();
+        // Anything else (a scene load) leaves the manager's running clock for the next scene.
+        const bool readThrough = m && m->currentPage >= static_cast<int>(m->tutorialScreens.size());
+        if (TutorialPages* k = keeper.Get()) k->Closed(readThrough, timeScaleBefore);
+    }
+};
+
+namespace {
+
+GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
+                      const std::shared_ptr<Ref<TutorialManager>>& manager) {
+    const TutorialData::Page& page = d.pages[index];
+    const bool last = index + 1 == d.pages.size();
+    Image& panel = UIFactory::CreateImage(parent, "Page " + std::to_string(index + 1), d.panelSprite, {}, d.panelSize);
+    Transform& p = panel.transform();
+
+    Text& title = UIFactory::CreateText(p, "Title", page.title, d.titleFontSize, {0.0f, d.titleY},
+                                        {d.panelSize.x * 0.92f, d.titleFontSize * 1.4f});
+    title.SetBold(true);
+    title.SetColor(d.titleColor);
+    title.SetRaycastTarget(false);
+
+    Image& frame = UIFactory::CreateImage(p, "Picture", d.frameSprite, d.framePosition, d.frameSize);
+    frame.SetColor(d.frameColor);
+    frame.SetRaycastTarget(false);
+    ScreenPicture::Build(frame.transform(), page.picture);
+
+    Text& text = UIFactory::CreateText(p, "Text", page.text, d.textFontSize, {0.0f, d.textY}, d.textSize);
+    text.SetColor(d.textColor);
+    text.SetRaycastTarget(false);
+
+    Text& counter = UIFactory::CreateText(p, "PageNumber",
+                                          Format(d.pageFormat, {static_cast<int>(index) + 1, static_cast<int>(d.pages.size())}),
+                                          d.pageFontSize, {0.0f, d.pageY}, {d.panelSize.x * 0.5f, d.pageFontSize * 1.4f});
+    counter.SetColor(d.textColor);
+    counter.SetRaycastTarget(false);
+
+    Button& next = UIFactory::CreateButton(p, "Next", last ? d.lastLabel : d.nextLabel, {0.0f, d.buttonY}, d.buttonSize);
+    next.onClick.Subscribe(next, [manager] {
+        if (TutorialManager* m = manager->Get()) m->_NextPage();
+    });
+    // Only the first page shows until the manager takes over on its first frame.
+    panel.gameObject().SetActive(index == 0);
+    return panel.gameObject();
+}
+
+}  // namespace
+
+TutorialPages& TutorialPages::Build(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu) {
+    if (!data || data->pages.empty()) throw std::invalid_argument("TutorialPages: no pages to show");
+    GameObject& go = world.CreateObject("TutorialPages");
+    return go.AddComponentWith<TutorialPages>([&](TutorialPages& t) {
+        t.data = std::move(data);
+        t.pauseMenu = pauseMenu;
+    });
+}
+
+bool TutorialPages::Seen() const { return Settings::Shared().GetInt(data->seenKey, 0) != 0; }
+
+TutorialManager* TutorialPages::Current() const {
+    TutorialManager* m = open_.Get();
+    return m && !m->gameObject().IsPendingDestroy() ? m : nullptr;
+}
+
+void TutorialPages::OnEnable() {
+    if (PauseMenu* menu = pauseMenu.Get()) {
+        Ref<TutorialPages> self(this);
+        menuToken_ = menu->onHowToPlay.Subscribe(*this, [self] {
+            if (TutorialPages* t = self.Get()) t->Open();
+        });
+    }
+}
+
+void TutorialPages::OnDisable() {
+    if (PauseMenu* menu = pauseMenu.Get()) menu->onHowToPlay.Unsubscribe(menuToken_);
+    menuToken_ = 0;
+}
+
+void TutorialPages::Update() {
+    // The first frame's starts are done by now (the offer's selector runs the clock on its
+    // first frame), so the pages stop the clock for good.
+    if (firstFrameDone_) return;
+    firstFrameDone_ = true;
+    if (!Seen()) Open();
+}
+
+TutorialManager& TutorialPages::Open() {
+    if (TutorialManager* open = Current()) return *open;
+    firstFrameDone_ = true;
+    World& world = gameObject().GetWorld();
+    const TutorialData& d = *data;
+    const float timeScaleBefore = Time::TimeScale();
+
+    World::ConstructionScope scope(world);
+    Canvas& canvas = UIFactory::CreateCanvas(world, "Tutorial", d.sortingOrder);
+    Transform& root = canvas.transform();
+    // The backdrop takes every press that misses the page.
+    RectTransform& dim = UIFactory::CreateStretched(root, "Backdrop");
+    Image& dimImage = dim.gameObject().AddComponent<Image>();
+    dimImage.SetSpriteName("white");
+    dimImage.SetColor(d.backdropColor);
+
+    // The pages' buttons are made before the manager: they reach it through a shared handle.
+    auto managerRef = std::make_shared<Ref<TutorialManager>>();
+    std::vector<Ref<GameObject>> pages;
+    for (size_t i = 0; i < d.pages.size(); ++i) pages.push_back(&BuildPage(root, d, i, managerRef));
+    TutorialManager& manager = canvas.gameObject().AddComponentWith<TutorialManager>(
+        [&](TutorialManager& m) { m.tutorialScreens = pages; });
+    canvas.gameObject().AddComponentWith<TutorialClose>([&](TutorialClose& c) {
+        c.keeper = this;
+        c.manager = &manager;
+        c.timeScaleBefore = timeScaleBefore;
+    });
+    *managerRef = &manager;
+    open_ = &manager;
+    return manager;
+}
+
+void TutorialPages::Closed(bool readThrough, float timeScaleBefore) {
+    open_ = {};
+    if (!readThrough) return;
+    Settings& settings = Settings::Shared();
+    if (settings.GetInt(data->seenKey, 0) == 0) {
+        settings.SetInt(data->seenKey, 1);
+        settings.Save();
+    }
+    // The menu may have been opened (Escape) under the pages: it keeps the game stopped.
+    const PauseMenu* menu = pauseMenu.Get();
+    Time::SetTimeScale(menu && menu->IsOpen() ? 0.0f : timeScaleBefore);
+}
+
+}  // namespace marimo
