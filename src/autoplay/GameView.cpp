@@ -5,6 +5,7 @@
 #include "combat/Actor.h"
 #include "combat/GaugeValue.h"
 #include "combat/Range.h"
+#include "content/LevelUpOffers.h"
 #include "economy/GoldCollector.h"
 #include "economy/MarimoCapacity.h"
 #include "economy/TotemBase.h"
@@ -56,6 +57,7 @@ void GameView::LookUp(World& world) {
     title = Find<TitleScreen>(world);
     tutorial = Find<TutorialManager>(world);
     selector = Find<AbilitySelector>(world);
+    offers = Find<LevelUpOffers>(world);
     joystick = Find<Joystick>(world);
     gameover = Find<GameoverController>(world);
     gameclear = Find<GameclearController>(world);
