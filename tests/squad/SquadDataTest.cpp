@@ -88,9 +88,9 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
          "no leap action named \"hop\""},
         {R"("boundOffset": [1, 2])", R"("boundOffset": [11, 2])", "$.cursor.boundOffset", "boundHalfSize"},
         {R"("boundHalfSize": [10, 20])", R"("boundHalfSize": [10, 20, 0])", "$.cursor.boundHalfSize",
-         "two numbers"},
+         "expected [x, y]"},
         {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)",
-         "$.leapActions.leap._jumpZPosCurve01[1].time", "order"},
+         "$.leapActions.leap._jumpZPosCurve01[1].time", "rising time"},
         {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "more than 0"},
     };
     for (const Case& c : cases) {
