@@ -87,3 +87,16 @@ marimo_game_test(InstalledGameRunsFromItsPrefix EXE=${MARIMO_TEST_PREFIX}/bin/ma
   INSTALL_FROM=${CMAKE_BINARY_DIR} INSTALL_PREFIX=${MARIMO_TEST_PREFIX} UNSET_ENV=MARIMO_ASSETS
   "ARGS=--headless|--frames|30|--screenshot|${MARIMO_TEST_OUT}/installed.png" EXPECT_CODE=0
   "EXPECT_STDOUT=\"frames\": 30," FILE=${MARIMO_TEST_OUT}/installed.png MIN_FILE_SIZE=50000)
+
+# Every shipped data file, broken in the usual ways (cmake/tests/BreakData.cmake): the game must
+# exit 2 with one line naming the file and the place. One test per file, so they run in parallel;
+# a file the game does not read at start is reported as skipped.
+file(GLOB MARIMO_DATA_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/data ${CMAKE_SOURCE_DIR}/assets/data/*.json)
+foreach(data ${MARIMO_DATA_FILES})
+  add_test(NAME App.BrokenData.${data}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DASSETS=${CMAKE_SOURCE_DIR}/assets -DFILE=${data}
+            -DWORK=${MARIMO_TEST_OUT}/broken-data/${data} -P ${CMAKE_SOURCE_DIR}/cmake/tests/BreakData.cmake)
+  set_tests_properties(App.BrokenData.${data} PROPERTIES
+    ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT};MARIMO_DATA_DIR=${MARIMO_TEST_OUT}/broken-data/${data}.data"
+    SKIP_REGULAR_EXPRESSION "skipped: the game does not read")
+endforeach()

@@ -84,6 +84,7 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
 
 std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+    root.CheckFields({"attackMethods"});
     DataNode methods = root.Child("attackMethods");
     if (!methods.IsObject()) methods.Fail("expected an object of attack methods, got " + methods.TypeName());
     std::vector<std::shared_ptr<AttackMethod>> out;
