@@ -21,7 +21,6 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "support/TextEdit.h"
 
 namespace marimo::testing {
 namespace {
@@ -89,28 +88,6 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
 
     GameObject& spawner = world.Instantiate(EnemyTemplates::SPAWNER);
     EXPECT_EQ(spawner.GetComponent<AutoEnemyGenerator>()->minion.name, "EnemyMinion");
-}
-
-struct BadCase {
-    const char* name;
-    const char* find;
-    const char* replace;
-    const char* path;
-};
-
-// Each case breaks the good `text` once; loading it must fail naming the file and the case's path.
-template <size_t N, class Load>
-void ExpectEachRefused(const std::string& text, const char* file, const BadCase (&cases)[N], Load load) {
-    for (const BadCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            load(DataFile::Parse(ReplacedOnce(text, c.find, c.replace), file).Root());
-            ADD_FAILURE() << "accepted";
-        } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-        }
-    }
 }
 
 TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
