@@ -165,7 +165,9 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
 }
 
 EndScreensData EndScreensData::Load(const std::string& assetRoot) {
-    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("endScreens"));
+    DataNode root = DataFile::Load(assetRoot + "/" + FILE_NAME).Root();
+    root.CheckFields({"endScreens"});
+    return Read(root.Child("endScreens"));
 }
 
 void EndScreenView::OnEnable() {

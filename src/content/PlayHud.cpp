@@ -99,7 +99,9 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
 }
 
 PlayHudData PlayHudData::Load(const std::string& assetRoot) {
-    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("hud"));
+    DataNode root = DataFile::Load(assetRoot + "/" + FILE_NAME).Root();
+    root.CheckFields({"hud"});
+    return Read(root.Child("hud"));
 }
 
 bool LevelProgressView::AtTopLevel(const LevelManager& level) {

@@ -160,7 +160,9 @@ TutorialData TutorialData::Read(const DataNode& n) {
 }
 
 TutorialData TutorialData::Load(const std::string& assetRoot) {
-    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("tutorial"));
+    DataNode root = DataFile::Load(assetRoot + "/" + FILE_NAME).Root();
+    root.CheckFields({"tutorial"});
+    return Read(root.Child("tutorial"));
 }
 
 // ---- The open pages --------------------------------------------------------------------------

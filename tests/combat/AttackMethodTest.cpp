@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.attackMethods.jab.projectilePrefab"},
         BrokenCase{"DanglingSound", R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "sfx": "pow"}}})",
                    "$.attackMethods.jab.sfx"},
-        BrokenCase{"NoList", R"({"methods": {}})", "$.attackMethods"}),
+        BrokenCase{"NoList", R"({"methods": {}})", "$.methods"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
