@@ -69,7 +69,10 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     method->postDelay = ReadNonNegative(node, "postDelay");
     method->projectilePrefab = ReadPrefab(node, "projectilePrefab", refs);
     method->gerenicPrefab = ReadPrefab(node, "gerenicPrefab", refs);
+    // A factor on walking speed, 0 (stand still) to 1 (full speed), as its name says.
     method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
+    if (!(method->_moveSpeedMultiplier01 >= 0.0f && method->_moveSpeedMultiplier01 <= 1.0f))
+        node.Child("_moveSpeedMultiplier01").Fail("must be from 0 to 1");
     if (node.Has("sfx")) {
         DataNode value = node.Child("sfx");
         method->sfxName_ = value.As<std::string>();
@@ -84,8 +87,8 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
 
 std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"attackMethods"});
     DataNode methods = root.Child("attackMethods");
+    root.CheckFields({"attackMethods"});
     if (!methods.IsObject()) methods.Fail("expected an object of attack methods, got " + methods.TypeName());
     std::vector<std::shared_ptr<AttackMethod>> out;
     for (auto& [name, node] : methods.Members()) out.push_back(FromData(name, node, refs));
