@@ -1,5 +1,6 @@
 // Start-up: process start to the first drawn frame of the game (headless, one frame, written as
-// a screenshot) against a bare SDL program that writes one PNG, both spawned side by side in one
+// a screenshot; showcase 0: the game's own boot, 1: the art showcase scene, which draws most
+// sprites) against a bare SDL program that writes one PNG, both spawned side by side in one
 // run. A frame counts as drawn when its PNG file is closed; the time to exit is shown too. The
 // first game run starts with an empty data folder (the sprites get rasterised, "cold"); the
 // others find their rasterised sprites kept there.
@@ -99,8 +100,9 @@ void BM_StartupVsTrivialSdl(benchmark::State& state) {
     fs::create_directories(data);
     // The game's data folder (and with it the sprite cache) is this run's own.
     setenv("MARIMO_DATA_DIR", data.c_str(), 1);
-    const std::vector<std::string> gameArgs = {game, "--headless",   "--frames",
-                                               "1",  "--screenshot", (dir / "game.png").string()};
+    std::vector<std::string> gameArgs = {game, "--headless",   "--frames",
+                                         "1",  "--screenshot", (dir / "game.png").string()};
+    if (state.range(1) != 0) gameArgs.push_back("--showcase");
     const std::vector<std::string> baseArgs = {baseline, (dir / "base.png").string()};
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -130,7 +132,12 @@ void BM_StartupVsTrivialSdl(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_StartupVsTrivialSdl)->Arg(21)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupVsTrivialSdl)
+    ->ArgNames({"rounds", "showcase"})
+    ->Args({21, 0})
+    ->Args({21, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marimo

@@ -44,12 +44,16 @@ namespace {
 // How the fair bot plays. Distances are world units, times frames of 1/60 s.
 constexpr float THREAT_RADIUS = 4.5f;       // enemies this near the squad: stop and fight
 constexpr float FIGHT_RADIUS = 6.0f;        // enemies this near the cursor: lift and fight
-constexpr float ITEM_RADIUS = 14.0f;        // gold this near is worth sweeping up
+constexpr float NEAR_ITEM_RADIUS = 5.0f;    // gold this near is swept up before the next fight
+constexpr float ITEM_RADIUS = 14.0f;        // gold this near is worth a detour
 constexpr float HUNT_STOP_RADIUS = 4.0f;    // steering toward a fight ends this near it
 constexpr float PARK_RADIUS = 0.8f;         // the cursor is at the collector
-constexpr float SQUAD_GATHERED = 2.0f;      // the squad's centre is this near the cursor
-constexpr int GOLD_TRIP = 14;               // carried gold worth a trip without a full objective
+constexpr float PARK_CLEAR_RADIUS = 3.0f;   // enemies this near a parked cursor are fought off
+constexpr int GOLD_RESERVE = 20;            // gold kept for the bases when buying a buff
+constexpr int GOLD_TRIP = 14;
+constexpr int DANGER_COUNT = 10;            // enemies around the squad that call for a time stop               // carried gold worth a trip without a full objective
 constexpr int FIGHT_HOLD_FRAMES = 40;
+constexpr int PARK_FIGHT_FRAMES = 20;
 constexpr int STEER_HOLD_FRAMES = 8;
 constexpr int TAP_COOLDOWN_FRAMES = 4;
 constexpr int OFFER_RETRY_FRAMES = 10;
@@ -238,6 +242,8 @@ bool AutoplayBot::HandleBlessings(World&) {
     const SquadView squad = view_->Squad();
     if (squad.count == 0) return false;
     const int near = view_->EnemiesNear(squad.centre, FIGHT_RADIUS);
+    const int gold = GoldManager::Current() ? GoldManager::Current()->Gold() : 0;
+    const int energy = EnergyManager::Current() ? EnergyManager::Current()->Energy() : 0;
     for (const Ref<BlessButtonBase>& ref : view_->blessings) {
         BlessButtonBase* b = ref.Get();
         if (!b || !Shown(&b->gameObject()) || !b->_blessButtonInfo || !b->_blessButtonInfo->Method) continue;
@@ -245,13 +251,13 @@ bool AutoplayBot::HandleBlessings(World&) {
         const BlessMethodBase* method = b->_blessButtonInfo->Method.get();
         bool want = false;
         if (dynamic_cast<const HealAll*>(method))
-            want = squad.meanHealth01 < 0.45f;
+            want = squad.meanHealth01 < 0.6f && (squad.count >= 3 || gold >= b->_blessButtonInfo->Price + GOLD_RESERVE);
         else if (dynamic_cast<const BuffAll*>(method))
-            want = near >= 8 && squad.meanHealth01 >= 0.3f;
+            want = near >= 8 && squad.meanHealth01 >= 0.3f && gold >= b->_blessButtonInfo->Price + GOLD_RESERVE;
         else if (dynamic_cast<const blessings::MarimoGenerate*>(method))
-            want = true;
+            want = near < DANGER_COUNT || energy < 3 + b->_blessButtonInfo->Energy;  // energy kept for a stop
         else if (dynamic_cast<const TimeStop*>(method))
-            want = near >= 12 && squad.meanHealth01 < 0.6f;
+            want = near >= DANGER_COUNT;
         if (want) return TapButton(b->gameObject());
     }
     return false;
@@ -275,10 +281,6 @@ std::optional<glm::vec2> AutoplayBot::PlayAreaPoint(World& world) const {
 
 void AutoplayBot::SteerToward(World& world, glm::vec2 worldDirection) {
     const float length = glm::length(worldDirection);
-    if (length < 1e-4f) {
-        LiftSteering();
-        return;
-    }
     Joystick* joystick = view_->joystick.Get();
     if (!joystick) return;
     if (!finger_.IsDown()) {
@@ -292,6 +294,11 @@ void AutoplayBot::SteerToward(World& world, glm::vec2 worldDirection) {
     float pixels = joystick->Radius();
     if (auto* rect = joystick->gameObject().GetComponent<RectTransform>())
         if (Canvas* canvas = rect->RootCanvas()) pixels *= canvas->PixelsPerUnit().x;
+    // Held still, the stick steers nowhere and the squad rests in camp.
+    if (length < 1e-4f) {
+        finger_.MoveTo(steerOrigin_);
+        return;
+    }
     // The stick reads screen up as world +y.
     const glm::vec2 d = worldDirection / length;
     finger_.MoveTo(steerOrigin_ + glm::vec2(d.x, -d.y) * pixels * JOYSTICK_DEFLECTION);
@@ -317,8 +324,44 @@ void AutoplayBot::Play(World& world) {
         LiftSteering();
         return;
     }
+    const int gold = GoldManager::Current() ? GoldManager::Current()->Gold() : 0;
 
-    // 1. Enemies on the squad: stand and fight.
+    // 1. Gold worth handing over: to the nearest base that still wants it, and park there (the
+    //    squad hands it over while it rests, so fights at the base come first).
+    const BaseView* base = nullptr;
+    float baseDistance = std::numeric_limits<float>::max();
+    const std::vector<BaseView> bases = view_->Bases();
+    for (const BaseView& b : bases) {
+        const float d = glm::distance(b.collector, c);
+        if (d < baseDistance) {
+            baseDistance = d;
+            base = &b;
+        }
+    }
+    if (base && gold > 0 && (parking_ || gold >= std::min(base->goldWanted, GOLD_TRIP))) {
+        if (baseDistance > PARK_RADIUS) {
+            parking_ = false;
+            fighting_ = false;
+            SteerToward(world, base->collector - c);
+            holdFrames_ = STEER_HOLD_FRAMES;
+            return;
+        }
+        // Holding the finger still keeps the squad resting in camp, which hands the gold over;
+        // but marimos jostled by enemies never stand still, so those are fought off first.
+        parking_ = true;
+        if (view_->EnemiesNear(c, PARK_CLEAR_RADIUS) > 0) {
+            LiftSteering();
+            fighting_ = true;
+            holdFrames_ = PARK_FIGHT_FRAMES;
+            return;
+        }
+        fighting_ = false;
+        SteerToward(world, {0.0f, 0.0f});
+        return;
+    }
+    parking_ = false;
+
+    // 2. Enemies on the squad: stand and fight.
     if (view_->EnemiesNear(squad.centre, THREAT_RADIUS) > 0) {
         LiftSteering();
         fighting_ = true;
@@ -327,34 +370,14 @@ void AutoplayBot::Play(World& world) {
     }
     fighting_ = false;
 
-    // 2. Gold worth handing over: to the nearest base that still wants it, and park there.
-    const int gold = GoldManager::Current() ? GoldManager::Current()->Gold() : 0;
-    if (gold > 0) {
-        const BaseView* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        for (const BaseView& base : view_->Bases()) {
-            const float d = glm::distance(base.collector, c);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = &base;
-            }
-        }
-        if (best && (parking_ || gold >= std::min(best->goldWanted, GOLD_TRIP))) {
-            const glm::vec2 to = best->collector - c;
-            if (glm::length(to) > PARK_RADIUS) {
-                parking_ = false;
-                SteerToward(world, to);
-                holdFrames_ = STEER_HOLD_FRAMES;
-                return;
-            }
-            parking_ = true;
-            LiftSteering();
-            return;
-        }
+    // 3. Gold close by: sweep it up before it is forgotten.
+    if (std::optional<glm::vec2> item = view_->NearestItem(c, NEAR_ITEM_RADIUS)) {
+        SteerToward(world, *item - c);
+        holdFrames_ = STEER_HOLD_FRAMES;
+        return;
     }
-    parking_ = false;
 
-    // 3. A fight within reach of the cursor: lift and let the squad take it.
+    // 4. A fight within reach of the cursor: lift and let the squad take it.
     if (view_->EnemiesNear(c, FIGHT_RADIUS) > 0) {
         LiftSteering();
         fighting_ = true;
@@ -362,18 +385,14 @@ void AutoplayBot::Play(World& world) {
         return;
     }
 
-    // 4. Gold on the ground: sweep it up, squad gathered first.
+    // 5. Gold farther off.
     if (std::optional<glm::vec2> item = view_->NearestItem(c, ITEM_RADIUS)) {
-        if (glm::distance(squad.centre, c) > SQUAD_GATHERED * 2.0f && finger_.IsDown()) {
-            SteerToward(world, {0.0f, 0.0f});  // let the squad catch up
-            return;
-        }
         SteerToward(world, *item - c);
         holdFrames_ = STEER_HOLD_FRAMES;
         return;
     }
 
-    // 5. Go find the nearest fight.
+    // 6. Go find the nearest fight.
     if (std::optional<glm::vec2> enemy = view_->NearestEnemy(c)) {
         if (glm::distance(*enemy, c) > HUNT_STOP_RADIUS) {
             SteerToward(world, *enemy - c);

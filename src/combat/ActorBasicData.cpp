@@ -7,23 +7,6 @@
 
 namespace marimo {
 
-namespace {
-
-// Reads an optional sound-cue field; a name that no cue answers to is a dangling reference.
-std::shared_ptr<AudioObject> ReadCue(const DataNode& node, std::string_view field, const CombatDataRefs& refs,
-                                     std::string& nameOut) {
-    if (!node.Has(field)) return nullptr;
-    DataNode value = node.Child(field);
-    nameOut = value.As<std::string>();
-    if (nameOut.empty()) value.Fail("a sound cue name must not be empty");
-    if (!refs.soundCue) return nullptr;
-    auto cue = refs.soundCue(nameOut);
-    if (!cue) value.Fail("no sound cue named \"" + nameOut + "\"");
-    return cue;
-}
-
-}  // namespace
-
 ActorBasicData::ActorBasicData(std::string name, int hp, int attack, float moveSpeed)
     : name_(std::move(name)), hp_(hp), attack_(attack), moveSpeed_(moveSpeed) {}
 
@@ -41,8 +24,8 @@ std::shared_ptr<ActorBasicData> ActorBasicData::FromData(const std::string& name
     if (data->attack_ < 0) node.Child("Attack").Fail("must not be negative");
     data->moveSpeed_ = node.Get<float>("MoveSpeed");
     if (!(data->moveSpeed_ >= 0.0f)) node.Child("MoveSpeed").Fail("must be a speed of 0 or more");
-    data->_hitSound = ReadCue(node, "_hitSound", refs, data->hitSoundName_);
-    data->_dieSound = ReadCue(node, "_dieSound", refs, data->dieSoundName_);
+    data->_hitSound = refs.ReadSoundCue(node, "_hitSound", &data->hitSoundName_);
+    data->_dieSound = refs.ReadSoundCue(node, "_dieSound", &data->dieSoundName_);
     return data;
 }
 

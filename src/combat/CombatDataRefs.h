@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace marimo {
 
 class AudioObject;
+class DataNode;
 class SoundCueLibrary;
 
 struct CombatDataRefs {
@@ -22,6 +24,12 @@ struct CombatDataRefs {
     // Cue names resolve to the game's sound cues, so the loaded kinds and attack methods play
     // them. The lookup keeps its own copy of the library's list; the cues themselves are shared.
     static CombatDataRefs WithSoundCues(const SoundCueLibrary& cues);
+
+    // An optional sound-cue field: null when absent or when there is no cue lookup. The name
+    // goes to `nameOut` when given. An empty name, or one no cue answers to (a dangling
+    // reference), raises a DataError at the field.
+    std::shared_ptr<AudioObject> ReadSoundCue(const DataNode& node, std::string_view field,
+                                              std::string* nameOut = nullptr) const;
 };
 
 }  // namespace marimo

@@ -5,8 +5,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "audio/AudioObject.h"
-#include "audio/SoundCueLibrary.h"
 #include "economy/ScoreManager.h"
 #include "flow/FlowData.h"
 #include "flow/GameclearController.h"
@@ -30,6 +28,13 @@
 namespace marimo {
 
 namespace {
+
+// The file's one section; a stray or misspelt one beside it is caught, not ignored.
+DataNode Section(const DataFile& file, std::string_view name) {
+    DataNode root = file.Root();
+    root.CheckFields({name});
+    return root.Child(name);
+}
 
 glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
     glm::vec2 v = ReadVec2(n, field);
@@ -118,12 +123,12 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
 
 }  // namespace
 
-EndScreensData EndScreensData::Read(const DataNode& n, const SoundCueLibrary& cues) {
+EndScreensData EndScreensData::Read(const DataNode& n) {
     n.CheckFields({"backdropColor", "panelSprite", "panelSize", "titleShadowColor", "titleShadowOffset", "titleY",
                    "subtitleFontSize", "subtitleY", "pictureSize", "pictureY", "scoreLabel", "labelFontSize",
                    "labelColor", "scoreLabelY", "scoreFormat", "scoreFontSize", "scoreColor", "scoreY",
                    "highscoreFontSize", "highscoreY", "newBestText", "newBestFontSize", "newBestColor",
-                   "newBestPosition", "newBestRotation", "buttonSize", "buttonY", "buttonSfx", "popScale", "popSeconds",
+                   "newBestPosition", "newBestRotation", "buttonSize", "buttonY", "popScale", "popSeconds",
                    "inputDelaySeconds", "gameOver", "gameClear"});
     EndScreensData d;
     d.backdropColor = ReadColor(n, "backdropColor");
@@ -158,9 +163,6 @@ EndScreensData EndScreensData::Read(const DataNode& n, const SoundCueLibrary& cu
     d.newBestRotation = ReadFloatIn(n, "newBestRotation", -180.0f, 180.0f);
     d.buttonSize = ReadSize(n, "buttonSize");
     d.buttonY = ReadY(n, "buttonY");
-    const std::string cue = ReadName(n, "buttonSfx");
-    d.buttonSfx = cues.Find(cue);
-    if (!d.buttonSfx) n.Child("buttonSfx").Fail("no sound cue named \"" + cue + "\"");
     d.popScale = ReadFloatIn(n, "popScale", 0.1f, 3.0f);
     d.popSeconds = ReadFloatIn(n, "popSeconds", 0.0f, 5.0f);
     d.inputDelaySeconds = ReadFloatIn(n, "inputDelaySeconds", 0.0f, 5.0f);
@@ -169,8 +171,8 @@ EndScreensData EndScreensData::Read(const DataNode& n, const SoundCueLibrary& cu
     return d;
 }
 
-EndScreensData EndScreensData::Load(const std::string& assetRoot, const SoundCueLibrary& cues) {
-    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("endScreens"), cues);
+EndScreensData EndScreensData::Load(const std::string& assetRoot) {
+    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "endScreens"));
 }
 
 void EndScreenView::OnEnable() {
@@ -203,7 +205,6 @@ void EndScreenView::Update() {
 EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const EndScreensData& d, const FlowData& flow) {
     World::ConstructionScope scope(world);
     Built built;
-    auto sfx = d.buttonSfx;
 
     RectTransform& overOwner = UIFactory::CreateStretched(canvasRoot, "Gameover");
     ScreenParts over = BuildScreen(overOwner.transform(), "GameoverScreen", d, d.gameOver, GameoverController::HIGHSCORE_KEY);
@@ -222,8 +223,7 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
         c.highscoreText = &highscore;
     });
     Ref<GameoverController> overRef(gameOver);
-    over.button->onClick.Subscribe(*over.button, [overRef, sfx] {
-        if (sfx) sfx->Play();
+    over.button->onClick.Subscribe(*over.button, [overRef] {
         if (GameoverController* c = overRef.Get()) c->_OnClickRetry();
     });
     over.root->SetActive(false);
@@ -237,8 +237,7 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
         c.gameClearScreen = clear.root;
     });
     Ref<GameclearController> clearRef(gameClear);
-    clear.button->onClick.Subscribe(*clear.button, [clearRef, sfx] {
-        if (sfx) sfx->Play();
+    clear.button->onClick.Subscribe(*clear.button, [clearRef] {
         if (GameclearController* c = clearRef.Get()) c->_OnClickContinue();
     });
     clear.root->SetActive(false);

@@ -22,12 +22,10 @@
 
 namespace marimo {
 
-class AudioObject;
 class CanvasGroup;
 class DataNode;
 class GameclearController;
 class GameoverController;
-class SoundCueLibrary;
 class Text;
 class Transform;
 class World;
@@ -72,14 +70,15 @@ struct EndScreensData {
     float newBestRotation = 0.0f;
     glm::vec2 buttonSize{0.0f};
     float buttonY = 0.0f;
-    std::shared_ptr<AudioObject> buttonSfx;
     float popScale = 1.0f;
     float popSeconds = 0.0f;
     float inputDelaySeconds = 0.0f;
     Screen gameOver, gameClear;
 
-    static EndScreensData Read(const DataNode& endScreens, const SoundCueLibrary& cues);
-    static EndScreensData Load(const std::string& assetRoot, const SoundCueLibrary& cues);
+    // Reads the "endScreens" object; every field is required. (Button presses sound through
+    // the game's one press cue.)
+    static EndScreensData Read(const DataNode& endScreens);
+    static EndScreensData Load(const std::string& assetRoot);
 };
 
 // On each screen's root: when the screen shows, fills in the score (and, on the game-over

@@ -138,6 +138,9 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
     c->pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
     c->title = TitleSceneData::Read(Section(root, "title.json", "title"));
+    c->hud = PlayHudData::Load(root);
+    c->endScreens = EndScreensData::Load(root);
+    c->tutorial = std::make_shared<const TutorialData>(TutorialData::Load(root));
 
     auto press = c->cues.Find(c->play.buttonSound);
     if (!press)

@@ -15,8 +15,11 @@
 #include "content/Battlefield.h"
 #include "content/CombatTemplates.h"
 #include "content/EffectTemplates.h"
+#include "content/EndScreens.h"
 #include "content/PauseMenu.h"
+#include "content/PlayHud.h"
 #include "content/TitleScene.h"
+#include "content/TutorialPages.h"
 #include "content/UnitVisuals.h"
 #include "economy/EconomyData.h"
 #include "economy/TotemBaseData.h"
@@ -71,6 +74,9 @@ struct GameContent {
     PauseMenuData pauseMenu;
     TitleSceneData title;
     PlaySceneData play;
+    PlayHudData hud;
+    EndScreensData endScreens;
+    std::shared_ptr<const TutorialData> tutorial;
 
     // Reads every data file of `assetRoot` and registers the templates in `world`, then runs
     // the world's load checks (template names). Throws DataError on the first problem.

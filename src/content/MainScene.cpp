@@ -6,10 +6,14 @@
 
 #include "content/Battlefield.h"
 #include "content/EconomyTemplates.h"
+#include "content/EndScreens.h"
 #include "content/EnemyTemplates.h"
 #include "content/FinderSwitch.h"
 #include "content/GameContent.h"
+#include "content/LevelUpOffers.h"
 #include "content/PauseMenu.h"
+#include "content/PlayHud.h"
+#include "content/TutorialPages.h"
 #include "content/SquadTemplates.h"
 #include "content/UpgradeTemplates.h"
 #include "platform/core/GameObject.h"
@@ -67,6 +71,8 @@ void MainScene::Build(World& world, const GameContent& c) {
     spaceManager.worldCamera = &camera;
     spaceManager.canvasSpaceHelper = &helper;
 
+    // The level plate first: its plates lie under the economy's numbers.
+    PlayHud::Build(world, root, c.hud);
     EconomyManagers managers = EconomyTemplates::BuildManagers(world, *c.economy, root);
     EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform());
 
@@ -90,9 +96,14 @@ void MainScene::Build(World& world, const GameContent& c) {
     world.Instantiate(EnemyTemplates::SPAWNER);
 
     UpgradeTemplates::Screens upgrades = UpgradeTemplates::BuildUpgradeScreens(world, root, c.abilities, c.blessings);
-    if (upgrades.selector && managers.level) UpgradeTemplates::OpenOfferOnLevelUp(*upgrades.selector, *managers.level);
+    // Every level-up opens an offer; those that come while one is open wait their turn.
+    if (upgrades.selector && managers.level) LevelUpOffers::Build(*upgrades.selector, *managers.level);
+    // Over the HUD and the offer: the end screens with their watchers.
+    EndScreens::Build(world, root, c.endScreens, c.flow);
 
-    PauseMenu::Build(world, root, c.pauseMenu);
+    PauseMenu& pause = PauseMenu::Build(world, root, c.pauseMenu);
+    // Made after the offer, so the offer's first frame does not restart the clock the pages stop.
+    TutorialPages::Build(world, c.tutorial, &pause);
 }
 
 }  // namespace marimo

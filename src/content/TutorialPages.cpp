@@ -6,8 +6,6 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "audio/AudioObject.h"
-#include "audio/SoundCueLibrary.h"
 #include "content/PauseMenu.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/DataFile.h"
@@ -30,18 +28,18 @@ namespace marimo {
 
 namespace {
 
+// The file's one section; a stray or misspelt one beside it is caught, not ignored.
+DataNode Section(const DataFile& file, std::string_view name) {
+    DataNode root = file.Root();
+    root.CheckFields({name});
+    return root.Child(name);
+}
+
 glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
     glm::vec2 v = ReadVec2(n, field);
     if (!(v.x > 0.0f && v.y > 0.0f && v.x <= 4000.0f && v.y <= 4000.0f))
         n.Child(field).Fail("both sides must be above 0 and at most 4000");
     return v;
-}
-
-std::shared_ptr<AudioObject> ReadCue(const DataNode& n, std::string_view field, const SoundCueLibrary& cues) {
-    const std::string name = ReadName(n, field);
-    auto cue = cues.Find(name);
-    if (!cue) n.Child(field).Fail("no sound cue named \"" + name + "\"");
-    return cue;
 }
 
 }  // namespace
@@ -126,11 +124,11 @@ void PictureMotion::Update() {
 
 // ---- TutorialData ----------------------------------------------------------------------------
 
-TutorialData TutorialData::Read(const DataNode& n, const SoundCueLibrary& cues) {
+TutorialData TutorialData::Read(const DataNode& n) {
     n.CheckFields({"seenKey", "sortingOrder", "backdropColor", "panelSprite", "panelSize", "frameSprite", "frameColor",
                    "framePosition", "frameSize", "titleFontSize", "titleColor", "titleY", "textFontSize", "textColor",
                    "textY", "textSize", "pageFormat", "pageFontSize", "pageY", "nextLabel", "lastLabel", "buttonSize",
-                   "buttonY", "buttonSfx", "pages"});
+                   "buttonY", "pages"});
     TutorialData d;
     d.seenKey = ReadName(n, "seenKey");
     d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
@@ -160,7 +158,6 @@ TutorialData TutorialData::Read(const DataNode& n, const SoundCueLibrary& cues) 
     d.lastLabel = ReadName(n, "lastLabel");
     d.buttonSize = ReadSize(n, "buttonSize");
     d.buttonY = ReadFloatIn(n, "buttonY", -2000.0f, 2000.0f);
-    d.buttonSfx = ReadCue(n, "buttonSfx", cues);
     for (const DataNode& p : n.Child("pages").Elements()) {
         p.CheckFields({"title", "text", "picture"});
         d.pages.push_back({ReadName(p, "title"), ReadName(p, "text"), ScreenPicture::Read(p.Child("picture"))});
@@ -169,8 +166,8 @@ TutorialData TutorialData::Read(const DataNode& n, const SoundCueLibrary& cues) 
     return d;
 }
 
-TutorialData TutorialData::Load(const std::string& assetRoot, const SoundCueLibrary& cues) {
-    return Read(DataFile::Load(assetRoot + "/" + FILE_NAME).Root().Child("tutorial"), cues);
+TutorialData TutorialData::Load(const std::string& assetRoot) {
+    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "tutorial"));
 }
 
 // ---- The open pages --------------------------------------------------------------------------
@@ -224,9 +221,7 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
     counter.SetRaycastTarget(false);
 
     Button& next = UIFactory::CreateButton(p, "Next", last ? d.lastLabel : d.nextLabel, {0.0f, d.buttonY}, d.buttonSize);
-    auto sfx = d.buttonSfx;
-    next.onClick.Subscribe(next, [manager, sfx] {
-        if (sfx) sfx->Play();
+    next.onClick.Subscribe(next, [manager] {
         if (TutorialManager* m = manager->Get()) m->_NextPage();
     });
     // Only the first page shows until the manager takes over on its first frame.

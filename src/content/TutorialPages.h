@@ -23,11 +23,9 @@
 
 namespace marimo {
 
-class AudioObject;
 class DataNode;
 class GameObject;
 class PauseMenu;
-class SoundCueLibrary;
 class TutorialManager;
 class Transform;
 class World;
@@ -106,12 +104,12 @@ struct TutorialData {
     std::string nextLabel, lastLabel;
     glm::vec2 buttonSize{0.0f};
     float buttonY = 0.0f;
-    std::shared_ptr<AudioObject> buttonSfx;  // may be null
     std::vector<Page> pages;  // at least one
 
-    // Reads the "tutorial" object; `cues` resolves the button sound.
-    static TutorialData Read(const DataNode& tutorial, const SoundCueLibrary& cues);
-    static TutorialData Load(const std::string& assetRoot, const SoundCueLibrary& cues);
+    // Reads the "tutorial" object; every field is required. (Button presses sound through the
+    // game's one press cue.)
+    static TutorialData Read(const DataNode& tutorial);
+    static TutorialData Load(const std::string& assetRoot);
 };
 
 // The scene's keeper of the tutorial: opens the pages on the first frame of a first run and on

@@ -4,7 +4,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "combat/FeedbackController.h"
 #include "combat/GaugeValue.h"
+#include "content/FrozenLook.h"
+#include "enemies/EnemyActor.h"
 #include "enemies/ItemClaimable.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -113,7 +116,8 @@ GameObject& RequireChild(GameObject& parent, const std::string& name) {
     throw std::logic_error("unit visuals: template '" + parent.Name() + "' has no node '" + name + "'");
 }
 
-void AddLook(World& w, GameObject& root, GameObject& visual, const UnitVisualsData& d, const UnitVisualsData::Unit& u) {
+SpriteRenderer& AddLook(World& w, GameObject& root, GameObject& visual, const UnitVisualsData& d,
+                        const UnitVisualsData::Unit& u) {
     GameObject& shadow = w.CreateObject("Shadow", &root.transform());
     shadow.transform().SetLocalScale(glm::vec3(u.shadowScale));
     auto& ssr = shadow.AddComponent<SpriteRenderer>();
@@ -125,6 +129,7 @@ void AddLook(World& w, GameObject& root, GameObject& visual, const UnitVisualsDa
     auto& sr = sprite.AddComponent<SpriteRenderer>();
     sr.SetSprite(SpriteLibrary::Get(u.sprite, d.feetPivot, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT));
     sprite.AddComponent<BillboardBase>();
+    return sr;
 }
 
 // The widget: a background with a fill, following its unit over the world.
@@ -152,7 +157,8 @@ GameObject& BuildGauge(World& w, const UnitVisualsData::Gauge& g) {
 
 UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash", "attackLength",
-                   "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer"});
+                   "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer",
+                   "enemyDeathParticle"});
     UnitVisualsData d;
     d.shadowSprite = ReadName(n, "shadowSprite");
     d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
@@ -190,6 +196,7 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     d.hitboxLayer = ReadName(n, "hitboxLayer");
     d.itemLayer = ReadName(n, "itemLayer");
     d.volumeLayer = ReadName(n, "volumeLayer");
+    d.enemyDeathParticle = ReadName(n, "enemyDeathParticle");
     return d;
 }
 
@@ -223,8 +230,10 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
             World& w = root.GetWorld();
             GameObject& body = RequireChild(root, "Body");
             GameObject& visual = RequireChild(body, "Visual");
-            AddLook(w, root, visual, *d, unit);
-            if (auto* gauge = root.GetComponent<GaugeValue>()) gauge->uiGaugePrefab = {unit.gauge + "Gauge"};
+            SpriteRenderer& look = AddLook(w, root, visual, *d, unit);
+            // Gauges live on the scene's anchoring layer; a world without one shows none.
+            if (auto* gauge = root.GetComponent<GaugeValue>(); gauge && UISpaceManager::Current())
+                gauge->uiGaugePrefab = {unit.gauge + "Gauge"};
             auto& animator = root.AddComponent<Animator>();
             if (auto* m = root.GetComponent<MarimoActor>()) {
                 animator.SetController(marimo);
@@ -268,6 +277,18 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
                 }
             } else {
                 animator.SetController(enemy);
+                if (auto* foe = root.GetComponent<EnemyActor>()) {
+                    root.AddComponentWith<FrozenLook>([&](FrozenLook& f) {
+                        f.enemy = foe;
+                        f.sprite = &look;
+                        f.animator = &animator;
+                    });
+                    if (!d->enemyDeathParticle.empty() && !foe->onDieFeedback) {
+                        auto& poof = root.AddComponent<FeedbackController>();
+                        poof._particlePrefab = {d->enemyDeathParticle};
+                        foe->onDieFeedback = &poof;
+                    }
+                }
                 if (unit.hitRadius > 0.0f) {
                     GameObject& hitbox = w.CreateObject(UnitVisuals::HITBOX, &root.transform());
                     auto& c = hitbox.AddComponent<CircleCollider2D>();

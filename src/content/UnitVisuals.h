@@ -44,6 +44,7 @@ struct UnitVisualsData {
     std::map<std::string, Unit> units;
     // Physics layers: what marimos' volumes, enemies' hitboxes, shots and items are on.
     std::string shotLayer, hitboxLayer, itemLayer, volumeLayer;
+    std::string enemyDeathParticle;  // the effect template an enemy leaves when it dies
 
     static UnitVisualsData Read(const DataNode& node);
 };

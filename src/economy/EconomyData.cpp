@@ -9,18 +9,6 @@ namespace marimo {
 
 namespace {
 
-std::shared_ptr<AudioObject> ReadCue(const DataNode& node, std::string_view field, const CombatDataRefs& refs,
-                                     std::string& nameOut) {
-    if (!node.Has(field)) return nullptr;
-    DataNode value = node.Child(field);
-    nameOut = value.As<std::string>();
-    if (nameOut.empty()) value.Fail("a sound cue name must not be empty");
-    if (!refs.soundCue) return nullptr;
-    auto cue = refs.soundCue(nameOut);
-    if (!cue) value.Fail("no sound cue named \"" + nameOut + "\"");
-    return cue;
-}
-
 DataNode Section(const DataNode& root, std::string_view name, std::initializer_list<std::string_view> fields) {
     DataNode node = root.Child(name);
     if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
@@ -49,7 +37,7 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     EconomyData data;
 
     DataNode level = Section(root, "level", {"bgm", "goldObjectives", "EnemyHealthIncreasePerLevel"});
-    data.level.bgm = ReadCue(level, "bgm", refs, data.level.bgmName);
+    data.level.bgm = refs.ReadSoundCue(level, "bgm", &data.level.bgmName);
     data.level.goldObjectives = ReadCurve(level.Child("goldObjectives"));
     data.level.enemyHealthIncreasePerLevel = ReadCurve(level.Child("EnemyHealthIncreasePerLevel"));
     if (data.level.enemyHealthIncreasePerLevel.Length() == 0)
@@ -77,7 +65,7 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     if (data.goldCollectObject.zPos01.Length() == 0) piece.Child("zPos01").Fail("needs at least one key");
     data.goldCollectObject.moveDuration = ReadFloat(piece, "_moveDuration", 0.0f, false, "must be above 0 seconds");
     data.goldCollectObject.randomOffsetRange = ReadFloat(piece, "_randomOffsetRange", 0.0f, true, "must be 0 or more");
-    data.goldCollectObject.sfx = ReadCue(piece, "sfx", refs, data.goldCollectObject.sfxName);
+    data.goldCollectObject.sfx = refs.ReadSoundCue(piece, "sfx", &data.goldCollectObject.sfxName);
 
     DataNode totem = Section(root, "totem", {"_totemSprites", "buildSfx", "dropHeight", "dropDuration"});
     DataNode sprites = totem.Child("_totemSprites");
@@ -88,7 +76,7 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
         data.totem.sprites.push_back(std::move(name));
     }
     if (data.totem.sprites.empty()) sprites.Fail("needs at least one sprite");
-    data.totem.buildSfx = ReadCue(totem, "buildSfx", refs, data.totem.buildSfxName);
+    data.totem.buildSfx = refs.ReadSoundCue(totem, "buildSfx", &data.totem.buildSfxName);
     data.totem.dropHeight = ReadFloat(totem, "dropHeight", 0.0f, true, "must be 0 or more");
     data.totem.dropDuration = ReadFloat(totem, "dropDuration", 0.0f, false, "must be above 0 seconds");
 

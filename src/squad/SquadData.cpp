@@ -3,7 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/assets/CurveData.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 #include "platform/assets/TemplateData.h"
 #include "platform/core/Tween.h"
 
@@ -34,13 +36,6 @@ float ReadPositive(const DataNode& node, std::string_view field) {
     return value;
 }
 
-std::string ReadName(const DataNode& node, std::string_view field) {
-    DataNode value = node.Child(field);
-    std::string name = value.As<std::string>();
-    if (name.empty()) value.Fail("a name must not be empty");
-    return name;
-}
-
 Template ReadTemplate(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
     if (!node.Has(field)) return {};
     Template t{ReadName(node, field)};
@@ -50,47 +45,7 @@ Template ReadTemplate(const DataNode& node, std::string_view field, const Combat
     return t;
 }
 
-std::shared_ptr<AudioObject> ReadCue(const DataNode& node, std::string_view field, const CombatDataRefs& refs,
-                                     std::string* nameOut = nullptr) {
-    if (!node.Has(field)) return nullptr;
-    const std::string name = ReadName(node, field);
-    if (nameOut) *nameOut = name;
-    if (!refs.soundCue) return nullptr;
-    auto cue = refs.soundCue(name);
-    if (!cue) node.Child(field).Fail("no sound cue named \"" + name + "\"");
-    return cue;
-}
-
 }  // namespace
-
-glm::vec2 SquadData::Vec2FromData(const DataNode& node) {
-    if (!node.IsArray() || node.Size() != 2) node.Fail("expected an array of two numbers");
-    glm::vec2 v(node.Index(0).As<float>(), node.Index(1).As<float>());
-    if (!std::isfinite(v.x) || !std::isfinite(v.y)) node.Fail("must hold finite numbers");
-    return v;
-}
-
-Curve SquadData::CurveFromData(const DataNode& node) {
-    if (!node.IsArray()) node.Fail("expected an array of keys, got " + node.TypeName());
-    if (node.Size() == 0) node.Fail("a curve needs at least one key");
-    std::vector<Keyframe> keys;
-    float lastTime = -INFINITY;
-    for (const DataNode& k : node.Elements()) {
-        AnObject(k).CheckFields({"time", "value", "inTangent", "outTangent"});
-        Keyframe key;
-        key.time = ReadFinite(k, "time");
-        key.value = ReadFinite(k, "value");
-        // An infinite tangent is a step; only NaN is meaningless.
-        key.inTangent = k.GetOr<float>("inTangent", 0.0f);
-        key.outTangent = k.GetOr<float>("outTangent", 0.0f);
-        if (std::isnan(key.inTangent)) k.Child("inTangent").Fail("must be a number");
-        if (std::isnan(key.outTangent)) k.Child("outTangent").Fail("must be a number");
-        if (key.time < lastTime) k.Child("time").Fail("keys must be in time order");
-        lastTime = key.time;
-        keys.push_back(key);
-    }
-    return Curve(std::move(keys));
-}
 
 MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& node,
                                        const CombatDataRefs& refs) {
@@ -108,7 +63,7 @@ MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& 
     kind.volumeRadius = ReadPositive(node, "volumeRadius");
     kind.volumePower = ReadNonNegative(node, "volumePower");
     if (node.Has("leap")) kind.leap = ReadName(node, "leap");
-    kind._stepSound = ReadCue(node, "_stepSound", refs, &kind.stepSoundName);
+    kind._stepSound = refs.ReadSoundCue(node, "_stepSound", &kind.stepSoundName);
     return kind;
 }
 
@@ -135,11 +90,13 @@ LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, 
         node.Child("_targetInRange")
             .Fail("must be larger than _targetOutRange, or no target can ever be leapt to");
     leap._cooltime = ReadNonNegative(node, "_cooltime");
-    leap._jumpZPosCurve01 = CurveFromData(node.Child("_jumpZPosCurve01"));
+    leap._jumpZPosCurve01 = ReadCurve(node, "_jumpZPosCurve01");
+    // The jump's height follows the curve; with no key there would be no arc.
+    if (leap._jumpZPosCurve01.Length() == 0) node.Child("_jumpZPosCurve01").Fail("a curve needs at least one key");
     leap._leapBeginParticlePrefab = ReadTemplate(node, "_leapBeginParticlePrefab", refs);
     leap._leapEndParticlePrefab = ReadTemplate(node, "_leapEndParticlePrefab", refs);
-    leap.jumpStartSfx = ReadCue(node, "jumpStartSfx", refs);
-    leap.jumpEndSfx = ReadCue(node, "jumpEndSfx", refs);
+    leap.jumpStartSfx = refs.ReadSoundCue(node, "jumpStartSfx");
+    leap.jumpEndSfx = refs.ReadSoundCue(node, "jumpEndSfx");
     return leap;
 }
 
@@ -168,8 +125,8 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
     cursor.CheckFields(
         {"cursorMoveSpeed", "boundHalfSize", "boundOffset", "_visualizerDampFactor", "enemyFindRange"});
     data.cursor.cursorMoveSpeed = ReadNonNegative(cursor, "cursorMoveSpeed");
-    data.cursor.boundHalfSize = Vec2FromData(cursor.Child("boundHalfSize"));
-    data.cursor.boundOffset = Vec2FromData(cursor.Child("boundOffset"));
+    data.cursor.boundHalfSize = ReadVec2(cursor, "boundHalfSize");
+    data.cursor.boundOffset = ReadVec2(cursor, "boundOffset");
     const glm::vec2 limit = data.cursor.boundHalfSize - data.cursor.boundOffset;
     if (limit.x < 0.0f || limit.y < 0.0f)
         cursor.Child("boundOffset")
@@ -184,7 +141,7 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
     DataNode projector = AnObject(root.Child("obstacleProjector"));
     projector.CheckFields({"_projectRadius", "_centerOffset"});
     data.obstacleProjector._projectRadius = ReadNonNegative(projector, "_projectRadius");
-    data.obstacleProjector._centerOffset = Vec2FromData(projector.Child("_centerOffset"));
+    data.obstacleProjector._centerOffset = ReadVec2(projector, "_centerOffset");
     return data;
 }
 

@@ -107,8 +107,6 @@ struct SquadData {
                                        const CombatDataRefs& refs = {});
     static LeapData LeapFromData(const std::string& name, const DataNode& node,
                                  const CombatDataRefs& refs = {});
-    static Curve CurveFromData(const DataNode& node);
-    static glm::vec2 Vec2FromData(const DataNode& node);
 };
 
 }  // namespace marimo

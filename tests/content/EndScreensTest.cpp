@@ -31,7 +31,7 @@ protected:
     EndScreensTest()
         : cues(SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot())),
           flow(FlowData::Load(AssetLoader::DefaultRoot(), cues)),
-          data(EndScreensData::Load(AssetLoader::DefaultRoot(), cues)) {
+          data(EndScreensData::Load(AssetLoader::DefaultRoot())) {
         world.RegisterScene(GameoverController::PLAY_SCENE, [this](World&) { ++playLoads; });
         Canvas& canvas = UIFactory::CreateCanvas(world, "Screen");
         built = EndScreens::Build(world, canvas.transform(), data, flow);
@@ -136,7 +136,7 @@ TEST_F(EndScreensTest, BadDataNamesTheFileAndPath) {
     struct Case {
         std::string from, to, path;
     };
-    for (const Case& c : {Case{R"("buttonSfx": "button")", R"("buttonSfx": "honk")", "$.endScreens.buttonSfx"},
+    for (const Case& c : {Case{R"("popSeconds": 0.35)", R"("popSeconds": -1)", "$.endScreens.popSeconds"},
                           Case{R"("scoreFormat": "{0:n0}")", R"("scoreFormat": "{2}")", "$.endScreens.scoreFormat"},
                           Case{R"("buttonLabel": "RETRY")", R"("buttonLabel": 7)", "$.endScreens.gameOver.buttonLabel"},
                           Case{R"("rotation": 80)", R"("rotaton": 80)", "$.endScreens.gameOver.picture[1]"}}) {
@@ -145,7 +145,7 @@ TEST_F(EndScreensTest, BadDataNamesTheFileAndPath) {
         ASSERT_NE(at, std::string::npos) << c.from;
         text.replace(at, c.from.size(), c.to);
         std::string msg = testing::ThrownMessage(
-            [&] { EndScreensData::Read(DataFile::Parse(text, "end_screens.json").Root().Child("endScreens"), cues); });
+            [&] { EndScreensData::Read(DataFile::Parse(text, "end_screens.json").Root().Child("endScreens")); });
         EXPECT_NE(msg.find("end_screens.json"), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.path), std::string::npos) << msg;
     }

@@ -1,5 +1,6 @@
 // The real game, headless, driven only through the input a finger gives: boot, the title's
-// start button, steering on the play area, lifting to fight, picking an ability offer.
+// start button, the tutorial pages, steering on the play area, lifting to fight, picking an
+// ability offer, and the end of the run.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,18 @@ TEST_F(GameEndToEnd, FromTheTitleThroughAFightToALevelUpAndAnOfferPick) {
     Tap(CenterOf(*start));
     ASSERT_TRUE(StepUntil([&] { return world.ActiveSceneName() == MainScene::NAME; }, 1.0f));
     world.StepFrames(2);
+
+    // A first run opens the tutorial, game paused; page through it with its Next button.
+    ASSERT_EQ(Time::TimeScale(), 0.0f) << "the tutorial holds the game on a first run";
+    for (int page = 0; page < 10 && Time::TimeScale() == 0.0f; ++page) {
+        Button* next = nullptr;
+        for (Button* b : world.FindObjectsOfType<Button>())
+            if (b->gameObject().Name() == "Next" && b->IsInteractable()) next = b;
+        ASSERT_NE(next, nullptr);
+        Tap(CenterOf(next->gameObject()));
+        world.StepFrames(2);
+    }
+    ASSERT_EQ(Time::TimeScale(), 1.0f) << "reading the last page starts the game";
 
     // Drag across the play area to walk the squad a little, then lift to send it fighting.
     const glm::vec2 middle{Screen::Width() * 0.5f, Screen::Height() * 0.6f};

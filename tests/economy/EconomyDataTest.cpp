@@ -10,11 +10,13 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
 namespace {
 
+using testing::ReplacedOnce;
 using testing::ThrownMessage;
 
 struct ShippedEconomyData : testaudio::ManagerFixture {
@@ -49,13 +51,6 @@ const char* kEconomy = R"({
   "navigator": { "_borderSizeMin": [10, 20], "_borderSizeMax": [30, 40],
                  "_opacityByDistance": [ { "time": 0, "value": 0 } ], "_scaleByDistance": [ { "time": 0, "value": 1 } ] }
 })";
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 std::string EconomyError(const std::string& text) {
     return ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root()); });
@@ -97,7 +92,7 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
          "economy.json: $.navigator._scaleByDistance: needs at least one key"},
     };
     for (const Case& c : cases) {
-        const std::string message = EconomyError(Replaced(kEconomy, c.from, c.to));
+        const std::string message = EconomyError(ReplacedOnce(kEconomy, c.from, c.to));
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.from << "\n  got: " << message;
     }
 }
@@ -105,7 +100,7 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
 TEST(EconomyDataTest, ACueNoOneAnswersToIsRefused) {
     CombatDataRefs refs;
     refs.soundCue = [](const std::string&) { return nullptr; };
-    const std::string text = Replaced(kEconomy, R"("dropHeight": 2)", R"("buildSfx": "bulid", "dropHeight": 2)");
+    const std::string text = ReplacedOnce(kEconomy, R"("dropHeight": 2)", R"("buildSfx": "bulid", "dropHeight": 2)");
     EXPECT_EQ(ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root(), refs); }),
               "economy.json: $.totem.buildSfx: no sound cue named \"bulid\"");
 }

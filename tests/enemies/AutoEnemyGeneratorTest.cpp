@@ -208,12 +208,7 @@ TEST(SpawnerDataTest, ARingThatCannotServeIsRefusedNamingItsValues) {
 }
 
 TEST(SpawnerDataTest, BadFieldsAreRefusedAtTheirPath) {
-    struct Case {
-        const char* name;
-        const char* field;  // replaced
-        const char* value;
-        const char* path;
-    } cases[] = {
+    const BadCase cases[] = {
         {"zero interval", "\"eliteMobInterval2\": 8", "\"eliteMobInterval2\": 0", "$.spawner.eliteMobInterval2"},
         {"negative level", "\"eliteMobLevelFrom3\": 3", "\"eliteMobLevelFrom3\": -1", "$.spawner.eliteMobLevelFrom3"},
         {"zero minion interval", "{\"time\": 0, \"value\": 2}", "{\"time\": 0, \"value\": 0}",
@@ -229,19 +224,7 @@ TEST(SpawnerDataTest, BadFieldsAreRefusedAtTheirPath) {
     EnemyDataRefs refs;
     refs.combat.templateExists = [](const std::string& name) { return name != "Nope"; };
     EXPECT_NO_THROW(SpawnerData::FromData(DataFile::Parse(good, "spawner.json").Root(), refs));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string text = good;
-        const size_t at = text.find(c.field);
-        ASSERT_NE(at, std::string::npos);
-        text.replace(at, std::string(c.field).size(), c.value);
-        try {
-            SpawnerData::FromData(DataFile::Parse(text, "spawner.json").Root(), refs);
-            ADD_FAILURE() << "accepted";
-        } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-        }
-    }
+    ExpectEachRefused(good, "spawner.json", cases, [&](const DataNode& root) { SpawnerData::FromData(root, refs); });
 }
 
 TEST(SpawnerDataTest, TheShippedSpawnerLoads) {

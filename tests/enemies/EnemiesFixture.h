@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/assets/DataError.h"
+#include "platform/assets/DataFile.h"
 #include "support/LogCapture.h"
+#include "support/TextEdit.h"
 
 namespace marimo::testing {
 
@@ -92,5 +96,28 @@ protected:
         damage.ReceiveTo(&target);
     }
 };
+
+// A broken-data case: `find` in a good text becomes `replace`, and the error must name `path`.
+struct BadCase {
+    const char* name;
+    const char* find;
+    const char* replace;
+    const char* path;
+};
+
+// Each case breaks the good `text` once; loading it must fail naming the file and the case's path.
+template <size_t N, class Load>
+void ExpectEachRefused(const std::string& text, const char* file, const BadCase (&cases)[N], Load load) {
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            load(DataFile::Parse(ReplacedOnce(text, c.find, c.replace), file).Root());
+            ADD_FAILURE() << "accepted";
+        } catch (const DataError& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+        }
+    }
+}
 
 }  // namespace marimo::testing

@@ -90,13 +90,6 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
     EXPECT_EQ(spawner.GetComponent<AutoEnemyGenerator>()->minion.name, "EnemyMinion");
 }
 
-struct BadCase {
-    const char* name;
-    const char* find;
-    const char* replace;
-    const char* path;
-};
-
 TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
     EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs));
     const std::string enemy = R"({"enemies": {"E": {"basicData": "enemy_minion", "stunDuration": 0.2, "_priority": 0,
@@ -118,36 +111,15 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         {"text for a number", "\"range\": 0.9", "\"range\": \"far\"", "$.enemies.E.attack.range"},
         {"misspelt field", "\"_priority\"", "\"priority\"", "priority"},
     };
-    for (const BadCase& c : enemyCases) {
-        SCOPED_TRACE(c.name);
-        std::string text = enemy;
-        text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
-        try {
-            EnemyKindData::LoadAll(DataFile::Parse(text, "enemies.json").Root(), refs);
-            ADD_FAILURE() << "accepted";
-        } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find("enemies.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-        }
-    }
+    ExpectEachRefused(enemy, "enemies.json", enemyCases,
+                      [&](const DataNode& root) { EnemyKindData::LoadAll(root, refs); });
     const BadCase itemCases[] = {
         {"no sprites", "[\"coin_1\"]", "[]", "$.items.C._sprites"},
         {"unknown sound", "\"pickup\"", "\"pick\"", "$.items.C.feedback.sfx"},
         {"negative delay", "\"claimPredelay\": 0.4", "\"claimPredelay\": -1", "$.items.C.claimPredelay"},
         {"missing damping", "\"linearDamping\": 4,", "", "$.items.C"},
     };
-    for (const BadCase& c : itemCases) {
-        SCOPED_TRACE(c.name);
-        std::string text = item;
-        text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
-        try {
-            ItemKindData::LoadAll(DataFile::Parse(text, "items.json").Root(), refs);
-            ADD_FAILURE() << "accepted";
-        } catch (const DataError& e) {
-            EXPECT_NE(std::string(e.what()).find("items.json"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
-        }
-    }
+    ExpectEachRefused(item, "items.json", itemCases, [&](const DataNode& root) { ItemKindData::LoadAll(root, refs); });
 }
 
 TEST_F(EnemyDataTest, KindsWithoutTheirUnitKindRegisterNothing) {

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -18,33 +13,17 @@
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/Network.h"
 #include "platform/testing/TestWorld.h"
+#include "support/Loopback.h"
 
 namespace marimo {
 namespace {
 
-constexpr int kMaxFrames = 5'000'000;
 constexpr int kTimeout = 10;
-
-int FreeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
 
 class ExceptionLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
+        testing::UnsetProxies();
         ASSERT_GT(server.Port(), 0);
         Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
         world = std::make_unique<TestWorld>();
@@ -58,8 +37,7 @@ protected:
 
     template <class Done>
     bool StepUntil(Done done) {
-        for (int i = 0; i < kMaxFrames && !done(); ++i) world->StepFrames(1);
-        return done();
+        return testing::StepUntil(*world, done);
     }
     bool StepUntilReports(size_t n) {
         return StepUntil([&] { return server.RequestCount("/form") >= n; });
@@ -173,7 +151,7 @@ TEST_F(ExceptionLoggerTest, AStalledReportServerNeverHoldsAFrame) {
 }
 
 TEST_F(ExceptionLoggerTest, AReportToADeadServerIsDroppedWithoutRetry) {
-    int port = FreeLoopbackPort();
+    int port = testing::FreeLoopbackPort();
     ASSERT_GT(port, 0);
     ExceptionLogger::Initialize("http://127.0.0.1:" + std::to_string(port) + "/report", kTimeout);
     Log::Exception(std::runtime_error("nobody listens"));

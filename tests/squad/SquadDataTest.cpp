@@ -13,6 +13,7 @@
 #include "squad/MagtonLeapAction.h"
 #include "squad/MarimoActor.h"
 #include "squad/SquadData.h"
+#include "support/TextEdit.h"
 
 namespace marimo {
 namespace {
@@ -34,13 +35,6 @@ const char* kGood = R"({
   "camera": { "_moveDampingFactor": 3 },
   "obstacleProjector": { "_projectRadius": 1.2, "_centerOffset": [0, 0.5] }
 })";
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos) text.replace(at, from.size(), to);
-    return text;
-}
 
 TEST(SquadDataTest, ReadsEveryValue) {
     const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
@@ -88,14 +82,14 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
          "no leap action named \"hop\""},
         {R"("boundOffset": [1, 2])", R"("boundOffset": [11, 2])", "$.cursor.boundOffset", "boundHalfSize"},
         {R"("boundHalfSize": [10, 20])", R"("boundHalfSize": [10, 20, 0])", "$.cursor.boundHalfSize",
-         "two numbers"},
+         "expected [x, y]"},
         {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)",
-         "$.leapActions.leap._jumpZPosCurve01[1].time", "order"},
+         "$.leapActions.leap._jumpZPosCurve01[1].time", "rising time"},
         {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "more than 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        const std::string text = Replace(kGood, c.from, c.to);
+        const std::string text = testing::ReplacedOnce(kGood, c.from, c.to);
         try {
             SquadData::FromData(DataFile::Parse(text, "squad.json").Root());
             ADD_FAILURE() << "no error";

@@ -12,6 +12,7 @@
 #include "content/SquadTemplates.h"
 #include "platform/assets/AssetLoader.h"
 #include "squad/SquadData.h"
+#include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
 #include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/abilities/AbilitySelector.h"
@@ -65,10 +66,7 @@ TEST_P(UpgradeBrokenAbilitiesTest, IsRefusedWithFileAndPath) {
     TestWorld world;
     testing::UpgradeAssets assets;
     const BrokenAbilities& c = GetParam();
-    std::string json = testing::OFFER_JSON;
-    const size_t at = json.find(c.from);
-    ASSERT_NE(at, std::string::npos) << c.from;
-    json.replace(at, std::string(c.from).size(), c.to);
+    const std::string json = testing::ReplacedOnce(testing::OFFER_JSON, c.from, c.to);
     EXPECT_THAT(testing::ThrownMessage<DataError>([&] { testing::ParseAbilities(json, assets.Refs()); }),
                 ::testing::HasSubstr(c.message));
 }

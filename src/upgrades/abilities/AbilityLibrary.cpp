@@ -11,12 +11,6 @@ namespace marimo {
 
 namespace {
 
-DataNode ObjectField(const DataNode& node, const char* field, const char* what) {
-    DataNode child = node.Child(field);
-    if (!child.IsObject()) child.Fail(std::string("expected an object of ") + what + ", got " + child.TypeName());
-    return child;
-}
-
 std::shared_ptr<AbilityInfo> Resolve(const DataNode& value, const std::map<std::string, std::shared_ptr<AbilityInfo>>& byName) {
     const std::string name = value.As<std::string>();
     auto found = byName.find(name);
@@ -52,25 +46,21 @@ AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataR
     root.CheckFields({"effects", "abilities", "selector", "placedTotem"});
 
     AbilityLibrary library;
-    std::map<std::string, std::shared_ptr<AbilityBase>> effects;
-    for (auto& [name, node] : ObjectField(root, "effects", "effects").Members()) {
-        auto effect = AbilityBase::FromData(name, node, refs);
-        effects.emplace(name, effect);
-        library.effects_.push_back(std::move(effect));
-    }
-    std::map<std::string, std::shared_ptr<AbilityInfo>> abilities;
-    for (auto& [name, node] : ObjectField(root, "abilities", "abilities").Members()) {
-        auto info = AbilityInfo::FromData(name, node, effects, refs);
-        abilities.emplace(name, info);
-        library.abilities_.push_back(std::move(info));
-    }
-    DataNode selector = ObjectField(root, "selector", "selector lists");
+    const auto effects = ReadNamedAssets(root, "effects", "effects", library.effects_,
+                                         [&](const std::string& name, const DataNode& node) {
+                                             return AbilityBase::FromData(name, node, refs);
+                                         });
+    const auto abilities = ReadNamedAssets(root, "abilities", "abilities", library.abilities_,
+                                           [&](const std::string& name, const DataNode& node) {
+                                               return AbilityInfo::FromData(name, node, effects, refs);
+                                           });
+    DataNode selector = ReadObjectField(root, "selector", "selector lists");
     selector.CheckFields({"_hpRecoverAbility", "_marimoAbilities", "_uniqueAbilities"});
     library.hpRecover_ = Resolve(selector.Child("_hpRecoverAbility"), abilities);
     library.marimo_ = ResolveList(selector, "_marimoAbilities", abilities, false);
     library.unique_ = ResolveList(selector, "_uniqueAbilities", abilities, true);
 
-    DataNode totem = ObjectField(root, "placedTotem", "placed totem values");
+    DataNode totem = ReadObjectField(root, "placedTotem", "placed totem values");
     totem.CheckFields({"range", "buffPercent01", "sprite"});
     library.placedTotem_.range = totem.Get<float>("range");
     if (!(library.placedTotem_.range > 0.0f)) totem.Child("range").Fail("must be more than 0");

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/World.h"
 #include "upgrades/abilities/AbilityBase.h"
+#include "upgrades/abilities/MarimoGenerateBody.h"
 
 namespace marimo {
 struct UpgradeDataRefs;
@@ -15,12 +15,9 @@ struct UpgradeDataRefs;
 
 namespace marimo::abilities {
 
-class MarimoGenerate : public AbilityBase {
+class MarimoGenerate : public AbilityBase, public MarimoGenerateBody {
 public:
     using AbilityBase::AbilityBase;
-
-    Template _actorPrefab;     // a MarimoActor template
-    Template _particlePrefab;  // optional
 
     const char* KindName() const override { return "MarimoGenerate"; }
     void OnActive() override;

@@ -71,4 +71,10 @@ float ReadNonNegative(const DataNode& node, const char* field) {
     return value;
 }
 
+DataNode ReadObjectField(const DataNode& node, const char* field, const char* what) {
+    DataNode child = node.Child(field);
+    if (!child.IsObject()) child.Fail(std::string("expected an object of ") + what + ", got " + child.TypeName());
+    return child;
+}
+
 }  // namespace marimo

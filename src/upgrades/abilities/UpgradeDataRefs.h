@@ -4,15 +4,18 @@
 // other lookups are optional: without one, the names are kept unchecked (tools, tests).
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/assets/DataNode.h"
 
 namespace marimo {
 
 class ActorBasicData;
 class AttackMethod;
 class AudioObject;
-class DataNode;
 
 struct UpgradeDataRefs {
     // The shared asset of that name, or null.
@@ -38,5 +41,22 @@ struct UpgradeDataRefs {
 
 // A number field that must be 0 or more (a negative factor or duration makes no sense).
 float ReadNonNegative(const DataNode& node, const char* field);
+
+// The object in the node's field; `what` names what it holds, for the error.
+DataNode ReadObjectField(const DataNode& node, const char* field, const char* what);
+
+// Reads every member of the object field as one named asset, `read(name, memberNode)`, appends
+// them to `out` in file order, and returns them by name for the references that follow.
+template <class T, class Read>
+std::map<std::string, std::shared_ptr<T>> ReadNamedAssets(const DataNode& node, const char* field, const char* what,
+                                                          std::vector<std::shared_ptr<T>>& out, Read read) {
+    std::map<std::string, std::shared_ptr<T>> byName;
+    for (auto& [name, member] : ReadObjectField(node, field, what).Members()) {
+        std::shared_ptr<T> asset = read(name, member);
+        byName.emplace(name, asset);
+        out.push_back(std::move(asset));
+    }
+    return byName;
+}
 
 }  // namespace marimo

@@ -9,16 +9,6 @@
 
 namespace marimo {
 
-namespace {
-
-DataNode ObjectField(const DataNode& node, const char* field, const char* what) {
-    DataNode child = node.Child(field);
-    if (!child.IsObject()) child.Fail(std::string("expected an object of ") + what + ", got " + child.TypeName());
-    return child;
-}
-
-}  // namespace
-
 BlessingLibrary BlessingLibrary::Load(const std::string& path, const UpgradeDataRefs& refs) {
     return FromData(DataFile::Load(path), refs);
 }
@@ -29,18 +19,14 @@ BlessingLibrary BlessingLibrary::FromData(const DataFile& file, const UpgradeDat
     root.CheckFields({"methods", "blessings", "buttons"});
 
     BlessingLibrary library;
-    std::map<std::string, std::shared_ptr<BlessMethodBase>> methods;
-    for (auto& [name, node] : ObjectField(root, "methods", "blessing effects").Members()) {
-        auto method = BlessMethodBase::FromData(name, node, refs);
-        methods.emplace(name, method);
-        library.methods_.push_back(std::move(method));
-    }
-    std::map<std::string, std::shared_ptr<BlessButtonInfo>> blessings;
-    for (auto& [name, node] : ObjectField(root, "blessings", "blessings").Members()) {
-        auto info = BlessButtonInfo::FromData(name, node, methods);
-        blessings.emplace(name, info);
-        library.blessings_.push_back(std::move(info));
-    }
+    const auto methods = ReadNamedAssets(root, "methods", "blessing effects", library.methods_,
+                                         [&](const std::string& name, const DataNode& node) {
+                                             return BlessMethodBase::FromData(name, node, refs);
+                                         });
+    const auto blessings = ReadNamedAssets(root, "blessings", "blessings", library.blessings_,
+                                           [&](const std::string& name, const DataNode& node) {
+                                               return BlessButtonInfo::FromData(name, node, methods);
+                                           });
     DataNode buttons = root.Child("buttons");
     if (!buttons.IsArray()) buttons.Fail("expected an array of buttons, got " + buttons.TypeName());
     for (const DataNode& entry : buttons.Elements()) {

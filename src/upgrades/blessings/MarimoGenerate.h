@@ -6,17 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/World.h"
+#include "upgrades/abilities/MarimoGenerateBody.h"
 #include "upgrades/blessings/BlessMethodBase.h"
 
 namespace marimo::blessings {
 
-class MarimoGenerate : public BlessMethodBase {
+class MarimoGenerate : public BlessMethodBase, public MarimoGenerateBody {
 public:
     using BlessMethodBase::BlessMethodBase;
-
-    Template _actorPrefab;     // a MarimoActor template
-    Template _particlePrefab;  // optional
 
     const char* KindName() const override { return "MarimoGenerate"; }
     void DoAction() override;

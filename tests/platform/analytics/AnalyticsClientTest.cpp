@@ -3,11 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -21,29 +16,12 @@
 #include "platform/device/Device.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/testing/TestWorld.h"
+#include "support/Loopback.h"
 
 namespace marimo {
 namespace {
 
 using nlohmann::json;
-
-// Loopback answers take many headless frames; the bound only stops a broken test spinning.
-constexpr int kMaxFrames = 5'000'000;
-
-int FreeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
 
 std::string Attr(const json& record, const std::string& key) {
     for (const auto& a : record.at("attributes"))
@@ -83,8 +61,7 @@ class AnalyticsClientTest : public TempDataDir {
 protected:
     void SetUp() override {
         TempDataDir::SetUp();
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
+        testing::UnsetProxies();
         world = std::make_unique<TestWorld>();
     }
     void TearDown() override {
@@ -106,8 +83,7 @@ protected:
 
     template <class Done>
     bool StepUntil(Done done) {
-        for (int i = 0; i < kMaxFrames && !done(); ++i) world->StepFrames(1);
-        return done();
+        return testing::StepUntil(*world, done);
     }
 
     std::unique_ptr<TestWorld> world;
@@ -149,7 +125,7 @@ TEST_F(AnalyticsClientTest, BatchesGoOneAtATimeInOrder) {
 }
 
 TEST_F(AnalyticsClientTest, WithTheServerDownNothingIsLostAndItAllArrivesOnceItIsBack) {
-    int port = FreeLoopbackPort();
+    int port = testing::FreeLoopbackPort();
     ASSERT_GT(port, 0);
     AnalyticsClient& client = Install("http://127.0.0.1:" + std::to_string(port) + "/");
     for (const char* n : {"a", "b", "c"}) client.LogEvent(n);

@@ -146,3 +146,76 @@ TEST_F(PhysicsWorld, AnItemSwitchedOnUnderAStandingUnitIsTouchedOnTheNextStep) {
 
 }  // namespace
 }  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// The game's unit: a kinematic body carrying a solid collider and a trigger (whose body follows
+// the unit's). Walking by velocity or put down by code, its trigger meets every kind of thing.
+TEST_F(PhysicsWorld, AUnitsTriggerBesideItsSolidColliderMeetsEveryKindOfThing) {
+    struct Other {
+        const char* label;
+        Carrier carrier;
+        bool trigger;
+    } others[] = {{"kinematic trigger", Carrier::Kinematic, true}, {"no-body trigger", Carrier::None, true},
+                  {"static solid", Carrier::Static, false},        {"dynamic trigger", Carrier::Dynamic, true},
+                  {"kinematic solid", Carrier::Kinematic, false}};
+    float y = 0.0f;
+    for (bool teleport : {false, true})
+        for (const Other& o : others) {
+            std::string label = std::string(o.label) + (teleport ? ", put down" : ", walking");
+            GameObject& unit = Circle("unit", {0, y}, 0.3f, false, Carrier::Kinematic);
+            auto& volume = unit.AddComponent<CircleCollider2D>();
+            volume.SetRadius(0.6f);
+            volume.SetIsTrigger(true);
+            GameObject& other = Circle("other", {2, y}, 0.3f, o.trigger, o.carrier);
+            auto* rb = unit.GetComponent<Rigidbody2D>();
+            Steps(2);
+            EXPECT_TRUE(Rec(unit).events.empty()) << label;
+            if (teleport)
+                rb->SetPosition({1.2f, y});  // the trigger reaches the other, the solid collider does not
+            else
+                rb->SetVelocity({2, 0});  // within 0.9 of the other after 0.55 s
+            Steps(teleport ? 1 : 30);
+            EXPECT_EQ(Rec(unit).Count("enter other"), 1) << label;
+            EXPECT_EQ(Rec(other).Count("enter unit"), 1) << label;
+            EXPECT_TRUE(volume.IsTouching(*other.GetComponent<CircleCollider2D>())) << label;
+            rb->SetVelocity({0, 0});
+            rb->SetPosition({-5, y});
+            Steps(1);
+            EXPECT_EQ(Rec(unit).Count("exit other"), 1) << label;
+            y += 5.0f;
+        }
+}
+
+}  // namespace
+}  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// A kinematic body that carried only a trigger gets a solid collider, and loses it again: it keeps
+// moving as a kinematic body (pushes a dynamic one, is not pushed) and its trigger keeps meeting.
+TEST_F(PhysicsWorld, AKinematicTriggerBodyThatGainsASolidColliderStaysKinematic) {
+    GameObject& unit = Circle("unit", {0, 0}, 0.6f, true, Carrier::Kinematic);
+    auto* rb = unit.GetComponent<Rigidbody2D>();
+    GameObject& mark = Circle("mark", {0, 3}, 0.3f, true);
+    Steps(2);
+    auto& solid = unit.AddComponent<CircleCollider2D>();
+    solid.SetRadius(0.3f);
+    GameObject& crate = Circle("crate", {1.5f, 0}, 0.3f, false, Carrier::Dynamic);
+    rb->SetVelocity({2, 0});
+    Steps(25);  // half a second: one metre, into the crate
+    EXPECT_NEAR(unit.transform().Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().x, 2.0f, 1e-5f);
+    EXPECT_GT(crate.transform().Position().x, 1.55f);  // pushed on
+    solid.SetEnabled(false);
+    rb->SetVelocity({0, 0});
+    rb->SetPosition({0, 2.5f});
+    Steps(1);
+    EXPECT_EQ(Rec(mark).Count("enter unit"), 1);
+    EXPECT_EQ(Rec(unit).Count("enter mark"), 1);
+}
+
+}  // namespace
+}  // namespace marimo
