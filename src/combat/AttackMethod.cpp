@@ -70,15 +70,7 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     method->projectilePrefab = ReadPrefab(node, "projectilePrefab", refs);
     method->gerenicPrefab = ReadPrefab(node, "gerenicPrefab", refs);
     method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
-    if (node.Has("sfx")) {
-        DataNode value = node.Child("sfx");
-        method->sfxName_ = value.As<std::string>();
-        if (method->sfxName_.empty()) value.Fail("a sound cue name must not be empty");
-        if (refs.soundCue) {
-            method->sfx = refs.soundCue(method->sfxName_);
-            if (!method->sfx) value.Fail("no sound cue named \"" + method->sfxName_ + "\"");
-        }
-    }
+    method->sfx = refs.ReadSoundCue(node, "sfx", &method->sfxName_);
     return method;
 }
 
