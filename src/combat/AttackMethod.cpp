@@ -73,15 +73,7 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
     if (!(method->_moveSpeedMultiplier01 >= 0.0f && method->_moveSpeedMultiplier01 <= 1.0f))
         node.Child("_moveSpeedMultiplier01").Fail("must be from 0 to 1");
-    if (node.Has("sfx")) {
-        DataNode value = node.Child("sfx");
-        method->sfxName_ = value.As<std::string>();
-        if (method->sfxName_.empty()) value.Fail("a sound cue name must not be empty");
-        if (refs.soundCue) {
-            method->sfx = refs.soundCue(method->sfxName_);
-            if (!method->sfx) value.Fail("no sound cue named \"" + method->sfxName_ + "\"");
-        }
-    }
+    method->sfx = refs.ReadSoundCue(node, "sfx", &method->sfxName_);
     return method;
 }
 
