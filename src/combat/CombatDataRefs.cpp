@@ -2,6 +2,7 @@
 
 #include "audio/SoundCueLibrary.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/TemplateData.h"
 
 namespace marimo {
 
@@ -23,6 +24,15 @@ std::shared_ptr<AudioObject> CombatDataRefs::ReadSoundCue(const DataNode& node, 
     auto cue = soundCue(name);
     if (!cue) value.Fail("no sound cue named \"" + name + "\"");
     return cue;
+}
+
+Template CombatDataRefs::ReadTemplate(const DataNode& node, std::string_view field) const {
+    if (!node.Has(field)) return {};
+    DataNode value = node.Child(field);
+    const std::string name = value.As<std::string>();
+    if (name.empty()) value.Fail("a template name must not be empty");
+    if (templateExists && !templateExists(name)) value.Fail("no template named \"" + name + "\"");
+    return marimo::ReadTemplate(value);
 }
 
 }  // namespace marimo

@@ -13,6 +13,7 @@ namespace marimo {
 class AudioObject;
 class DataNode;
 class SoundCueLibrary;
+struct Template;
 
 struct CombatDataRefs {
     // The sound cue of that name, or null when there is none (a dangling reference).
@@ -30,6 +31,10 @@ struct CombatDataRefs {
     // reference), raises a DataError at the field.
     std::shared_ptr<AudioObject> ReadSoundCue(const DataNode& node, std::string_view field,
                                               std::string* nameOut = nullptr) const;
+    // An optional template field: unset when absent. An empty name, or one the templateExists
+    // lookup does not know, raises a DataError at the field; the name is then checked against
+    // the world's templates too (see platform/assets/TemplateData.h).
+    Template ReadTemplate(const DataNode& node, std::string_view field) const;
 };
 
 }  // namespace marimo
