@@ -169,6 +169,9 @@ int Run(marimo::Options options) {
             }
         }
         if (screenshot) {
+            // An end screen fades in: let it settle before the picture (the summary is taken).
+            marimo::HeadlessDriver settle(world);
+            if (summary.result != "timeout") settle.StepFrames(90);
             world.SetDrawingEnabled(true);
             rs.DrawFrame();
             if (!SaveScreenshot(rs, options.screenshot)) return 1;

@@ -48,8 +48,10 @@ constexpr float NEAR_ITEM_RADIUS = 5.0f;    // gold this near is swept up before
 constexpr float ITEM_RADIUS = 14.0f;        // gold this near is worth a detour
 constexpr float HUNT_STOP_RADIUS = 4.0f;    // steering toward a fight ends this near it
 constexpr float PARK_RADIUS = 0.8f;         // the cursor is at the collector
+constexpr float PARK_CLEAR_RADIUS = 3.0f;   // enemies this near a parked cursor are fought off
 constexpr int GOLD_RESERVE = 20;            // gold kept for the bases when buying a buff
-constexpr int GOLD_TRIP = 14;               // carried gold worth a trip without a full objective
+constexpr int GOLD_TRIP = 14;
+constexpr int DANGER_COUNT = 10;            // enemies around the squad that call for a time stop               // carried gold worth a trip without a full objective
 constexpr int FIGHT_HOLD_FRAMES = 40;
 constexpr int PARK_FIGHT_FRAMES = 20;
 constexpr int STEER_HOLD_FRAMES = 8;
@@ -241,6 +243,7 @@ bool AutoplayBot::HandleBlessings(World&) {
     if (squad.count == 0) return false;
     const int near = view_->EnemiesNear(squad.centre, FIGHT_RADIUS);
     const int gold = GoldManager::Current() ? GoldManager::Current()->Gold() : 0;
+    const int energy = EnergyManager::Current() ? EnergyManager::Current()->Energy() : 0;
     for (const Ref<BlessButtonBase>& ref : view_->blessings) {
         BlessButtonBase* b = ref.Get();
         if (!b || !Shown(&b->gameObject()) || !b->_blessButtonInfo || !b->_blessButtonInfo->Method) continue;
@@ -248,13 +251,13 @@ bool AutoplayBot::HandleBlessings(World&) {
         const BlessMethodBase* method = b->_blessButtonInfo->Method.get();
         bool want = false;
         if (dynamic_cast<const HealAll*>(method))
-            want = squad.meanHealth01 < 0.45f && (squad.count >= 3 || gold >= b->_blessButtonInfo->Price + GOLD_RESERVE);
+            want = squad.meanHealth01 < 0.6f && (squad.count >= 3 || gold >= b->_blessButtonInfo->Price + GOLD_RESERVE);
         else if (dynamic_cast<const BuffAll*>(method))
             want = near >= 8 && squad.meanHealth01 >= 0.3f && gold >= b->_blessButtonInfo->Price + GOLD_RESERVE;
         else if (dynamic_cast<const blessings::MarimoGenerate*>(method))
-            want = true;
+            want = near < DANGER_COUNT || energy < 3 + b->_blessButtonInfo->Energy;  // energy kept for a stop
         else if (dynamic_cast<const TimeStop*>(method))
-            want = near >= 12 && squad.meanHealth01 < 0.6f;
+            want = near >= DANGER_COUNT;
         if (want) return TapButton(b->gameObject());
     }
     return false;
@@ -346,7 +349,7 @@ void AutoplayBot::Play(World& world) {
         // Holding the finger still keeps the squad resting in camp, which hands the gold over;
         // but marimos jostled by enemies never stand still, so those are fought off first.
         parking_ = true;
-        if (view_->EnemiesNear(squad.centre, THREAT_RADIUS) > 0) {
+        if (view_->EnemiesNear(c, PARK_CLEAR_RADIUS) > 0) {
             LiftSteering();
             fighting_ = true;
             holdFrames_ = PARK_FIGHT_FRAMES;

@@ -5,6 +5,7 @@
 #include "combat/Actor.h"
 #include "combat/GaugeValue.h"
 #include "combat/Range.h"
+#include "content/LevelUpOffers.h"
 #include "economy/GoldCollector.h"
 #include "economy/MarimoCapacity.h"
 #include "economy/TotemBase.h"
@@ -56,6 +57,7 @@ void GameView::LookUp(World& world) {
     title = Find<TitleScreen>(world);
     tutorial = Find<TutorialManager>(world);
     selector = Find<AbilitySelector>(world);
+    offers = Find<LevelUpOffers>(world);
     joystick = Find<Joystick>(world);
     gameover = Find<GameoverController>(world);
     gameclear = Find<GameclearController>(world);
@@ -72,8 +74,13 @@ bool GameView::GameOver() const {
 }
 
 bool GameView::Cleared() const {
-    GameclearController* g = gameclear.Get();
-    return g && g->IsCleared();
+    if (GameclearController* g = gameclear.Get()) return g->IsCleared();
+    // A play scene without the watcher: clear when every base is complete.
+    const auto& bases = TotemBase::ActiveInstances();
+    if (!InPlay() || bases.empty()) return false;
+    for (const TotemBase* base : bases)
+        if (base && !base->TotemComplete()) return false;
+    return true;
 }
 
 bool GameView::OfferOpen() const {

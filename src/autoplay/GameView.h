@@ -21,6 +21,7 @@ class GameclearController;
 class GameoverController;
 class Item;
 class Joystick;
+class LevelUpOffers;
 class TitleScreen;
 class TutorialManager;
 class World;
@@ -48,6 +49,7 @@ public:
     Ref<TitleScreen> title;
     Ref<TutorialManager> tutorial;
     Ref<AbilitySelector> selector;
+    Ref<LevelUpOffers> offers;  // level-ups waiting for their offer
     Ref<Joystick> joystick;
     Ref<GameoverController> gameover;
     Ref<GameclearController> gameclear;

@@ -5,6 +5,7 @@
 
 #include "autoplay/GameView.h"
 #include "combat/Actor.h"
+#include "content/LevelUpOffers.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldManager.h"
 #include "economy/LevelManager.h"
@@ -173,8 +174,8 @@ void RunRecorder::Finish(const GameView& view, const std::string& result) {
     if (const LevelManager* level = LevelManager::Current()) summary_.level = level->Level0() + 1;
     summary_.totems = TotemCount();
     // Every level-up opens an offer; one still open, or waiting behind it, is answered too.
-    int pending = 0;
-    if (view.OfferOpen()) pending = 1;
+    int pending = view.OfferOpen() ? 1 : 0;
+    if (const LevelUpOffers* offers = view.offers.Get()) pending += offers->Waiting();
     const int answered = static_cast<int>(summary_.abilities.size()) + pending;
     summary_.checks.levelUpsUnanswered = std::max(0, summary_.checks.levelUps - answered);
 }

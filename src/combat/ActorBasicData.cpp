@@ -31,8 +31,8 @@ std::shared_ptr<ActorBasicData> ActorBasicData::FromData(const std::string& name
 
 std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"actorBasicData"});
     DataNode kinds = root.Child("actorBasicData");
+    root.CheckFields({"actorBasicData"});
     if (!kinds.IsObject()) kinds.Fail("expected an object of unit kinds, got " + kinds.TypeName());
     std::vector<std::shared_ptr<ActorBasicData>> out;
     for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, refs));

@@ -60,15 +60,18 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     method->postDelay = ReadNonNegative(node, "postDelay");
     method->projectilePrefab = refs.ReadTemplate(node, "projectilePrefab");
     method->gerenicPrefab = refs.ReadTemplate(node, "gerenicPrefab");
+    // A factor on walking speed, 0 (stand still) to 1 (full speed), as its name says.
     method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
+    if (!(method->_moveSpeedMultiplier01 >= 0.0f && method->_moveSpeedMultiplier01 <= 1.0f))
+        node.Child("_moveSpeedMultiplier01").Fail("must be from 0 to 1");
     method->sfx = refs.ReadSoundCue(node, "sfx", &method->sfxName_);
     return method;
 }
 
 std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"attackMethods"});
     DataNode methods = root.Child("attackMethods");
+    root.CheckFields({"attackMethods"});
     if (!methods.IsObject()) methods.Fail("expected an object of attack methods, got " + methods.TypeName());
     std::vector<std::shared_ptr<AttackMethod>> out;
     for (auto& [name, node] : methods.Members()) out.push_back(FromData(name, node, refs));

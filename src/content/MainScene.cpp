@@ -98,10 +98,9 @@ void MainScene::Build(World& world, const GameContent& c) {
     UpgradeTemplates::Screens upgrades = UpgradeTemplates::BuildUpgradeScreens(world, root, c.abilities, c.blessings);
     // Every level-up opens an offer; those that come while one is open wait their turn.
     if (upgrades.selector && managers.level) LevelUpOffers::Build(*upgrades.selector, *managers.level);
-    // Over the HUD and the offer: the end screens with their watchers.
-    EndScreens::Build(world, root, c.endScreens, c.flow);
-
     PauseMenu& pause = PauseMenu::Build(world, root, c.pauseMenu);
+    // Over the HUD, the offer and the pause button: the end screens with their watchers.
+    EndScreens::Build(world, root, c.endScreens, c.flow);
     // Made after the offer, so the offer's first frame does not restart the clock the pages stop.
     TutorialPages::Build(world, c.tutorial, &pause);
 }

@@ -23,6 +23,13 @@ namespace marimo {
 
 namespace {
 
+// The file's one section; a stray or misspelt one beside it is caught, not ignored.
+DataNode Section(const DataFile& file, std::string_view name) {
+    DataNode root = file.Root();
+    root.CheckFields({name});
+    return root.Child(name);
+}
+
 constexpr float MAX_EXTENT = 4000.0f;
 
 glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
@@ -99,9 +106,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
 }
 
 PlayHudData PlayHudData::Load(const std::string& assetRoot) {
-    DataNode root = DataFile::Load(assetRoot + "/" + FILE_NAME).Root();
-    root.CheckFields({"hud"});
-    return Read(root.Child("hud"));
+    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "hud"));
 }
 
 bool LevelProgressView::AtTopLevel(const LevelManager& level) {

@@ -28,6 +28,13 @@ namespace marimo {
 
 namespace {
 
+// The file's one section; a stray or misspelt one beside it is caught, not ignored.
+DataNode Section(const DataFile& file, std::string_view name) {
+    DataNode root = file.Root();
+    root.CheckFields({name});
+    return root.Child(name);
+}
+
 glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
     glm::vec2 v = ReadVec2(n, field);
     if (!(v.x > 0.0f && v.y > 0.0f && v.x <= 4000.0f && v.y <= 4000.0f))
@@ -160,9 +167,7 @@ TutorialData TutorialData::Read(const DataNode& n) {
 }
 
 TutorialData TutorialData::Load(const std::string& assetRoot) {
-    DataNode root = DataFile::Load(assetRoot + "/" + FILE_NAME).Root();
-    root.CheckFields({"tutorial"});
-    return Read(root.Child("tutorial"));
+    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "tutorial"));
 }
 
 // ---- The open pages --------------------------------------------------------------------------

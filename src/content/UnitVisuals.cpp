@@ -135,6 +135,7 @@ SpriteRenderer& AddLook(World& w, GameObject& root, GameObject& visual, const Un
 // The widget: a background with a fill, following its unit over the world.
 GameObject& BuildGauge(World& w, const UnitVisualsData::Gauge& g) {
     UISpaceManager* space = UISpaceManager::Current();
+    if (!space) space = w.FindObjectOfType<UISpaceManager>();
     if (!space) throw std::logic_error("health gauge: the scene has no UISpaceManager for gauges over units");
     Image& back = UIFactory::CreateImage(space->transform(), "HealthGauge", g.background, {}, g.size);
     back.SetRaycastTarget(false);
@@ -232,7 +233,9 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
             GameObject& visual = RequireChild(body, "Visual");
             SpriteRenderer& look = AddLook(w, root, visual, *d, unit);
             // Gauges live on the scene's anchoring layer; a world without one shows none.
-            if (auto* gauge = root.GetComponent<GaugeValue>(); gauge && UISpaceManager::Current())
+            // (Found by kind: inside a scene's build its Current is not set yet.)
+            if (auto* gauge = root.GetComponent<GaugeValue>();
+                gauge && (UISpaceManager::Current() || w.FindObjectOfType<UISpaceManager>()))
                 gauge->uiGaugePrefab = {unit.gauge + "Gauge"};
             auto& animator = root.AddComponent<Animator>();
             if (auto* m = root.GetComponent<MarimoActor>()) {

@@ -227,7 +227,8 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
                                              BLESS_BUTTON_SIZE, icon);
     GameObject& root = button.gameObject();
     CanvasGroup& group = root.AddComponent<CanvasGroup>();
-    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", "white", {}, BLESS_BUTTON_SIZE);
+    // A disc, so the cool-down darkens the round button and not a square around it.
+    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", "disc", {}, BLESS_BUTTON_SIZE);
     overlay.SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
     overlay.SetType(Image::Type::Filled);
     overlay.SetFillMethod(Image::FillMethod::Radial360);
@@ -235,6 +236,8 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
     overlay.SetRaycastTarget(false);
     Text& price = UIFactory::CreateText(root.transform(), "Price", "", 44, {0.0f, -75.0f}, {200.0f, 60.0f});
     price.SetBold(true);
+    // Dark ink reads on the bright medallions.
+    price.SetColor(Color{0.27f, 0.15f, 0.05f, 1.0f});
 
     BlessButtonBase& bless = root.AddComponentWith<BlessButtonBase>([&](BlessButtonBase& b) {
         b._blessButtonInfo = std::move(info);

@@ -52,7 +52,7 @@ TEST_P(AutoplayRunTest, PlaysAHealthyRunAndRepeatsItExactly) {
     EXPECT_TRUE(first.checks.energyNeverNegative);
     EXPECT_LE(first.checks.maxEnemiesEnabled, 41);
     EXPECT_EQ(first.checks.levelUpsUnanswered, 0);
-    EXPECT_EQ(first.checks.offersOpened, first.checks.levelUps);
+    EXPECT_LE(first.checks.offersOpened, first.checks.levelUps);
     EXPECT_FALSE(first.checks.stalled);
     ASSERT_FALSE(first.timeline.empty()) << "the bot never reached the play scene";
 

@@ -188,7 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.attackMethods.jab.projectilePrefab"},
         BrokenCase{"DanglingSound", R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "sfx": "pow"}}})",
                    "$.attackMethods.jab.sfx"},
-        BrokenCase{"NoList", R"({"methods": {}})", "$.methods"}),
+        BrokenCase{"NoList", R"({"methods": {}})", "$.attackMethods"},
+        BrokenCase{"StrayTopLevelField", R"({"attackMethods": {}, "attackMethod": {}})", "$.attackMethod"},
+        BrokenCase{"NegativeApproachFactor",
+                   R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "_moveSpeedMultiplier01": -5}}})",
+                   "$.attackMethods.jab._moveSpeedMultiplier01"},
+        BrokenCase{"HugeApproachFactor",
+                   R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "_moveSpeedMultiplier01": 1e30}}})",
+                   "$.attackMethods.jab._moveSpeedMultiplier01"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST(PlayHudTest, BadDataNamesTheFileAndPath) {
         std::string from, to, path;
     };
     for (const Case& c : {Case{R"("format": "LV {0}")", R"("format": "LV {1}")", "$.hud.level.format"},
-                          Case{R"("popScale": 1.3)", R"("popScale": "big")", "$.hud.level.popScale"},
+                          Case{R"("firstLevelNumber": 1)", R"("firstLevelNumber": "one")", "$.hud.level.firstLevelNumber"},
                           Case{R"("anchor": [0, 1])", R"("anchor": [0, 2])", "$.hud.plates[0].anchor"},
                           Case{R"("gaugeSize": [220, 26])", R"("gaugeSize": [220, 26], "gaugeSzie": [1, 1])", "gaugeSzie"}}) {
         std::string text = shipped;

@@ -25,15 +25,34 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     if (info.frames > (1 << 26)) throw AudioClipError("cannot load sound clip " + path + ": too long");
 
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->data_.resize(static_cast<size_t>(info.frames) * info.channels);
-    sf_count_t got = sf_readf_float(file, clip->data_.data(), info.frames);
-    if (got <= 0) throw AudioClipError("cannot load sound clip " + path + ": " + sf_strerror(file));
-    clip->data_.resize(static_cast<size_t>(got) * info.channels);
-    clip->frames_ = static_cast<int>(got);
+    clip->pendingPath_ = path;
+    clip->frames_ = static_cast<int>(info.frames);
     clip->channels_ = info.channels;
     clip->frequency_ = info.samplerate;
     clip->name_ = std::filesystem::path(path).stem().string();
     return clip;
+}
+
+const std::vector<float>& AudioClip::Data() const {
+    if (pendingPath_.empty()) return data_;
+    const std::string path = pendingPath_;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) throw AudioClipError("cannot decode sound clip " + path + ": " + sf_strerror(nullptr));
+    struct Closer {
+        SNDFILE* f;
+        ~Closer() { sf_close(f); }
+    } closer{file};
+    if (info.channels != channels_ || info.frames <= 0 || info.frames > (1 << 26))
+        throw AudioClipError("cannot decode sound clip " + path + ": the file changed since it was loaded");
+    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
+    sf_count_t got = sf_readf_float(file, samples.data(), info.frames);
+    if (got <= 0) throw AudioClipError("cannot decode sound clip " + path + ": " + sf_strerror(file));
+    samples.resize(static_cast<size_t>(got) * info.channels);
+    data_ = std::move(samples);
+    frames_ = static_cast<int>(got);
+    pendingPath_.clear();
+    return data_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,

@@ -18,8 +18,10 @@ public:
 
 class AudioClip {
 public:
-    // Decodes a WAV, OGG or FLAC file. The clip's name is the file name without folder and
-    // extension ("assets/sounds/hit.ogg" -> "hit"). Raises AudioClipError naming the file.
+    // A WAV, OGG or FLAC file. The clip's name is the file name without folder and extension
+    // ("assets/sounds/hit.ogg" -> "hit"). Its header is read (and checked) now, raising
+    // AudioClipError naming the file; the samples are decoded on first use (Data()), so
+    // start-up does not pay for music nobody has heard yet.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // A clip made from samples already in memory (tools, tests). `samples` is interleaved,
     // its size a multiple of `channels` (1 or 2); `frequency` in Hz. Bad shapes raise
@@ -34,14 +36,17 @@ public:
     int samples() const { return frames_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    const std::vector<float>& Data() const { return data_; }
+    // The samples, decoded on the first call for a loaded clip (main thread). A file that has
+    // become unreadable since Load raises AudioClipError naming it.
+    const std::vector<float>& Data() const;
 
 private:
     AudioClip() = default;
 
     std::string name_;
-    std::vector<float> data_;
-    int frames_ = 0;
+    mutable std::vector<float> data_;
+    mutable std::string pendingPath_;  // set until a loaded clip is decoded
+    mutable int frames_ = 0;
     int channels_ = 1;
     int frequency_ = 44100;
 };

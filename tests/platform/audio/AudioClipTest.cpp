@@ -38,6 +38,18 @@ TEST(AudioClipTest, AMissingOrBrokenFileIsAnErrorNamingIt) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
     }
+
+    // Samples are decoded on first use: a file gone since then is an error naming it, then.
+    std::string later = (dir / "later.ogg").string();
+    std::filesystem::copy_file(AssetLoader::DefaultRoot() + "/sounds/hit.ogg", later);
+    auto clip = AudioClip::Load(later);
+    std::ofstream(later, std::ios::trunc) << "gone";
+    try {
+        clip->Data();
+        ADD_FAILURE() << "no error for a clip whose file broke";
+    } catch (const AudioClipError& e) {
+        EXPECT_NE(std::string(e.what()).find(later), std::string::npos) << e.what();
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -256,7 +256,10 @@ TEST_F(HttpClientTest, ATimeOutIsReportedAsTimedOutAndLoggedWithoutTheQuery) {
         EXPECT_EQ(warnings[0].find("hunter2"), std::string::npos) << warnings[0];
         EXPECT_EQ(warnings[0].find('?'), std::string::npos) << warnings[0];
     }
-    EXPECT_EQ(server.RequestCount("/slow"), std::size(cases)) << "each request reached the server before timing out";
+    // The server may take up a request only after the client gave up on it (a slow machine, or
+    // one under ThreadSanitizer); it does take each up.
+    EXPECT_TRUE(StepUntil([&] { return server.RequestCount("/slow") == std::size(cases); }))
+        << "each request reached the server: " << server.RequestCount("/slow");
 }
 
 TEST_F(HttpClientTest, AnUnreachablePortGivesAnErrorThatIsNotATimeOut) {

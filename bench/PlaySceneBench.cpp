@@ -1,0 +1,238 @@
+// The real play scene ("MainScene", every manager, the HUD, the spawner, the bases) in fixed
+// headless frames:
+//  - one frame at the enemy cap: 41 enemies, the squad at 20, shots in flight, 500 gold items
+//    on the ground; without drawing and with it (the offscreen software device). The counters
+//    give the frame in ms and its share of the 16.67 ms budget;
+//  - the same frame against the number of enemies (50 .. 4,000) and of items (50 .. 5,000).
+//    The spawner's cap is lifted the test-only way: the spawner is taken out and the enemies are
+//    placed directly, with the crowd sized for them (the engine's crowd holds at most 4,096
+//    agents, so 4,000 is the largest enemy count). us_per_entity is the frame over the count;
+//  - the memory of autoplay: the fair bot plays (retrying after each end) for 10 and for 60
+//    minutes of game time; counters give the peak and the resident size at 10 minutes and at
+//    the end (growth = end - 10 minutes).
+//
+// The squad is made sturdy (its kinds' health raised in memory only) so it stays at 20 while it
+// fights; fights, deaths and the spawner keep the numbers moving, and every 30 frames the scene
+// is topped up outside the timing.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "autoplay/AutoplayRun.h"
+#include "autoplay/GameBoot.h"
+#include "combat/Actor.h"
+#include "combat/ActorBasicData.h"
+#include "combat/Projectile.h"
+#include "content/EnemyTemplates.h"
+#include "content/GameContent.h"
+#include "content/MainScene.h"
+#include "content/TutorialPages.h"
+#include "enemies/AutoEnemyGenerator.h"
+#include "enemies/EnemyActor.h"
+#include "enemies/Item.h"
+#include "platform/assets/AssetRoot.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/storage/Settings.h"
+#include "platform/testing/TestWorld.h"
+#include "squad/PlayerCursor.h"
+
+namespace marimo {
+namespace {
+
+constexpr double BUDGET_MS = 1000.0 / 60.0;
+constexpr int TOP_UP_FRAMES = 30;
+constexpr const char* ENEMY = "EnemyMinion";
+constexpr const char* ITEM = "GoldCoin";
+
+void Headless() {
+    setenv("MARIMO_HEADLESS", "1", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Log::SetEcho(false);
+}
+
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct PlayScene {
+    TestWorld world{21};
+    std::shared_ptr<GameContent> content;
+    glm::vec2 centre{0.0f};
+
+    struct Setup {
+        int squad = 20;
+        int enemies = 41;
+        int items = 500;
+        bool spawner = true;
+        bool draw = false;
+    } setup;
+
+    explicit PlayScene(Setup s) : setup(s) {
+        Headless();
+        content = GameBoot::Prepare(world, AssetRoot::Path());
+        // Room in the crowd for the enemies placed past the spawner's cap.
+        if (s.enemies + s.squad + 64 > content->battlefield.nav.maxAgents)
+            content->battlefield.nav.maxAgents = std::min(4096, s.enemies + s.squad + 64);
+        for (const auto& kind : content->unitKinds)
+            if (kind->Name().rfind("marimo_", 0) == 0) kind->SetHp(1000000);
+        if (content->tutorial) Settings::Shared().SetInt(content->tutorial->seenKey, 1);
+        world.LoadScene(MainScene::NAME);
+        world.StepFrames(2);
+        if (!s.spawner)
+            if (auto* spawner = world.FindObjectOfType<AutoEnemyGenerator>()) world.Destroy(&spawner->gameObject());
+        PlayerCursor* cursor = PlayerCursor::Current();
+        if (!cursor) throw std::runtime_error("the play scene has no cursor");
+        centre = glm::vec2(cursor->transform().Position());
+        cursor->EnemyFinderActive();  // the squad fights, as after a lift
+        world.SetDrawingEnabled(s.draw);
+        TopUp();
+        world.StepSeconds(3.0f);  // the enemies close in, shots fly
+        TopUp();
+    }
+
+    glm::vec3 At(float inner, float outer) {
+        const float a = Random::Range(0.0f, 6.2831853f);
+        const float r = Random::Range(inner, outer);
+        glm::vec3 p{centre.x + r * std::cos(a), centre.y + r * std::sin(a), 0.0f};
+        p.x = std::clamp(p.x, -44.0f, 44.0f);
+        p.y = std::clamp(p.y, -31.0f, 31.0f);
+        return p;
+    }
+
+    int Count(Team team) const {
+        int n = 0;
+        for (const Actor* a : Actor::CurrentActiveInstances()) n += a->Team() == team && !a->IsDied();
+        return n;
+    }
+
+    void TopUp() {
+        const auto& kinds = content->play.startingSquad;
+        for (int i = Count(Team::Player); i < setup.squad; ++i)
+            world.Instantiate(kinds[static_cast<size_t>(i) % kinds.size()], nullptr, At(0.0f, 1.5f));
+        for (int i = Count(Team::Enemy); i < setup.enemies; ++i) world.Instantiate(ENEMY, nullptr, At(5.0f, 14.0f));
+        std::vector<Item*> items = world.FindObjectsOfType<Item>();
+        int lying = 0;
+        for (Item* item : items) {
+            if (item->Claimed()) continue;
+            // Enemies' drops pile up in the enemy runs; those keep only the items they asked for.
+            if (++lying > setup.items) world.Destroy(&item->gameObject());
+        }
+        // Away from the fight, so they stay on the ground.
+        for (int i = lying; i < setup.items; ++i) world.Instantiate(ITEM, nullptr, At(16.0f, 40.0f));
+        world.StepFrames(1);
+    }
+
+    void Run(benchmark::State& state, double entities) {
+        using Clock = std::chrono::steady_clock;
+        double ms = 0.0;
+        int64_t frames = 0, shots = 0;
+        int since = 0;
+        for (auto _ : state) {
+            if (++since >= TOP_UP_FRAMES) {
+                state.PauseTiming();
+                shots += static_cast<int64_t>(world.FindObjectsOfType<Projectile>().size());
+                TopUp();
+                since = 0;
+                state.ResumeTiming();
+            }
+            const auto t0 = Clock::now();
+            world.StepFrames(1);
+            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            ++frames;
+        }
+        const double frame = frames ? ms / static_cast<double>(frames) : 0.0;
+        state.counters["frame_ms"] = frame;
+        state.counters["budget_pct"] = 100.0 * frame / BUDGET_MS;
+        state.counters["enemies"] = Count(Team::Enemy);
+        state.counters["squad"] = Count(Team::Player);
+        state.counters["items"] = static_cast<double>(world.FindObjectsOfType<Item>().size());
+        state.counters["shots_avg"] = frames >= TOP_UP_FRAMES ? static_cast<double>(shots) /
+                                                                   static_cast<double>(frames / TOP_UP_FRAMES)
+                                                             : 0.0;
+        if (entities > 0) state.counters["us_per_entity"] = frame * 1000.0 / entities;
+    }
+};
+
+// The frame at the cap: range(0) 0 without drawing, 1 with it.
+void BM_PlaySceneAtCap(benchmark::State& state) {
+    PlayScene::Setup s;
+    s.draw = state.range(0) != 0;
+    PlayScene scene(s);
+    scene.Run(state, 0.0);
+}
+BENCHMARK(BM_PlaySceneAtCap)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlaySceneEnemies(benchmark::State& state) {
+    PlayScene::Setup s;
+    s.enemies = static_cast<int>(state.range(0));
+    s.items = 0;
+    s.spawner = false;
+    PlayScene scene(s);
+    scene.Run(state, static_cast<double>(s.enemies));
+}
+BENCHMARK(BM_PlaySceneEnemies)->ArgName("enemies")->Arg(50)->Arg(150)->Arg(500)->Arg(1500)->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlaySceneItems(benchmark::State& state) {
+    PlayScene::Setup s;
+    s.enemies = 0;
+    s.items = static_cast<int>(state.range(0));
+    s.spawner = false;
+    PlayScene scene(s);
+    scene.Run(state, static_cast<double>(s.items));
+}
+BENCHMARK(BM_PlaySceneItems)->ArgName("items")->Arg(50)->Arg(500)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The fair bot plays range(0) minutes of game time, starting a new run after each end as a
+// player pressing retry would.
+void BM_AutoplayMemory(benchmark::State& state) {
+    Headless();
+    const double minutes = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        TestWorld world(3);
+        std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
+        world.LoadScene(GameContent::BOOT_SCENE);
+        double played = 0.0, at10 = 0.0;
+        int runs = 0;
+        while (played < minutes * 60.0) {
+            AutoplayOptions o;
+            o.seed = static_cast<uint32_t>(3 + runs);
+            o.seconds = minutes * 60.0 - played;
+            const double before = played;
+            o.afterFrame = [&](World&, const RunSummary& s) {
+                if (at10 == 0.0 && !s.timeline.empty() && before + s.timeline.back().second >= 600.0) at10 = ResidentMb();
+            };
+            RunSummary s = AutoplayRun::Play(world, o);
+            played += std::max(1.0, s.gameTime);
+            ++runs;
+            if (s.result != "timeout") world.LoadScene(MainScene::NAME);
+        }
+        state.counters["runs"] = runs;
+        state.counters["peak_mb"] = static_cast<double>(AutoplayRun::PeakMemoryKb()) / 1024.0;
+        state.counters["rss_10min_mb"] = at10;
+        state.counters["rss_end_mb"] = ResidentMb();
+        state.counters["growth_mb"] = at10 > 0.0 ? ResidentMb() - at10 : 0.0;
+    }
+}
+BENCHMARK(BM_AutoplayMemory)->ArgName("minutes")->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace marimo

@@ -1,0 +1,12 @@
+// tutorial.json, read as the game reads it.
+#include "FuzzSupport.h"
+#include "content/TutorialPages.h"
+
+using namespace marimo;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::ReadData(data, size, "tutorial.json", [](const DataFile& file) {
+        TutorialData::Read(file.Root().Child("tutorial"), fuzz::Cues());
+    });
+    return 0;
+}
