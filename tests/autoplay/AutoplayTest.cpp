@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "autoplay/AutoplayRun.h"
@@ -22,6 +23,9 @@ struct AutoplayCase {
     uint32_t seed;
     double seconds;
 };
+
+// Test names and failure messages show the case by name.
+void PrintTo(const AutoplayCase& c, std::ostream* os) { *os << c.name; }
 
 RunSummary PlayOnce(const AutoplayCase& c) {
     TestWorld world(c.seed);
