@@ -21,12 +21,12 @@
 #include "AssetManifest.h"
 #include "Options.h"
 #include "autoplay/AutoplayRun.h"
-#include "combat/MainThreadDispatcher.h"
 #include "content/GameContent.h"
 #include "content/ShowcaseScene.h"
 #include "flow/FlowHost.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
+#include "platform/backend/FrameStats.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/RealTimeDriver.h"
@@ -135,8 +135,7 @@ int Run(marimo::Options options) {
     // sprites load the same way.
     if (headless) setenv("MARIMO_HEADLESS", "1", 1);
     marimo::Platform::Install(world);
-    // The global routine runner (timers, time stop) appears right after the first scene.
-    marimo::MainThreadDispatcher::Install(world);
+    marimo::FrameStats& frameStats = marimo::FrameStats::Install(world);
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
     // Every data file is read (strictly) before the first frame: a broken one stops here.
@@ -211,8 +210,14 @@ int Run(marimo::Options options) {
             if (!SaveScreenshot(rs, options.screenshot)) return 1;
         }
     }
-    std::printf("{\"frames\": %llu, \"gameTime\": %.3f, \"headless\": %s}\n", static_cast<unsigned long long>(ran),
-                world.GetTime().Time(), headless ? "true" : "false");
+    // The frame times on the wall clock: the work of a frame, and the period between frames.
+    const marimo::FrameStats::Summary work = frameStats.Work(), period = frameStats.Period();
+    std::printf("{\"frames\": %llu, \"gameTime\": %.3f, \"headless\": %s, "
+                "\"frameMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}, "
+                "\"periodMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}}\n",
+                static_cast<unsigned long long>(ran),
+                world.GetTime().Time(), headless ? "true" : "false", work.p50Ms, work.p99Ms, work.maxMs,
+                period.p50Ms, period.p99Ms, period.maxMs);
     backend.reset();
     return 0;
 }

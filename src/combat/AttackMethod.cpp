@@ -7,7 +7,6 @@
 #include "combat/Damage.h"
 #include "combat/Projectile.h"
 #include "platform/assets/DataFile.h"
-#include "platform/assets/TemplateData.h"
 #include "platform/core/Log.h"
 
 namespace marimo {
@@ -43,14 +42,6 @@ void AttackMethod::Attack(const Ref<Actor>& self, const Ref<Actor>& target) cons
 
 namespace {
 
-// Checked against the world's templates (see TemplateData.h); a lookup in refs checks at once.
-Template ReadPrefab(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
-    Template t = ReadOptionalTemplate(node, field);
-    if (t.IsSet() && refs.templateExists && !refs.templateExists(t.name))
-        node.Child(field).Fail("no template named \"" + t.name + "\"");
-    return t;
-}
-
 float ReadNonNegative(const DataNode& node, std::string_view field) {
     const float value = node.Get<float>(field);
     if (!(value >= 0.0f)) node.Child(field).Fail("must be 0 or more");
@@ -67,8 +58,8 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     method->name = name;
     method->cooltime = ReadNonNegative(node, "cooltime");
     method->postDelay = ReadNonNegative(node, "postDelay");
-    method->projectilePrefab = ReadPrefab(node, "projectilePrefab", refs);
-    method->gerenicPrefab = ReadPrefab(node, "gerenicPrefab", refs);
+    method->projectilePrefab = refs.ReadTemplate(node, "projectilePrefab");
+    method->gerenicPrefab = refs.ReadTemplate(node, "gerenicPrefab");
     // A factor on walking speed, 0 (stand still) to 1 (full speed), as its name says.
     method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
     if (!(method->_moveSpeedMultiplier01 >= 0.0f && method->_moveSpeedMultiplier01 <= 1.0f))

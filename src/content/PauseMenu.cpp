@@ -40,7 +40,7 @@ glm::vec2 ReadSize(const DataNode& node, std::string_view key) {
 }  // namespace
 
 PauseMenuData PauseMenuData::Read(const DataNode& n) {
-    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "buttonSize",
+    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
@@ -52,6 +52,8 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.title = ReadName(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
+    d.textColor = ReadColor(n, "textColor");
+    d.sliderColor = ReadColor(n, "sliderColor");
     d.buttonSize = ReadSize(n, "buttonSize");
     d.rowSpacing = ReadPositive(n, "rowSpacing");
     d.resumeLabel = ReadName(n, "resumeLabel");
@@ -94,8 +96,11 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
 
     Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, data.panelSize);
     Transform& p = panel.transform();
-    const float top = data.panelSize.y * 0.5f - data.rowSpacing;
-    UIFactory::CreateText(p, "Title", pause ? data.title : data.settingsTitle, data.titleFontSize, {0, top}, {data.panelSize.x, data.rowSpacing});
+    const float top = data.panelSize.y * 0.5f - data.rowSpacing * 0.75f;
+    Text& heading = UIFactory::CreateText(p, "Title", pause ? data.title : data.settingsTitle, data.titleFontSize,
+                                          {0, top}, {data.panelSize.x, data.rowSpacing});
+    heading.SetBold(true);
+    heading.SetColor(data.textColor);
 
     auto row = [&](int i) { return top - data.rowSpacing * static_cast<float>(i + 1); };
     Button& resume =
@@ -104,14 +109,17 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     // Volume rows: a label, a slider and an on/off switch.
     const float labelX = -data.panelSize.x * 0.3f;
     const glm::vec2 sliderSize{data.panelSize.x * 0.36f, data.buttonSize.y * 0.35f};
-    const glm::vec2 switchSize{data.buttonSize.x * 0.4f, data.buttonSize.y};
-    const float sliderX = data.panelSize.x * 0.02f;
-    const float switchX = data.panelSize.x * 0.32f;
+    const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.85f};
+    const float sliderX = data.panelSize.x * 0.0f;
+    const float switchX = data.panelSize.x * 0.29f;
     auto volumeRow = [&](int i, const std::string& label, const char* name, Ref<Slider>& slider, Ref<Button>& sw,
                          Ref<Text>& swLabel) {
         UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize, {labelX, row(i)},
-                              {data.panelSize.x * 0.3f, data.rowSpacing});
+                              {data.panelSize.x * 0.3f, data.rowSpacing})
+            .SetColor(data.textColor);
         Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
+        if (RectTransform* fill = s.FillRect())
+            if (auto* fillImage = fill->gameObject().GetComponent<Image>()) fillImage->SetColor(data.sliderColor);
         s.SetMinValue(0.0f);
         s.SetMaxValue(1.0f);
         slider = &s;

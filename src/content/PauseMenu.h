@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -35,6 +36,8 @@ struct PauseMenuData {
     std::string title;
     int titleFontSize = 0;
     int fontSize = 0;
+    Color textColor = Color::White();    // titles and labels on the panel
+    Color sliderColor = Color::White();  // the volume bars' fill
     glm::vec2 buttonSize{0.0f};
     float rowSpacing = 0.0f;
     std::string resumeLabel, howToPlayLabel, restartLabel, quitLabel;

@@ -6,7 +6,6 @@
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
-#include "platform/assets/TemplateData.h"
 #include "platform/core/Tween.h"
 
 namespace marimo {
@@ -34,15 +33,6 @@ float ReadPositive(const DataNode& node, std::string_view field) {
     const float value = ReadFinite(node, field);
     if (!(value > 0.0f)) node.Child(field).Fail("must be more than 0");
     return value;
-}
-
-Template ReadTemplate(const DataNode& node, std::string_view field, const CombatDataRefs& refs) {
-    if (!node.Has(field)) return {};
-    Template t{ReadName(node, field)};
-    if (refs.templateExists && !refs.templateExists(t.name))
-        node.Child(field).Fail("no template named \"" + t.name + "\"");
-    marimo::ReadTemplate(node.Child(field));  // and against the world's templates when data loading ends
-    return t;
 }
 
 }  // namespace
@@ -93,8 +83,8 @@ LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, 
     leap._jumpZPosCurve01 = ReadCurve(node, "_jumpZPosCurve01");
     // The jump's height follows the curve; with no key there would be no arc.
     if (leap._jumpZPosCurve01.Length() == 0) node.Child("_jumpZPosCurve01").Fail("a curve needs at least one key");
-    leap._leapBeginParticlePrefab = ReadTemplate(node, "_leapBeginParticlePrefab", refs);
-    leap._leapEndParticlePrefab = ReadTemplate(node, "_leapEndParticlePrefab", refs);
+    leap._leapBeginParticlePrefab = refs.ReadTemplate(node, "_leapBeginParticlePrefab");
+    leap._leapEndParticlePrefab = refs.ReadTemplate(node, "_leapEndParticlePrefab");
     leap.jumpStartSfx = refs.ReadSoundCue(node, "jumpStartSfx");
     leap.jumpEndSfx = refs.ReadSoundCue(node, "jumpEndSfx");
     return leap;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "combat/Actor.h"
-#include "combat/MainThreadDispatcher.h"
 #include "content/GameContent.h"
 #include "content/MainScene.h"
 #include "content/TitleScene.h"
@@ -34,7 +33,6 @@ struct GameEndToEnd : ::testing::Test {
 
     void SetUp() override {
         Platform::Install(world);
-        MainThreadDispatcher::Install(world);
         content = GameContent::Load(world, AssetLoader::DefaultRoot());
         FlowHost::Start(world, {true, "", ""}, content->flow);
         content->RegisterScenes(world);

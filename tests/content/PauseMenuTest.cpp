@@ -17,7 +17,7 @@ namespace {
 
 const char* kData = R"({
   "sortingOrder": 50, "panelSprite": "panel", "panelSize": [860, 1180], "title": "Paused",
-  "titleFontSize": 84, "fontSize": 52, "buttonSize": [560, 130], "rowSpacing": 160,
+  "titleFontSize": 84, "fontSize": 52, "textColor": [0.36, 0.22, 0.1, 1], "sliderColor": [0.45, 0.8, 0.3, 1], "buttonSize": [560, 130], "rowSpacing": 160,
   "resumeLabel": "Resume", "howToPlayLabel": "How to play", "restartLabel": "Restart",
   "quitLabel": "Quit to title", "musicLabel": "Music", "effectsLabel": "Effects", "onLabel": "On",
   "offLabel": "Off", "settingsTitle": "Settings", "settingsButtonLabel": "Settings", "backLabel": "Back",

@@ -4,8 +4,9 @@
 
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
+#include "combat/CombatDataRefs.h"
 #include "platform/assets/DataNode.h"
-#include "platform/assets/TemplateData.h"
+#include "platform/core/World.h"
 #include "platform/render/Sprite.h"
 
 namespace marimo {
@@ -44,19 +45,12 @@ std::shared_ptr<AttackMethod> UpgradeDataRefs::ReadAttackMethod(const DataNode& 
 
 std::shared_ptr<AudioObject> UpgradeDataRefs::ReadSoundCue(const DataNode& node, const char* field) const {
     if (!node.Has(field)) return nullptr;
-    const std::string name = ReadName(node, field, "sound cue");
-    if (!soundCue) return nullptr;
-    auto cue = soundCue(name);
-    if (!cue) node.Child(field).Fail("no sound cue named \"" + name + "\"");
-    return cue;
+    return ReadSoundCueName(node.Child(field), soundCue);
 }
 
 std::string UpgradeDataRefs::ReadTemplate(const DataNode& node, const char* field, bool required) const {
     if (!required && !node.Has(field)) return {};
-    const std::string name = ReadName(node, field, "template");
-    if (templateExists && !templateExists(name)) node.Child(field).Fail("no template named \"" + name + "\"");
-    marimo::ReadTemplate(node.Child(field));  // and against the world's templates when data loading ends
-    return name;
+    return ReadTemplateName(node.Child(field), templateExists).name;
 }
 
 std::string UpgradeDataRefs::ReadSprite(const DataNode& node, const char* field) const {
