@@ -9,7 +9,7 @@
 //    agents, so 4,000 is the largest enemy count). us_per_entity is the frame over the count;
 //  - the memory of autoplay: the fair bot plays (retrying after each end) for 10 and for 60
 //    minutes of game time; counters give the peak and the resident size at 10 minutes and at
-//    the end (growth = end - 10 minutes).
+//    the end (growth = end - 10 minutes), and what each retry adds on average.
 //
 // The squad is made sturdy (its kinds' health raised in memory only) so it stays at 20 while it
 // fights; fights, deaths and the spawner keep the numbers moving, and every 30 frames the scene
@@ -210,7 +210,7 @@ void BM_AutoplayMemory(benchmark::State& state) {
         TestWorld world(3);
         std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
         world.LoadScene(GameContent::BOOT_SCENE);
-        double played = 0.0, at10 = 0.0;
+        double played = 0.0, at10 = 0.0, afterFirst = 0.0;
         int runs = 0;
         while (played < minutes * 60.0) {
             AutoplayOptions o;
@@ -223,6 +223,7 @@ void BM_AutoplayMemory(benchmark::State& state) {
             RunSummary s = AutoplayRun::Play(world, o);
             played += std::max(1.0, s.gameTime);
             ++runs;
+            if (runs == 1) afterFirst = ResidentMb();
             if (s.result != "timeout") world.LoadScene(MainScene::NAME);
         }
         state.counters["runs"] = runs;
@@ -230,9 +231,33 @@ void BM_AutoplayMemory(benchmark::State& state) {
         state.counters["rss_10min_mb"] = at10;
         state.counters["rss_end_mb"] = ResidentMb();
         state.counters["growth_mb"] = at10 > 0.0 ? ResidentMb() - at10 : 0.0;
+        // What each retry leaves behind, on average.
+        state.counters["growth_per_run_kb"] = runs > 1 ? (ResidentMb() - afterFirst) * 1024.0 / (runs - 1) : 0.0;
     }
 }
 BENCHMARK(BM_AutoplayMemory)->ArgName("minutes")->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+// What a scene load leaves behind: the play scene loaded again and again (a retry), one second
+// of play each, with the resident size after the 5th load and after the last.
+void BM_PlaySceneReloadMemory(benchmark::State& state) {
+    Headless();
+    const int loads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        TestWorld world(5);
+        std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
+        if (content->tutorial) Settings::Shared().SetInt(content->tutorial->seenKey, 1);
+        double after5 = 0.0;
+        for (int i = 0; i < loads; ++i) {
+            world.LoadScene(MainScene::NAME);
+            world.StepFrames(60);
+            if (i == 4) after5 = ResidentMb();
+        }
+        state.counters["rss_after_5_mb"] = after5;
+        state.counters["rss_end_mb"] = ResidentMb();
+        state.counters["growth_per_load_kb"] = (ResidentMb() - after5) * 1024.0 / (loads - 5);
+    }
+}
+BENCHMARK(BM_PlaySceneReloadMemory)->ArgName("loads")->Arg(45)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace marimo
