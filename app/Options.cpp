@@ -24,6 +24,24 @@ const CLI::Validator FRAME_COUNT(
     },
     "");
 
+// A length of play: a number of seconds above zero.
+const CLI::Validator PLAY_SECONDS(
+    [](std::string& text) -> std::string {
+        double value = 0.0;
+        const char* end = text.data() + text.size();
+        auto [at, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || at != end || error != std::errc() || !(value > 0.0) || value > 1e9)
+            return "needs a number of seconds above 0, got '" + text + "'";
+        return {};
+    },
+    "");
+
+const CLI::Validator BOT_NAME(
+    [](std::string& text) -> std::string {
+        return text == "fair" || text == "passive" ? "" : "is fair or passive, got '" + text + "'";
+    },
+    "");
+
 CLI::Validator NotEmpty(std::string what) {
     return CLI::Validator([what](std::string& text) -> std::string { return text.empty() ? "needs " + what : ""; }, "");
 }
@@ -57,10 +75,10 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_flag("--autoplay", o.autoplay, "A bot plays one run headless and prints its summary (JSON) on stdout");
     app.add_option("--seed", o.seed, "Autoplay: the run's random seed (same seed, same run)")->type_name("S");
     app.add_option("--seconds", o.seconds, "Autoplay: stop after N seconds of play (game time)")
-        ->check(CLI::PositiveNumber)
+        ->check(PLAY_SECONDS)
         ->type_name("N");
     app.add_option("--bot", o.bot, "Autoplay: the fair bot plays to win, the passive one only picks offers")
-        ->check(CLI::IsMember({"fair", "passive"}))
+        ->check(BOT_NAME)
         ->type_name("fair|passive");
     app.add_option("--report", o.report, "Autoplay: also write the per-second timeline (JSON) to FILE")
         ->check(NotEmpty("a file name"))
