@@ -1,6 +1,5 @@
 #include "autoplay/GameBoot.h"
 
-#include "combat/MainThreadDispatcher.h"
 #include "content/GameContent.h"
 #include "flow/FlowHost.h"
 #include "platform/backend/Platform.h"
@@ -9,7 +8,6 @@ namespace marimo {
 
 std::shared_ptr<GameContent> GameBoot::Prepare(World& world, const std::string& assetRoot) {
     Platform::Install(world);
-    MainThreadDispatcher::Install(world);
     std::shared_ptr<GameContent> content = GameContent::Load(world, assetRoot);
     FlowHostOptions flow;
     flow.dev = true;

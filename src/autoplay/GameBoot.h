@@ -1,6 +1,6 @@
 #pragma once
-// Readies a world the way the executable does before its first frame: the platform systems, the
-// global routine runner, every data file (strictly; DataError on the first problem), the flow
+// Readies a world the way the executable does before its first frame: the platform systems,
+// every data file (strictly; DataError on the first problem), the flow
 // host (a development run: analytics only logged) and the game's scenes. Load a scene after.
 
 #include <memory>
