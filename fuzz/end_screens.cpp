@@ -6,7 +6,7 @@ using namespace marimo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ReadData(data, size, "end_screens.json", [](const DataFile& file) {
-        EndScreensData::Read(file.Root().Child("endScreens"), fuzz::Cues());
+        EndScreensData::Read(file.Root().Child("endScreens"));
     });
     return 0;
 }

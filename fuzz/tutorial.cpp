@@ -6,7 +6,7 @@ using namespace marimo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ReadData(data, size, "tutorial.json", [](const DataFile& file) {
-        TutorialData::Read(file.Root().Child("tutorial"), fuzz::Cues());
+        TutorialData::Read(file.Root().Child("tutorial"));
     });
     return 0;
 }

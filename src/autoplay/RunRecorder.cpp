@@ -48,6 +48,7 @@ std::string AbilityId(const AbilitySelector* selector, const AbilityBase* effect
 RunRecorder::RunRecorder()
     : exceptionsAtStart_(Log::Count(LogType::Exception)),
       errorsAtStart_(Log::Count(LogType::Error)),
+      assertsAtStart_(Log::Count(LogType::Assert)),
       firstProblem_(std::make_shared<std::string>()) {
     logToken_ = Log::Subscribe([problem = firstProblem_](const std::string& message, const std::string&, LogType type) {
         if ((type == LogType::Exception || type == LogType::Error || type == LogType::Assert) && problem->empty())
@@ -62,7 +63,7 @@ RunRecorder::~RunRecorder() { Log::Unsubscribe(logToken_); }
 void RunRecorder::AfterFrame(World&, const GameView& view) {
     ++summary_.frames;
     summary_.checks.exceptions = Log::Count(LogType::Exception) - exceptionsAtStart_;
-    summary_.checks.errors = Log::Count(LogType::Error) - errorsAtStart_ + Log::Count(LogType::Assert);
+    summary_.checks.errors = Log::Count(LogType::Error) - errorsAtStart_ + Log::Count(LogType::Assert) - assertsAtStart_;
     summary_.checks.firstProblem = *firstProblem_;
     if (!view.InPlay() || !ScoreManager::Current()) return;
     if (!playing_) {

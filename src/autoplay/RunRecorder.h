@@ -51,6 +51,7 @@ private:
     int logToken_ = 0;
     int exceptionsAtStart_ = 0;
     int errorsAtStart_ = 0;
+    int assertsAtStart_ = 0;
     std::shared_ptr<std::string> firstProblem_;
 
     bool playing_ = false;

@@ -16,12 +16,7 @@ Curve EnemyDataRead::CurveAt(const DataNode& node) {
 }
 
 std::string EnemyDataRead::TemplateName(const DataNode& node, std::string_view field, const EnemyDataRefs& refs) {
-    DataNode value = node.Child(field);
-    std::string name = value.As<std::string>();
-    if (name.empty()) value.Fail("a template name must not be empty");
-    if (refs.combat.templateExists && !refs.combat.templateExists(name)) value.Fail("no template named \"" + name + "\"");
-    marimo::ReadTemplate(value);  // and against the world's templates when data loading ends
-    return name;
+    return ReadTemplateName(node.Child(field), refs.combat.templateExists).name;
 }
 
 float EnemyDataRead::Number(const DataNode& node, std::string_view field) {

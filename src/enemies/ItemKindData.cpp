@@ -25,15 +25,7 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
     DataNode feedback = node.Child("feedback");
     if (!feedback.IsObject()) feedback.Fail("expected an object, got " + feedback.TypeName());
     feedback.CheckFields({"sfx", "_particlePrefab", "particleGenerateRandomRange"});
-    if (feedback.Has("sfx")) {
-        DataNode sfx = feedback.Child("sfx");
-        kind.sfxName = sfx.As<std::string>();
-        if (kind.sfxName.empty()) sfx.Fail("a sound cue name must not be empty");
-        if (refs.combat.soundCue) {
-            kind.sfx = refs.combat.soundCue(kind.sfxName);
-            if (!kind.sfx) sfx.Fail("no sound cue named \"" + kind.sfxName + "\"");
-        }
-    }
+    kind.sfx = refs.combat.ReadSoundCue(feedback, "sfx", &kind.sfxName);
     if (feedback.Has("_particlePrefab")) kind.particlePrefab = EnemyDataRead::TemplateName(feedback, "_particlePrefab", refs);
     if (feedback.Has("particleGenerateRandomRange"))
         kind.particleGenerateRandomRange = EnemyDataRead::NonNegative(feedback, "particleGenerateRandomRange");
