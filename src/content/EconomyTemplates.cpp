@@ -171,6 +171,11 @@ CounterText& AddCounter(Transform& parent, const std::string& name, const std::s
     image.SetRaycastTarget(false);
     Text& text = UIFactory::CreateText(row.transform(), "Count", "", 48, {40, 0}, {160, 64});
     text.SetRaycastTarget(false);
+    // Left-aligned from just past the icon, on one line however many digits it grows to, in
+    // dark ink on the light panel.
+    text.SetAlignment(Text::Anchor::MiddleLeft);
+    text.SetColor({0.36f, 0.22f, 0.10f, 1.0f});
+    text.SetHorizontalOverflow(Text::WrapMode::Overflow);
     auto& counter = text.gameObject().AddComponent<CounterText>();
     counter._maxCountFontScale = 0.7f;
     return counter;
@@ -262,6 +267,8 @@ EconomyManagers EconomyTemplates::BuildManagers(World& world, const EconomyData&
         text.Rect().SetPivot(anchor);
         text.Rect().SetAnchoredPosition(at);
         text.SetRaycastTarget(false);
+        // Counters stay on one line as they grow.
+        text.SetHorizontalOverflow(Text::WrapMode::Overflow);
         return text;
     };
     Text& scoreText = topText("Score", {0, -40}, {0.5f, 1.0f}, 64);
