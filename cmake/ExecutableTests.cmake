@@ -58,6 +58,12 @@ marimo_game_test(FramesRefusesOverflow "ARGS=--headless|--frames|999999999999999
   "EXPECT_STDERR=^marimo-squad: --frames: '99999999999999999999' is more frames than can be counted" STDERR_LINES=1)
 marimo_game_test(FramesRefusesANegativeCount "ARGS=--headless|--frames|-1" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: --frames: needs a whole number" STDERR_LINES=1)
+marimo_game_test(BotRefusesAnUnknownName "ARGS=--autoplay|--bot|lazy" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --bot: is fair or passive, got 'lazy'" STDERR_LINES=1)
+marimo_game_test(SecondsRefusesZeroAndText "ARGS=--autoplay|--seconds|0" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --seconds: needs a number of seconds above 0, got '0'" STDERR_LINES=1)
+marimo_game_test(AutoplayPrintsOneSummary "ARGS=--autoplay|--seed|3|--seconds|5|--bot|passive" EXPECT_CODE=0
+  "EXPECT_STDOUT=^[{]\"seed\": 3, \"bot\": \"passive\", \"result\": \"timeout\"")
 marimo_game_test(UnknownOptionIsAUsageError "ARGS=--headless|--bogus" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: .*--bogus" STDERR_LINES=1)
 marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|${MARIMO_TEST_OUT}/no-such-assets"
