@@ -10,7 +10,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (!file) {
-        std::string why = std::filesystem::exists(path) ? sf_strerror(nullptr) : "no such file";
+        std::error_code ignored;
+        std::string why = std::filesystem::exists(path, ignored) ? sf_strerror(nullptr) : "no such file";
         throw AudioClipError("cannot load sound clip " + path + ": " + why);
     }
     struct Closer {

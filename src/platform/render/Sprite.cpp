@@ -42,7 +42,8 @@ std::shared_ptr<Texture> LoadNamed(const std::string& name) {
     std::string path;
     for (const char* ext : {".svg", ".png"}) {
         std::string candidate = dir + "/" + name + ext;
-        if (std::filesystem::exists(candidate)) {
+        std::error_code ignored;  // a name too long for the file system is simply not there
+        if (std::filesystem::exists(candidate, ignored)) {
             path = candidate;
             break;
         }

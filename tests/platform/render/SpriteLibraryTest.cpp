@@ -47,6 +47,10 @@ TEST(SpriteLibraryTest, MissingSpriteNamesTheSpriteAndTheFolder) {
     std::string error = ErrorOf("no_such_marimo");
     EXPECT_NE(error.find("no_such_marimo"), std::string::npos) << error;
     EXPECT_NE(error.find(SpriteLibrary::Directory()), std::string::npos) << error;
+    // A name too long for the file system is missing too, not a file-system fault.
+    std::string longName(300, 'm');
+    error = ErrorOf(longName);
+    EXPECT_NE(error.find("no sprite '" + longName + "'"), std::string::npos) << error;
 }
 
 TEST(SpriteLibraryTest, NamesThatLeaveTheFolderAreRefused) {
