@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
 
 namespace marimo {
@@ -31,6 +32,9 @@ protected:
         dir_ = pattern;
         if (const char* old = std::getenv("MARIMO_DATA_DIR")) oldDataDir_ = old;
         setenv("MARIMO_DATA_DIR", dir_.c_str(), 1);
+        // A fresh application start without a world: nothing cached from an earlier test (the
+        // device id, the shared settings) points at another folder.
+        ClassReset::RunAll();
         Log::SetEcho(false);
         token_ = Log::Subscribe([this](const std::string& message, const std::string&, LogType type) {
             log_.push_back({type, message});
