@@ -19,11 +19,13 @@ std::shared_ptr<ActorBasicData> ActorBasicData::FromData(const std::string& name
     auto data = std::make_shared<ActorBasicData>();
     data->name_ = name;
     data->hp_ = node.Get<int>("Hp");
-    if (data->hp_ < 0) node.Child("Hp").Fail("must not be negative");
+    // Upper bounds far above any real unit catch a slipped digit before it reaches play.
+    if (data->hp_ < 0 || data->hp_ > 1000000) node.Child("Hp").Fail("must be from 0 to 1000000");
     data->attack_ = node.Get<int>("Attack");
-    if (data->attack_ < 0) node.Child("Attack").Fail("must not be negative");
+    if (data->attack_ < 0 || data->attack_ > 1000000) node.Child("Attack").Fail("must be from 0 to 1000000");
     data->moveSpeed_ = node.Get<float>("MoveSpeed");
-    if (!(data->moveSpeed_ >= 0.0f)) node.Child("MoveSpeed").Fail("must be a speed of 0 or more");
+    if (!(data->moveSpeed_ >= 0.0f && data->moveSpeed_ <= 100.0f))
+        node.Child("MoveSpeed").Fail("must be a speed from 0 to 100");
     data->_hitSound = refs.ReadSoundCue(node, "_hitSound", &data->hitSoundName_);
     data->_dieSound = refs.ReadSoundCue(node, "_dieSound", &data->dieSoundName_);
     return data;

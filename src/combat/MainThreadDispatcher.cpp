@@ -4,8 +4,6 @@
 
 namespace marimo {
 
-void MainThreadDispatcher::Install(World&) {}
-
 RoutineHandle MainThreadDispatcher::StartRoutine(Routine routine) { return Routines::StartGlobal(std::move(routine)); }
 
 void MainThreadDispatcher::StopRoutine(RoutineHandle& handle) { handle.Stop(); }

@@ -8,14 +8,8 @@
 
 namespace marimo {
 
-class World;
-
 class MainThreadDispatcher {
 public:
-    // Nothing needs making: the world's runner exists as long as the world does. Kept so the
-    // start-up code reads as it always has.
-    static void Install(World& world);
-
     // Starts the routine on the global runner (its first step runs inside this call).
     static RoutineHandle StartRoutine(Routine routine);
     // Stops a routine started on the runner; an ended or empty handle is fine.
