@@ -29,19 +29,10 @@ namespace marimo {
 
 namespace {
 
-// The file's one section; a stray or misspelt one beside it is caught, not ignored.
-DataNode Section(const DataFile& file, std::string_view name) {
-    DataNode root = file.Root();
-    root.CheckFields({name});
-    return root.Child(name);
-}
+// Layer units: far beyond the 1080 x 1920 screen, so only a slipped digit is refused.
+constexpr float MAX_EXTENT = 4000.0f;
 
-glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
-    glm::vec2 v = ReadVec2(n, field);
-    if (!(v.x > 0.0f && v.y > 0.0f && v.x <= 4000.0f && v.y <= 4000.0f))
-        n.Child(field).Fail("both sides must be above 0 and at most 4000");
-    return v;
-}
+
 
 float ReadY(const DataNode& n, std::string_view field) { return ReadFloatIn(n, field, -2000.0f, 2000.0f); }
 int ReadFont(const DataNode& n, std::string_view field) { return ReadIntIn(n, field, 8, 400); }
@@ -133,13 +124,13 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     EndScreensData d;
     d.backdropColor = ReadColor(n, "backdropColor");
     d.panelSprite = ReadName(n, "panelSprite");
-    d.panelSize = ReadSize(n, "panelSize");
+    d.panelSize = ReadSize(n, "panelSize", MAX_EXTENT);
     d.titleShadowColor = ReadColor(n, "titleShadowColor");
     d.titleShadowOffset = ReadVec2(n, "titleShadowOffset");
     d.titleY = ReadY(n, "titleY");
     d.subtitleFontSize = ReadFont(n, "subtitleFontSize");
     d.subtitleY = ReadY(n, "subtitleY");
-    d.pictureSize = ReadSize(n, "pictureSize");
+    d.pictureSize = ReadSize(n, "pictureSize", MAX_EXTENT);
     d.pictureY = ReadY(n, "pictureY");
     d.scoreLabel = ReadName(n, "scoreLabel");
     d.labelFontSize = ReadFont(n, "labelFontSize");
@@ -161,7 +152,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     d.newBestColor = ReadColor(n, "newBestColor");
     d.newBestPosition = ReadVec2(n, "newBestPosition");
     d.newBestRotation = ReadFloatIn(n, "newBestRotation", -180.0f, 180.0f);
-    d.buttonSize = ReadSize(n, "buttonSize");
+    d.buttonSize = ReadSize(n, "buttonSize", MAX_EXTENT);
     d.buttonY = ReadY(n, "buttonY");
     d.popScale = ReadFloatIn(n, "popScale", 0.1f, 3.0f);
     d.popSeconds = ReadFloatIn(n, "popSeconds", 0.0f, 5.0f);
@@ -172,7 +163,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
 }
 
 EndScreensData EndScreensData::Load(const std::string& assetRoot) {
-    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "endScreens"));
+    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "endScreens"));
 }
 
 void EndScreenView::OnEnable() {

@@ -76,7 +76,8 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     c->projectiles = CombatTemplates::Read(Section(root, "projectiles.json", "projectiles"), c->cues);
     CombatTemplates::Register(world, c->projectiles);
 
-    c->play = PlaySceneData::Read(Section(root, "play.json", "play"));
+    const DataNode playNode = Section(root, "play.json", "play");
+    c->play = PlaySceneData::Read(playNode);
     c->squad = SquadData::LoadFile(root + "/data/squad.json", combatRefs);
     SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods);
     auto play = std::make_shared<const PlaySceneData>(c->play);
@@ -100,8 +101,7 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     });
     for (size_t i = 0; i < c->play.startingSquad.size(); ++i)
         if (!c->squad.FindKind(c->play.startingSquad[i]))
-            Section(root, "play.json", "play")
-                .Child("startingSquad")
+            playNode.Child("startingSquad")
                 .Index(i)
                 .Fail("no marimo kind named \"" + c->play.startingSquad[i] + "\" in squad.json");
 
@@ -144,7 +144,7 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
 
     auto press = c->cues.Find(c->play.buttonSound);
     if (!press)
-        Section(root, "play.json", "play").Child("buttonSound").Fail("no sound cue named \"" + c->play.buttonSound + "\"");
+        playNode.Child("buttonSound").Fail("no sound cue named \"" + c->play.buttonSound + "\"");
     // Every press of every screen button sounds the same.
     Button::AnyClick().Subscribe([press](Button&) { press->Play(); });
 

@@ -30,12 +30,6 @@ namespace {
 
 float ReadPositive(const DataNode& node, std::string_view key) { return ReadFloatIn(node, key, 1.0f, 10000.0f); }
 
-glm::vec2 ReadSize(const DataNode& node, std::string_view key) {
-    glm::vec2 v = ReadVec2(node, key);
-    if (!(v.x > 0.0f && v.y > 0.0f) || v.x > 10000.0f || v.y > 10000.0f)
-        node.Child(key).Fail("both sides must be above 0 and at most 10000");
-    return v;
-}
 
 }  // namespace
 
@@ -48,13 +42,13 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     PauseMenuData d;
     d.sortingOrder = n.Get<int>("sortingOrder");
     d.panelSprite = ReadName(n, "panelSprite");
-    d.panelSize = ReadSize(n, "panelSize");
+    d.panelSize = ReadSize(n, "panelSize", 10000.0f);
     d.title = ReadName(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
     d.textColor = ReadColor(n, "textColor");
     d.sliderColor = ReadColor(n, "sliderColor");
-    d.buttonSize = ReadSize(n, "buttonSize");
+    d.buttonSize = ReadSize(n, "buttonSize", 10000.0f);
     d.rowSpacing = ReadPositive(n, "rowSpacing");
     d.resumeLabel = ReadName(n, "resumeLabel");
     d.howToPlayLabel = ReadName(n, "howToPlayLabel");
@@ -67,10 +61,10 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.settingsTitle = ReadName(n, "settingsTitle");
     d.settingsButtonLabel = ReadName(n, "settingsButtonLabel");
     d.backLabel = ReadName(n, "backLabel");
-    d.settingsButtonSize = ReadSize(n, "settingsButtonSize");
+    d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
-    d.pauseButtonSize = ReadSize(n, "pauseButtonSize");
+    d.pauseButtonSize = ReadSize(n, "pauseButtonSize", 10000.0f);
     d.pauseButtonPosition = ReadVec2(n, "pauseButtonPosition");
     d.playSceneName = ReadName(n, "playSceneName");
     d.titleSceneName = ReadName(n, "titleSceneName");

@@ -23,21 +23,9 @@ namespace marimo {
 
 namespace {
 
-// The file's one section; a stray or misspelt one beside it is caught, not ignored.
-DataNode Section(const DataFile& file, std::string_view name) {
-    DataNode root = file.Root();
-    root.CheckFields({name});
-    return root.Child(name);
-}
 
 constexpr float MAX_EXTENT = 4000.0f;
 
-glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
-    glm::vec2 v = ReadVec2(n, field);
-    if (!(v.x > 0.0f && v.y > 0.0f && v.x <= MAX_EXTENT && v.y <= MAX_EXTENT))
-        n.Child(field).Fail("both sides must be above 0 and at most 4000");
-    return v;
-}
 
 glm::vec2 ReadAnchor(const DataNode& n, std::string_view field) {
     glm::vec2 v = ReadVec2(n, field);
@@ -46,7 +34,7 @@ glm::vec2 ReadAnchor(const DataNode& n, std::string_view field) {
 }
 
 PlayHudData::Placement ReadPlacement(const DataNode& n) {
-    return {ReadAnchor(n, "anchor"), ReadVec2(n, "position"), ReadSize(n, "size")};
+    return {ReadAnchor(n, "anchor"), ReadVec2(n, "position"), ReadSize(n, "size", MAX_EXTENT)};
 }
 
 std::string ReadFormat(const DataNode& n, std::string_view field) {
@@ -87,16 +75,16 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     v.plateColor = ReadColor(l, "plateColor");
     v.icon = ReadName(l, "icon");
     v.iconPosition = ReadVec2(l, "iconPosition");
-    v.iconSize = ReadSize(l, "iconSize");
+    v.iconSize = ReadSize(l, "iconSize", MAX_EXTENT);
     v.fontSize = ReadIntIn(l, "fontSize", 8, 400);
     v.textColor = ReadColor(l, "textColor");
     v.textPosition = ReadVec2(l, "textPosition");
-    v.textSize = ReadSize(l, "textSize");
+    v.textSize = ReadSize(l, "textSize", MAX_EXTENT);
     v.format = ReadFormat(l, "format");
     v.topFormat = ReadFormat(l, "topFormat");
     v.firstLevelNumber = ReadIntIn(l, "firstLevelNumber", 0, 1);
     v.gaugePosition = ReadVec2(l, "gaugePosition");
-    v.gaugeSize = ReadSize(l, "gaugeSize");
+    v.gaugeSize = ReadSize(l, "gaugeSize", MAX_EXTENT);
     v.gaugeBackSprite = ReadName(l, "gaugeBackSprite");
     v.gaugeFillSprite = ReadName(l, "gaugeFillSprite");
     v.gaugeFillColor = ReadColor(l, "gaugeFillColor");
@@ -106,7 +94,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
 }
 
 PlayHudData PlayHudData::Load(const std::string& assetRoot) {
-    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "hud"));
+    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "hud"));
 }
 
 bool LevelProgressView::AtTopLevel(const LevelManager& level) {

@@ -28,19 +28,10 @@ namespace marimo {
 
 namespace {
 
-// The file's one section; a stray or misspelt one beside it is caught, not ignored.
-DataNode Section(const DataFile& file, std::string_view name) {
-    DataNode root = file.Root();
-    root.CheckFields({name});
-    return root.Child(name);
-}
+// Layer units: far beyond the 1080 x 1920 screen, so only a slipped digit is refused.
+constexpr float MAX_EXTENT = 4000.0f;
 
-glm::vec2 ReadSize(const DataNode& n, std::string_view field) {
-    glm::vec2 v = ReadVec2(n, field);
-    if (!(v.x > 0.0f && v.y > 0.0f && v.x <= 4000.0f && v.y <= 4000.0f))
-        n.Child(field).Fail("both sides must be above 0 and at most 4000");
-    return v;
-}
+
 
 }  // namespace
 
@@ -62,7 +53,7 @@ ScreenPicture ScreenPicture::Read(const DataNode& items) {
             item.bold = n.GetOr<bool>("bold", true);
         }
         item.at = ReadVec2(n, "at");
-        item.size = ReadSize(n, "size");
+        item.size = ReadSize(n, "size", MAX_EXTENT);
         if (n.Has("rotation")) item.rotation = ReadFloatIn(n, "rotation", -360.0f, 360.0f);
         if (n.Has("color")) item.color = ReadColor(n, "color");
         item.flip = n.GetOr<bool>("flip", false);
@@ -134,18 +125,18 @@ TutorialData TutorialData::Read(const DataNode& n) {
     d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
     d.backdropColor = ReadColor(n, "backdropColor");
     d.panelSprite = ReadName(n, "panelSprite");
-    d.panelSize = ReadSize(n, "panelSize");
+    d.panelSize = ReadSize(n, "panelSize", MAX_EXTENT);
     d.frameSprite = ReadName(n, "frameSprite");
     d.frameColor = ReadColor(n, "frameColor");
     d.framePosition = ReadVec2(n, "framePosition");
-    d.frameSize = ReadSize(n, "frameSize");
+    d.frameSize = ReadSize(n, "frameSize", MAX_EXTENT);
     d.titleFontSize = ReadIntIn(n, "titleFontSize", 8, 400);
     d.titleColor = ReadColor(n, "titleColor");
     d.titleY = ReadFloatIn(n, "titleY", -2000.0f, 2000.0f);
     d.textFontSize = ReadIntIn(n, "textFontSize", 8, 400);
     d.textColor = ReadColor(n, "textColor");
     d.textY = ReadFloatIn(n, "textY", -2000.0f, 2000.0f);
-    d.textSize = ReadSize(n, "textSize");
+    d.textSize = ReadSize(n, "textSize", MAX_EXTENT);
     d.pageFormat = ReadName(n, "pageFormat");
     try {
         Format(d.pageFormat, {1, 4});
@@ -156,7 +147,7 @@ TutorialData TutorialData::Read(const DataNode& n) {
     d.pageY = ReadFloatIn(n, "pageY", -2000.0f, 2000.0f);
     d.nextLabel = ReadName(n, "nextLabel");
     d.lastLabel = ReadName(n, "lastLabel");
-    d.buttonSize = ReadSize(n, "buttonSize");
+    d.buttonSize = ReadSize(n, "buttonSize", MAX_EXTENT);
     d.buttonY = ReadFloatIn(n, "buttonY", -2000.0f, 2000.0f);
     for (const DataNode& p : n.Child("pages").Elements()) {
         p.CheckFields({"title", "text", "picture"});
@@ -167,7 +158,7 @@ TutorialData TutorialData::Read(const DataNode& n) {
 }
 
 TutorialData TutorialData::Load(const std::string& assetRoot) {
-    return Read(Section(DataFile::Load(assetRoot + "/" + FILE_NAME), "tutorial"));
+    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "tutorial"));
 }
 
 // ---- The open pages --------------------------------------------------------------------------

@@ -59,4 +59,16 @@ std::string ReadName(const DataNode& object, std::string_view field) {
     return s;
 }
 
+glm::vec2 ReadSize(const DataNode& object, std::string_view field, float max) {
+    glm::vec2 v = ReadVec2(object, field);
+    if (!(v.x > 0.0f && v.y > 0.0f && v.x <= max && v.y <= max))
+        object.Child(field).Fail(fmt::format("both sides must be above 0 and at most {}", max));
+    return v;
+}
+
+DataNode ReadSection(const DataNode& root, std::string_view name) {
+    root.CheckFields({name});
+    return root.Child(name);
+}
+
 }  // namespace marimo

@@ -23,5 +23,9 @@ float ReadFloatIn(const DataNode& object, std::string_view field, float lo, floa
 int ReadIntIn(const DataNode& object, std::string_view field, int lo, int hi);
 // A string that is not empty.
 std::string ReadName(const DataNode& object, std::string_view field);
+// [width, height], both above 0 and at most `max`.
+glm::vec2 ReadSize(const DataNode& object, std::string_view field, float max);
+// The one named section of a file's root; a stray or misspelt one beside it is refused.
+DataNode ReadSection(const DataNode& root, std::string_view name);
 
 }  // namespace marimo
