@@ -31,20 +31,6 @@ ProjectileData::Kind ReadKind(const DataNode& n) {
     n.Child("kind").Fail("unknown kind \"" + k + "\" (Launcher, Straight, Homing or Fireball)");
 }
 
-ProjectileData::Trail ReadTrail(const DataNode& n) {
-    ProjectileData::Trail t;
-    if (!n.Has("trail")) return t;
-    DataNode d = n.Child("trail");
-    d.CheckFields({"time", "startWidth", "endWidth", "startColor", "endColor"});
-    t.enabled = true;
-    t.time = ReadFloatIn(d, "time", 0.01f, 10.0f);
-    t.startWidth = ReadFloatIn(d, "startWidth", 0.0f, 10.0f);
-    t.endWidth = ReadFloatIn(d, "endWidth", 0.0f, 10.0f);
-    t.startColor = ReadColor(d, "startColor");
-    t.endColor = ReadColor(d, "endColor");
-    return t;
-}
-
 // The visible part: a sprite lying flat under the root, lifted to its flight height.
 GameObject& Visual(World& w, GameObject& parent, const ProjectileData& d) {
     GameObject& v = w.CreateObject("Visual", &parent.transform());
@@ -56,17 +42,10 @@ GameObject& Visual(World& w, GameObject& parent, const ProjectileData& d) {
     return v;
 }
 
-TrailRenderer* AddTrail(GameObject& on, const ProjectileData::Trail& t, int order) {
+TrailRenderer* AddTrail(GameObject& on, const TrailData& t, int order) {
     if (!t.enabled) return nullptr;
     auto& trail = on.AddComponent<TrailRenderer>();
-    trail.time = t.time;
-    trail.startWidth = t.startWidth;
-    trail.endWidth = t.endWidth;
-    trail.startColor = t.startColor;
-    trail.endColor = t.endColor;
-    trail.minVertexDistance = 0.04f;
-    trail.sprite = SpriteLibrary::Get("trail");
-    trail.SetSortingOrder(order - 1);
+    t.ApplyTo(trail, order);
     return &trail;
 }
 
@@ -162,7 +141,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
             d.tickRecycleInterval = ReadFloatIn(n, "tickRecycleInterval", 0.01f, 1000.0f);
             d.radius = ReadFloatIn(n, "radius", 0.01f, 10.0f);
             if (n.Has("hitParticle")) d.hitParticle = ReadName(n, "hitParticle");
-            d.trail = ReadTrail(n);
+            d.trail = TrailData::Read(n, "trail");
             break;
         case ProjectileData::Kind::Homing:
         case ProjectileData::Kind::Fireball:
@@ -173,7 +152,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
                                "blastRadius", "damageCount", "tickInterval", "explosionSfx", "explosionParticle"});
             d.speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
             d.arcHeight = ReadFloatIn(n, "arcHeight", 0.0f, 20.0f);
-            d.trail = ReadTrail(n);
+            d.trail = TrailData::Read(n, "trail");
             if (d.kind == ProjectileData::Kind::Fireball) {
                 d.blastRadius = ReadFloatIn(n, "blastRadius", 0.01f, 50.0f);
                 d.damageCount = ReadIntIn(n, "damageCount", 0, 100);

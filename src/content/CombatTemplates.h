@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Color.h"
+#include "content/EffectTemplates.h"
 
 namespace marimo {
 
@@ -20,19 +20,13 @@ class World;
 
 struct ProjectileData {
     enum class Kind { Launcher, Straight, Homing, Fireball };
-    struct Trail {
-        bool enabled = false;
-        float time = 0.3f;
-        float startWidth = 0.2f, endWidth = 0.0f;
-        Color startColor = Color::White(), endColor{1, 1, 1, 0};
-    };
     std::string name;
     Kind kind = Kind::Straight;
     std::string sprite;
     float scale = 1.0f;
     float lift = 0.0f;  // drawn this high above the ground
     int sortingOrder = 0;
-    Trail trail;
+    TrailData trail;
     // Launcher
     std::string projectile;
     float delay = 0.0f, appearDuration = 0.0f;

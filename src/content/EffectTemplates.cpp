@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace marimo {
 
@@ -78,6 +79,37 @@ EffectData::Emitter ReadEmitter(const DataNode& e) {
 }
 
 }  // namespace
+
+TrailData TrailData::Read(const DataNode& object, std::string_view field) {
+    TrailData t;
+    if (!object.Has(field)) return t;
+    DataNode d = object.Child(field);
+    d.CheckFields({"time", "startWidth", "endWidth", "startColor", "endColor"});
+    t.enabled = true;
+    t.time = ReadFloatIn(d, "time", 0.01f, 10.0f);
+    t.startWidth = ReadFloatIn(d, "startWidth", 0.0f, 10.0f);
+    t.endWidth = ReadFloatIn(d, "endWidth", 0.0f, 10.0f);
+    t.startColor = ReadColor(d, "startColor");
+    t.endColor = ReadColor(d, "endColor");
+    return t;
+}
+
+void TrailData::ApplyTo(TrailRenderer& trail, int sortingOrder) const {
+    trail.time = time;
+    trail.startWidth = startWidth;
+    trail.endWidth = endWidth;
+    trail.startColor = startColor;
+    trail.endColor = endColor;
+    trail.minVertexDistance = 0.04f;
+    trail.sprite = SpriteLibrary::Get("trail");
+    trail.SetSortingOrder(sortingOrder - 1);
+}
+
+const EffectData* EffectTemplates::Find(const std::vector<EffectData>& effects, const std::string& name) {
+    for (const auto& e : effects)
+        if (e.name == name) return &e;
+    return nullptr;
+}
 
 std::vector<EffectData> EffectTemplates::Read(const DataNode& effects) {
     std::vector<EffectData> out;

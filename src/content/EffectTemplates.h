@@ -17,7 +17,23 @@
 namespace marimo {
 
 class DataNode;
+class GameObject;
+class TrailRenderer;
 class World;
+
+// A fading ribbon behind something that moves (a shot, a leaping marimo), from data:
+//   "trail": { "time": 0.3, "startWidth": 0.2, "endWidth": 0, "startColor": [...], "endColor": [...] }
+struct TrailData {
+    bool enabled = false;  // false when the data has none
+    float time = 0.3f;
+    float startWidth = 0.2f, endWidth = 0.0f;
+    Color startColor = Color::White(), endColor{1, 1, 1, 0};
+
+    // The object's optional field; absent gives a disabled trail.
+    static TrailData Read(const DataNode& object, std::string_view field);
+    // Sets the renderer's look (the shared ribbon sprite), drawn just under `sortingOrder`.
+    void ApplyTo(TrailRenderer& trail, int sortingOrder) const;
+};
 
 struct EffectData {
     struct Emitter {
@@ -48,6 +64,8 @@ public:
     static std::vector<EffectData> Read(const DataNode& effects);
     // Registers every effect as a template under its name. Sprites load when the effect is made.
     static void Register(World& world, const std::vector<EffectData>& effects);
+    // The effect of that name, or null.
+    static const EffectData* Find(const std::vector<EffectData>& effects, const std::string& name);
     // Builds one emitter on `object` (for effects that live on a unit: a buff aura, a trail).
     static ParticleSystem& AddEmitter(GameObject& object, const EffectData::Emitter& emitter, bool destroyOnFinish);
 };

@@ -132,7 +132,7 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     for (const auto& item : c->items) itemNames.push_back(item.name);
     for (const auto& p : c->projectiles)
         if (p.kind == ProjectileData::Kind::Straight) shotNames.push_back(p.name);
-    UnitVisuals::Apply(world, c->unitVisuals, itemNames, shotNames);
+    UnitVisuals::Apply(world, c->unitVisuals, c->effects, itemNames, shotNames);
 
     c->flow = FlowData::Load(root, c->cues);
     c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));

@@ -18,7 +18,6 @@
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -159,7 +158,7 @@ GameObject& BuildGauge(World& w, const UnitVisualsData::Gauge& g) {
 UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash", "attackLength",
                    "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer",
-                   "enemyDeathParticle"});
+                   "enemyDeathParticle", "buffEffect", "leapTrail"});
     UnitVisualsData d;
     d.shadowSprite = ReadName(n, "shadowSprite");
     d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
@@ -198,12 +197,17 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     d.itemLayer = ReadName(n, "itemLayer");
     d.volumeLayer = ReadName(n, "volumeLayer");
     d.enemyDeathParticle = ReadName(n, "enemyDeathParticle");
+    d.buffEffect = ReadName(n, "buffEffect");
+    d.leapTrail = TrailData::Read(n, "leapTrail");
     return d;
 }
 
-void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::vector<std::string>& itemTemplates,
-                        const std::vector<std::string>& shotTemplates) {
+void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::vector<EffectData>& effects,
+                        const std::vector<std::string>& itemTemplates, const std::vector<std::string>& shotTemplates) {
     auto d = std::make_shared<const UnitVisualsData>(data);
+    const EffectData* found = EffectTemplates::Find(effects, d->buffEffect);
+    if (!found) throw std::invalid_argument("unit visuals: no effect named '" + d->buffEffect + "' for the buff glow");
+    auto buffGlow = std::make_shared<const EffectData>(*found);
     // Only the pairs the game relies on meet; the rest never make contacts.
     std::vector<std::string> layers = {"Default", d->shotLayer, d->hitboxLayer, d->itemLayer, d->volumeLayer};
     for (const auto& l : layers) Physics2D::DefineLayer(l);
@@ -227,7 +231,7 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
     auto enemy = EnemyController(*d);
     for (const auto& [name, unit] : d->units) {
         if (!world.HasTemplate(name)) throw std::invalid_argument("unit visuals: no unit template named '" + name + "'");
-        world.DecorateTemplate(name, [d, unit, marimo, leap, enemy](GameObject& root) {
+        world.DecorateTemplate(name, [d, unit, marimo, leap, enemy, buffGlow](GameObject& root) {
             World& w = root.GetWorld();
             GameObject& body = RequireChild(root, "Body");
             GameObject& visual = RequireChild(body, "Visual");
@@ -253,30 +257,12 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
                     leapAnimator.SetEnabled(false);
                     l->_animator = &leapAnimator;
                     l->_actorMainAnimator = &animator;
-                    if (auto* trail = visual.GetComponent<TrailRenderer>()) {
-                        trail->time = 0.3f;
-                        trail->startWidth = 0.5f;
-                        trail->endWidth = 0.0f;
-                        trail->startColor = {0.7f, 1.0f, 0.6f, 0.8f};
-                        trail->endColor = {0.4f, 0.9f, 0.4f, 0.0f};
-                        trail->sprite = SpriteLibrary::Get("trail");
-                    }
+                    if (auto* trail = visual.GetComponent<TrailRenderer>(); trail && d->leapTrail.enabled)
+                        d->leapTrail.ApplyTo(*trail, 0);
                 }
                 if (GameObject* buff = Child(root, "Buff")) {
-                    // A rising glow while the marimo is buffed.
-                    auto& ps = buff->AddComponent<ParticleSystem>();
-                    ps.loop = true;
-                    ps.duration = 1.0f;
-                    ps.rateOverTime = 10.0f;
-                    ps.shape = ParticleShape::Up;
-                    ps.shapeRadius = 0.35f;
-                    ps.startLifetimeMin = 0.5f, ps.startLifetimeMax = 0.8f;
-                    ps.startSpeedMin = 0.8f, ps.startSpeedMax = 1.4f;
-                    ps.startSizeMin = 0.15f, ps.startSizeMax = 0.25f;
-                    ps.startColor = {1.0f, 0.85f, 0.3f, 0.9f};
-                    ps.colorOverLifetime = {{0.0f, Color::White()}, {1.0f, {1, 1, 1, 0}}};
-                    ps.sprite = SpriteLibrary::Get("spark");
-                    ps.SetSortingOrder(4);
+                    // A glow while the marimo is buffed; the node is shown only then.
+                    for (const auto& emitter : buffGlow->emitters) EffectTemplates::AddEmitter(*buff, emitter, false);
                 }
             } else {
                 animator.SetController(enemy);

@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/EffectTemplates.h"
 #include "platform/core/Color.h"
 
 namespace marimo {
@@ -45,6 +46,8 @@ struct UnitVisualsData {
     // Physics layers: what marimos' volumes, enemies' hitboxes, shots and items are on.
     std::string shotLayer, hitboxLayer, itemLayer, volumeLayer;
     std::string enemyDeathParticle;  // the effect template an enemy leaves when it dies
+    std::string buffEffect;          // the effect a buffed marimo glows with (looping emitters)
+    TrailData leapTrail;             // the ribbon behind a leaping marimo
 
     static UnitVisualsData Read(const DataNode& node);
 };
@@ -57,9 +60,10 @@ public:
     // Registers the gauge widget templates ("<key>Gauge") and decorates every template named in
     // `units` that is registered; a unit without a registered template is an error naming it.
     // Sets the layer matrix so that only shots and hitboxes, items and volumes, and volumes
-    // with each other meet. `shotTemplates` get the shot layer.
-    static void Apply(World& world, const UnitVisualsData& data, const std::vector<std::string>& itemTemplates,
-                      const std::vector<std::string>& shotTemplates);
+    // with each other meet. `shotTemplates` get the shot layer. The buff glow is looked up in
+    // `effects`; a name it does not hold is an error naming it.
+    static void Apply(World& world, const UnitVisualsData& data, const std::vector<EffectData>& effects,
+                      const std::vector<std::string>& itemTemplates, const std::vector<std::string>& shotTemplates);
 };
 
 }  // namespace marimo

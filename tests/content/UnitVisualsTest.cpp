@@ -13,6 +13,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Animator.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/testing/TestWorld.h"
 #include "squad/MarimoActor.h"
@@ -44,6 +45,13 @@ TEST_F(UnitVisualsTest, MarimosAreDrawnAnimatedAndClaimItems) {
     GameObject* volume = Find(m, "Volume");
     ASSERT_NE(volume, nullptr);
     EXPECT_NE(volume->GetComponent<ItemClaimable>(), nullptr);
+    GameObject* buff = Find(m, "Buff");
+    ASSERT_NE(buff, nullptr);
+    EXPECT_NE(buff->GetComponent<ParticleSystem>(), nullptr) << "a buffed marimo glows";
+
+    UnitVisualsData glowless = content->unitVisuals;
+    glowless.buffEffect = "NoSuchGlow";
+    EXPECT_THROW(UnitVisuals::Apply(world, glowless, content->effects, {}, {}), std::invalid_argument);
 }
 
 TEST_F(UnitVisualsTest, OnlyShotsAndHitboxesItemsAndVolumesMeet) {
