@@ -24,21 +24,21 @@ FrameStats* FrameStats::Find(const World& world) { return world.GetSubsystem<Fra
 
 void FrameStats::BeginFrame() {
     frameStart_ = NowMs();
-    if (lastStart_ >= 0.0) Add(period_, static_cast<float>(frameStart_ - lastStart_));
+    if (lastStart_ >= 0.0) period_.Add(static_cast<float>(frameStart_ - lastStart_));
     lastStart_ = frameStart_;
 }
 
 void FrameStats::EndOfFrame() {
     if (frameStart_ < 0.0) return;
-    Add(work_, static_cast<float>(NowMs() - frameStart_));
+    work_.Add(static_cast<float>(NowMs() - frameStart_));
     frameStart_ = -1.0;
 }
 
-void FrameStats::Add(std::vector<float>& list, float ms) {
-    if (list.size() < MAX_FRAMES)
-        list.push_back(ms);
+void FrameStats::Samples::Add(float value) {
+    if (ms.size() < MAX_FRAMES)
+        ms.push_back(value);
     else
-        list[(nextSlot_++) % MAX_FRAMES] = ms;
+        ms[(next++) % MAX_FRAMES] = value;
 }
 
 FrameStats::Summary FrameStats::Summarize(std::vector<float> samples) {

@@ -28,20 +28,24 @@ public:
     void BeginFrame() override;
     void EndOfFrame() override;
 
-    Summary Work() const { return Summarize(work_); }
-    Summary Period() const { return Summarize(period_); }
+    Summary Work() const { return Summarize(work_.ms); }
+    Summary Period() const { return Summarize(period_.ms); }
 
     // Nearest-rank percentiles of millisecond samples (p in 0..100); empty gives zeros.
     static Summary Summarize(std::vector<float> samplesMs);
 
 private:
-    void Add(std::vector<float>& list, float ms);
+    // The newest MAX_FRAMES samples; once full, each new one replaces the oldest.
+    struct Samples {
+        std::vector<float> ms;
+        size_t next = 0;
+        void Add(float value);
+    };
 
     double frameStart_ = -1.0;
     double lastStart_ = -1.0;
-    std::vector<float> work_;
-    std::vector<float> period_;
-    size_t nextSlot_ = 0;
+    Samples work_;
+    Samples period_;
 };
 
 }  // namespace marimo
