@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -21,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/testing/TestWorld.h"
+#include "support/Loopback.h"
 
 namespace marimo {
 namespace {
@@ -61,28 +57,10 @@ private:
     int lastStatus_ = 0;
 };
 
-// A port the system hands out on 127.0.0.1 and that nobody listens on once it is closed.
-int FreeLoopbackPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = -1;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
 class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A proxy from the environment would send loopback requests elsewhere.
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(name);
+        testing::UnsetProxies();
         ASSERT_GT(server.Port(), 0) << "the loopback server could not bind a port on 127.0.0.1";
         world = std::make_unique<TestWorld>();
         http = &HttpClient::Install(*world);
@@ -263,7 +241,7 @@ TEST_F(HttpClientTest, ATimeOutIsReportedAsTimedOutAndLoggedWithoutTheQuery) {
 }
 
 TEST_F(HttpClientTest, AnUnreachablePortGivesAnErrorThatIsNotATimeOut) {
-    int closedPort = FreeLoopbackPort();
+    int closedPort = testing::FreeLoopbackPort();
     ASSERT_GT(closedPort, 0);
     Answer a;
     http->Get("http://127.0.0.1:" + std::to_string(closedPort) + "/status/200", kTimeout, Into(a));
