@@ -48,7 +48,7 @@ Range& AddRange(GameObject& parent, World& world, const std::string& name, float
     return range;
 }
 
-GameObject& BuildMarimo(World& world, const ResolvedKind& r, const SquadVisuals& visuals) {
+GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
     World::ConstructionScope scope(world);
     GameObject& root = world.CreateObject(r.kind.name);
 
@@ -114,11 +114,10 @@ GameObject& BuildMarimo(World& world, const ResolvedKind& r, const SquadVisuals&
         leap.jumpEndSfx = l.jumpEndSfx;
         marimo._specialActionHandler = &leap;
     }
-    if (visuals.marimo) visuals.marimo(world, root, r.kind.name);
     return root;
 }
 
-GameObject& BuildCursor(World& world, const SquadData& data, const SquadVisuals& visuals) {
+GameObject& BuildCursor(World& world, const SquadData& data) {
     World::ConstructionScope scope(world);
     GameObject& root = world.CreateObject(SquadTemplates::PLAYER_CURSOR);
     auto& findRange = root.AddComponent<Range>();
@@ -127,7 +126,6 @@ GameObject& BuildCursor(World& world, const SquadData& data, const SquadVisuals&
     finder.enemyFindRange = &findRange;
 
     GameObject& marker = world.CreateObject("CursorVisualizer", &root.transform());
-    if (visuals.cursorMarker) visuals.cursorMarker(world, marker);
     auto& cursor = root.AddComponent<PlayerCursor>();
     cursor.cursorMoveSpeed = data.cursor.cursorMoveSpeed;
     cursor.boundHalfSize = data.cursor.boundHalfSize;
@@ -146,8 +144,7 @@ GameObject& BuildCursor(World& world, const SquadData& data, const SquadVisuals&
 
 void SquadTemplates::Register(World& world, const SquadData& data,
                               const std::vector<std::shared_ptr<ActorBasicData>>& basicData,
-                              const std::vector<std::shared_ptr<AttackMethod>>& attackMethods,
-                              SquadVisuals visuals) {
+                              const std::vector<std::shared_ptr<AttackMethod>>& attackMethods) {
     auto shared = std::make_shared<const SquadData>(data);
     // Resolve every kind first, so a broken one registers nothing.
     std::vector<ResolvedKind> resolved;
@@ -176,9 +173,7 @@ void SquadTemplates::Register(World& world, const SquadData& data,
         slot.AddComponent<RentableArea>();
         return slot;
     });
-    world.RegisterTemplate(PLAYER_CURSOR, [shared, visuals](World& w) -> GameObject& {
-        return BuildCursor(w, *shared, visuals);
-    });
+    world.RegisterTemplate(PLAYER_CURSOR, [shared](World& w) -> GameObject& { return BuildCursor(w, *shared); });
     world.RegisterTemplate(CAMERA_RIG, [shared](World& w) -> GameObject& {
         World::ConstructionScope scope(w);
         GameObject& rig = w.CreateObject(CAMERA_RIG);
@@ -187,9 +182,7 @@ void SquadTemplates::Register(World& world, const SquadData& data,
     });
     for (ResolvedKind& r : resolved) {
         // The leap data lives in `shared`, which the factory keeps alive.
-        world.RegisterTemplate(r.kind.name, [shared, r, visuals](World& w) -> GameObject& {
-            return BuildMarimo(w, r, visuals);
-        });
+        world.RegisterTemplate(r.kind.name, [shared, r](World& w) -> GameObject& { return BuildMarimo(w, r); });
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Templates (prefabs) of the player squad, built from the squad's designer data: one marimo per
 // kind (named as the kind), the cursor with its enemy finder, camp group and marker, the camp
-// slot, and the camera rig. Visuals are the scene's: given here (SquadVisuals) or added later as
-// template decorations (World::DecorateTemplate). Sprites and animators go under a marimo's
+// slot, and the camera rig. Visuals are the scene's, added as template decorations
+// (World::DecorateTemplate). Sprites and animators go under a marimo's
 // "Body" node (mirrored to face) and "Visual" node (lifted by the leap); decorations may rely on
 // the node names below.
 //
@@ -15,7 +15,6 @@
 //     Volume    trigger CircleCollider2D on "Interactor" and VolumeObject pushing the root
 //     LeapOutRange, LeapInRange   the leap band (leaping kinds only)
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,15 +26,6 @@ class AttackMethod;
 class GameObject;
 class World;
 struct SquadData;
-
-// What the scene adds to the logic trees: called inside the template's construction, so
-// components added here are set up before Awake like the rest. Either may be empty.
-struct SquadVisuals {
-    // `marimo` is the root; its "Body" and "Visual" nodes are there already.
-    std::function<void(World& world, GameObject& marimo, const std::string& kind)> marimo;
-    // The cursor's marker node ("CursorVisualizer").
-    std::function<void(World& world, GameObject& marker)> cursorMarker;
-};
 
 class SquadTemplates {
 public:
@@ -50,8 +40,7 @@ public:
     // file and path, and then nothing is registered. The data is copied.
     static void Register(World& world, const SquadData& data,
                          const std::vector<std::shared_ptr<ActorBasicData>>& basicData,
-                         const std::vector<std::shared_ptr<AttackMethod>>& attackMethods,
-                         SquadVisuals visuals = {});
+                         const std::vector<std::shared_ptr<AttackMethod>>& attackMethods);
 
     // Adds an ObstacleProjector with the data's values to a sprite object of the scene.
     static void AddObstacleProjector(GameObject& sprite, const SquadData& data);

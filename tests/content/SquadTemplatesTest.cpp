@@ -17,14 +17,17 @@ class SquadTemplatesTest : public SquadTest {};
 
 TEST_F(SquadTemplatesTest, AMarimoTreeIsWiredAndTheSceneAddsItsVisuals) {
     std::vector<std::string> decorated;
-    SquadVisuals visuals;
-    visuals.marimo = [&](World& w, GameObject& root, const std::string& kind) {
-        decorated.push_back(kind);
+    SquadTemplates::Register(world, data, {walkerKind}, {punch});
+    // The scene's looks go on as decorations, relying on the node names.
+    world.DecorateTemplate("leaper", [&](GameObject& root) {
+        decorated.push_back(root.Name());
         Transform* body = root.transform().GetChild(0);
-        w.CreateObject("sprite", body).AddComponent<SpriteRenderer>();
-    };
-    visuals.cursorMarker = [&](World&, GameObject& marker) { marker.AddComponent<SpriteRenderer>(); };
-    SquadTemplates::Register(world, data, {walkerKind}, {punch}, visuals);
+        root.GetWorld().CreateObject("sprite", body).AddComponent<SpriteRenderer>();
+    });
+    world.DecorateTemplate(SquadTemplates::PLAYER_CURSOR, [](GameObject& cursor) {
+        for (Transform* child : cursor.transform().Children())
+            if (child->gameObject().Name() == "CursorVisualizer") child->gameObject().AddComponent<SpriteRenderer>();
+    });
 
     GameObject& o = world.Instantiate("leaper");
     auto& m = *o.GetComponent<MarimoActor>();
