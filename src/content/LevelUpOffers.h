@@ -3,8 +3,6 @@
 // later) opens one offer. A level-up that comes while an offer is open, or while the pause menu
 // is open, waits its turn; waiting offers open one at a time, each on the first frame after the
 // one before it has closed. The level manager's first-frame report of level 0 opens nothing.
-//
-// Use it instead of UpgradeTemplates::OpenOfferOnLevelUp, which opens an offer over an open one.
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"

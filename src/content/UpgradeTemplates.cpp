@@ -29,7 +29,6 @@
 #include "audio/SoundCueLibrary.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
-#include "economy/LevelManager.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -279,12 +278,6 @@ UpgradeTemplates::Screens UpgradeTemplates::BuildUpgradeScreens(World& world, Tr
     screens.guide = &BuildGuideViewer(world, canvasRoot);
     screens.selector = &BuildAbilitySelector(world, canvasRoot, abilities);
     return screens;
-}
-
-void UpgradeTemplates::OpenOfferOnLevelUp(AbilitySelector& selector, LevelManager& level) {
-    level.OnChangeLevel.Subscribe(selector, [target = Ref<AbilitySelector>(selector)](int level0) {
-        if (AbilitySelector* s = target.Get(); s && level0 >= 1) s->ShowAbilities(level0);
-    });
 }
 
 std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {

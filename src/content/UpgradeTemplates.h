@@ -22,7 +22,6 @@ class BlessButtonBase;
 class BlessButtonInfo;
 class BlessingLibrary;
 class GuideViewer;
-class LevelManager;
 class Transform;
 class World;
 
@@ -75,9 +74,6 @@ public:
     };
     static Screens BuildUpgradeScreens(World& world, Transform& canvasRoot, const AbilityLibrary& abilities,
                                        const BlessingLibrary& blessings);
-    // The scene's binding of the offer: every level-up (level 1 and later) opens one. The level
-    // manager's first-frame report of level 0 opens nothing. The binding goes with the selector.
-    static void OpenOfferOnLevelUp(AbilitySelector& selector, LevelManager& level);
 
     // The panel's animation graph: states "Hidden" and "Shown", triggers "show" and "hide".
     static std::shared_ptr<const AnimatorController> GuideController();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "content/LevelUpOffers.h"
 #include "economy/LevelManager.h"
 #include "upgrades/blessings/BlessingLibrary.h"
 #include "platform/core/Time.h"
@@ -251,7 +252,7 @@ TEST(AbilitySelectorTest, TheGameScreenOpensAnOfferOnEveryLevelUpButNotForLevelZ
     });
     UpgradeTemplates::Screens screens = UpgradeTemplates::BuildUpgradeScreens(s.world, s.canvas->transform(),
                                                                              abilities, blessings);
-    UpgradeTemplates::OpenOfferOnLevelUp(*screens.selector, level);
+    LevelUpOffers::Build(*screens.selector, level);
     EXPECT_EQ(screens.blessButtons.size(), 2u);
     ASSERT_NE(screens.guide, nullptr);
     s.world.StepFrames(1);  // the level manager reports level 0
