@@ -36,7 +36,7 @@ size_t AtLeastOne(const DataNode& node, std::string_view field) {
 
 FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
     DataNode root = file.Root();
-    root.CheckFields({"entry", "title", "tutorial", "gameOver", "gameClear", "analytics", "crashReports"});
+    root.CheckFields({"entry", "title", "gameOver", "gameClear", "analytics", "crashReports"});
     FlowData d;
 
     DataNode entry = root.Child("entry");
@@ -50,15 +50,6 @@ FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
     if (!(std::isfinite(d.titleDelayTime) && d.titleDelayTime >= 0.0f))
         title.Child("delayTime").Fail("must be 0 or more seconds");
     d.titleBgm = Cue(title, "bgm", cues, true);
-
-    DataNode tutorial = root.Child("tutorial");
-    tutorial.CheckFields({"pages"});
-    DataNode pages = tutorial.Child("pages");
-    for (const DataNode& page : pages.Elements()) {
-        page.CheckFields({"text"});
-        d.tutorialPages.push_back({page.Get<std::string>("text")});
-    }
-    if (d.tutorialPages.empty()) pages.Fail("the tutorial needs at least one page");
 
     DataNode over = root.Child("gameOver");
     over.CheckFields({"sfx"});

@@ -1,6 +1,6 @@
 #pragma once
 // The game flow's designer data (assets/data/flow.json): the entry scene, the title screen's
-// delay and music, the tutorial pages, the end screens' sounds, and the tuning of analytics
+// delay and music, the end screens' sounds, and the tuning of analytics
 // delivery and crash reports. Read strictly: a missing or unknown field, a wrong type, a value
 // out of range or a sound cue that does not exist raises a DataError naming the file and path.
 
@@ -20,14 +20,9 @@ class SoundCueLibrary;
 struct FlowData {
     static constexpr const char* FILE_NAME = "data/flow.json";
 
-    struct TutorialPage {
-        std::string text;
-    };
-
     std::string enterSceneName;
     float titleDelayTime = 0.0f;
     std::shared_ptr<AudioObject> titleBgm;
-    std::vector<TutorialPage> tutorialPages;  // at least one
     std::shared_ptr<AudioObject> gameOverSfx;   // may be null (field left out)
     std::shared_ptr<AudioObject> gameClearSfx;  // may be null (field left out)
     AnalyticsClientOptions analytics;           // outbox file and endpoint left empty

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kValid = R"({
   "entry": { "enterSceneName": "Title" },
   "title": { "delayTime": 1.5, "bgm": "title" },
-  "tutorial": { "pages": [ { "text": "one" }, { "text": "two" } ] },
   "gameOver": { "sfx": "gameover" },
   "gameClear": {},
   "analytics": { "outboxLimit": 50, "batchSize": 10, "requestTimeoutSeconds": 5,
@@ -47,7 +46,6 @@ TEST_F(FlowDataTest, TheShippedFileLoads) {
     FlowData d = FlowData::Load(AssetLoader::DefaultRoot(), cues);
     EXPECT_FALSE(d.enterSceneName.empty());
     EXPECT_EQ(d.titleDelayTime, 1.0f);
-    EXPECT_EQ(d.tutorialPages.size(), 3u);
     EXPECT_NE(d.titleBgm, nullptr);
     EXPECT_NE(d.gameOverSfx, nullptr);
     EXPECT_NE(d.gameClearSfx, nullptr);
@@ -59,8 +57,6 @@ TEST_F(FlowDataTest, ValuesAreReadAsWritten) {
     EXPECT_EQ(d.enterSceneName, "Title");
     EXPECT_EQ(d.titleDelayTime, 1.5f);
     EXPECT_EQ(d.titleBgm, cues.Find("title"));
-    ASSERT_EQ(d.tutorialPages.size(), 2u);
-    EXPECT_EQ(d.tutorialPages[1].text, "two");
     EXPECT_EQ(d.gameOverSfx, cues.Find("gameover"));
     EXPECT_EQ(d.gameClearSfx, nullptr);
     EXPECT_EQ(d.analytics.outboxLimit, 50u);
@@ -82,8 +78,6 @@ TEST_F(FlowDataTest, BadValuesAreErrorsNamingTheirPath) {
         {R"("delayTime": 1.5)", R"("delayTime": "soon")", "$.title.delayTime"},
         {R"("bgm": "title")", R"("bgm": "no-such-cue")", "$.title.bgm"},
         {R"(, "bgm": "title")", "", "$.title"},
-        {R"([ { "text": "one" }, { "text": "two" } ])", "[]", "$.tutorial.pages"},
-        {R"({ "text": "two" })", R"({ "txt": "two" })", "$.tutorial.pages[1]"},
         {R"("sfx": "gameover")", R"("sfx": "nope")", "$.gameOver.sfx"},
         {R"("batchSize": 10)", R"("batchSize": 0)", "$.analytics.batchSize"},
         {R"("retryMaxSeconds": 60)", R"("retryMaxSeconds": 0.1)", "$.analytics.retryMaxSeconds"},
