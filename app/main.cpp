@@ -43,6 +43,20 @@ struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A screenshot that cannot be written: exit 1 with its message, no stack trace.
+struct ScreenshotError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Checked before the frames run, so a slipped path costs no run and no engine error.
+void CheckScreenshotFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return;
+    throw ScreenshotError("cannot write the screenshot '" + path + "': the folder '" + folder.string() +
+                          "' does not exist; create it or choose another path");
+}
+
 // The asset folder this run uses, checked against the files the game was built with.
 std::string FindAssets(const marimo::Options& options) {
     std::string root;
@@ -111,6 +125,7 @@ int Run(marimo::Options options) {
         autoplayData.emplace();
     }
     const bool screenshot = !options.screenshot.empty();
+    if (screenshot) CheckScreenshotFolder(options.screenshot);
 
     // Outlives the world: the scenes and templates read it.
     std::shared_ptr<marimo::GameContent> content;
@@ -232,6 +247,9 @@ int main(int argc, char** argv) {
     } catch (const UserError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
+    } catch (const ScreenshotError& e) {
+        std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+        return 1;
     } catch (const marimo::DataError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;

@@ -192,6 +192,10 @@ void PauseMenu::OnDisable() {
 
 void PauseMenu::Update() {
     // Escape (Back) toggles; read on real frames, as game time is stopped while open.
+    if (overlay_.isOpen && overlay_.isOpen()) {
+        if (Input::GetKeyDown(Key::Escape) && overlay_.close) overlay_.close();
+        return;
+    }
     if (mode_ == Mode::Settings) {
         if (open_ && Input::GetKeyDown(Key::Escape)) Close();
         return;

@@ -73,6 +73,17 @@ public:
     void Open();
     void Close();
 
+    // A screen laid over the menu (the how-to-play pages) takes Escape and P before the menu:
+    // while `isOpen` holds, Escape goes to `close` (the top layer only) and P does nothing.
+    struct Overlay {
+        std::function<bool()> isOpen;
+        std::function<void()> close;
+    };
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // The clock this menu gives back when it closes, for a layer that closed under it and
+    // leaves the game to the menu.
+    void SetResumeTimeScale(float timeScale) { resumeTimeScale_ = timeScale; }
+
     // Raised when "how to play" is pressed; the scene shows the tutorial pages over the menu.
     Event<> onHowToPlay;
 
@@ -108,6 +119,7 @@ private:
     Ref<Text> musicSwitchLabel_, effectsSwitchLabel_;
     bool open_ = false;
     float resumeTimeScale_ = 1.0f;
+    Overlay overlay_;
 };
 
 }  // namespace marimo

@@ -87,6 +87,12 @@ void TotemBase::CreateNewTotem() {
     if (!TotemComplete()) InitializeCurrentObjective();
 }
 
+bool TotemBase::AllTotemsLanded() const {
+    for (const Ref<Totem>& totem : currentTotems)
+        if (const Totem* t = totem.Get(); t && !t->Landed()) return false;
+    return true;
+}
+
 void TotemBase::PlayDroppedAnimation() {
     if (auto* animator = _animator.Get()) animator->SetTrigger(DROP_TRIGGER);
 }
