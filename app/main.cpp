@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <memory>
@@ -110,6 +111,21 @@ void QuietLogForAutoplay() {
     });
 }
 
+// MARIMO_AUTOPLAY_PROGRESS=1 (scripts/play without a display): a line on stderr per game minute,
+// so a user sees the run going.
+std::function<void(marimo::World&, const marimo::RunSummary&)> MinuteLines() {
+    const char* env = std::getenv("MARIMO_AUTOPLAY_PROGRESS");
+    if (!env || std::strcmp(env, "1") != 0) return {};
+    auto printed = std::make_shared<int>(0);  // minutes told so far
+    return [printed](marimo::World&, const marimo::RunSummary& s) {
+        if (s.timeline.empty()) return;
+        const marimo::TimelinePoint& p = s.timeline.back();  // one point per game second
+        if (p.second < 60 * (*printed + 1)) return;
+        *printed = p.second / 60;
+        std::fprintf(stderr, "play: %d:00  level %d  squad %d  score %d\n", *printed, p.level, p.squad, p.score);
+    };
+}
+
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -173,6 +189,7 @@ int Run(marimo::Options options) {
         run.seconds = options.seconds;
         run.bot = *marimo::BotKindFromName(options.bot);
         run.clock = WallSeconds;
+        run.afterFrame = MinuteLines();
         marimo::RunSummary summary = marimo::AutoplayRun::Play(world, run);
         if (!options.report.empty()) {
             std::ofstream out(options.report, std::ios::binary | std::ios::trunc);

@@ -64,6 +64,9 @@ marimo_game_test(SecondsRefusesZeroAndText "ARGS=--autoplay|--seconds|0" EXPECT_
   "EXPECT_STDERR=^marimo-squad: --seconds: needs a number of seconds above 0, got '0'" STDERR_LINES=1)
 marimo_game_test(AutoplayPrintsOneSummary "ARGS=--autoplay|--seed|3|--seconds|5|--bot|passive" EXPECT_CODE=0
   "EXPECT_STDOUT=^[{]\"seed\": 3, \"bot\": \"passive\", \"result\": \"timeout\"")
+# scripts/play without a display: a line per game minute while the bot plays.
+marimo_game_test(AutoplayTellsEachGameMinute "ARGS=--autoplay|--seed|1|--seconds|61" "SET_ENV=MARIMO_AUTOPLAY_PROGRESS=1"
+  EXPECT_CODE=0 "EXPECT_STDERR=^play: 1:00  level [0-9]+  squad [0-9]+  score [0-9]+\n$" STDERR_LINES=1)
 marimo_game_test(UnknownOptionIsAUsageError "ARGS=--headless|--bogus" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: .*--bogus" STDERR_LINES=1)
 marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|${MARIMO_TEST_OUT}/no-such-assets"
