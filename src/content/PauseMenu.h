@@ -38,6 +38,9 @@ struct PauseMenuData {
     int fontSize = 0;
     Color textColor = Color::White();    // titles and labels on the panel
     Color sliderColor = Color::White();  // the volume bars' fill
+    std::string sliderKnobSprite;        // the knob at the bar's value
+    glm::vec2 sliderKnobSize{0.0f};
+    std::string switchOnSprite, switchOffSprite;  // a switch's face follows its state
     glm::vec2 buttonSize{0.0f};
     float rowSpacing = 0.0f;
     std::string resumeLabel, howToPlayLabel, restartLabel, quitLabel;
@@ -108,6 +111,7 @@ private:
     friend struct PauseMenuAccess;
     void Leave(const std::string& scene);
     void RefreshSwitchLabels();
+    void ShowSwitch(Button* sw, Text* label, bool on) const;
 
     static inline Ref<PauseMenu> current_;
 

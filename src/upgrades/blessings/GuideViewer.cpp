@@ -1,7 +1,10 @@
 #include "upgrades/blessings/GuideViewer.h"
 
+#include <algorithm>
+
 #include "platform/core/ClassState.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace marimo {
@@ -18,6 +21,14 @@ void GuideViewer::Hide() {
 }
 
 void GuideViewer::OnEnable() { current_ = this; }
+
+void GuideViewer::LateUpdate() {
+    RectTransform* panel = _panel.Get();
+    const Text* text = _text.Get();
+    if (!panel || !text || text->RenderedSize().y <= 0.0f) return;
+    const float height = std::max(_minHeight, text->RenderedSize().y + 2.0f * _padding.y);
+    if (panel->SizeDelta().y != height) panel->SetSizeDelta({panel->SizeDelta().x, height});
+}
 
 void GuideViewer::OnDisable() { current_.Reset(); }
 
