@@ -9,8 +9,11 @@
 #include "economy/GoldManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/ui/Button.h"
 #include "squad/PlayerCursor.h"
+#include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/abilities/AbilitySelector.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
@@ -44,8 +47,19 @@ void DevStage::Apply(const std::string& action) {
             menu->Open();
             if (name == "howto") menu->_OnClickHowToPlay();
         }
+    } else if (name == "switch") {
+        // Flips a settings switch of the open menu: switch:music or switch:effects.
+        if (PauseMenu* menu = PauseMenu::Current())
+            if (Button* b = value == "music" ? menu->MusicSwitch() : menu->EffectsSwitch()) b->onClick.Invoke();
     } else if (name == "offer") {
-        if (auto* selector = world.FindObjectOfType<AbilitySelector>()) selector->DebugAbility();
+        if (auto* selector = world.FindObjectOfType<AbilitySelector>()) {
+            selector->DebugAbility();
+            std::string ids;
+            for (const auto& info : selector->CurrentAbilityItems()) ids += " " + info->id;
+            Log::Info("MARIMO_DEV_STAGE: offer of" + ids);
+        }
+    } else if (name == "seed") {
+        Random::Seed(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
     } else if (name == "gold") {
         if (GoldManager* gold = GoldManager::Current()) gold->SetGold(std::atoi(value.c_str()));
     } else if (name == "energy") {

@@ -7,7 +7,9 @@
 //   marimo-squad --headless --scene MainScene --frames 40 --screenshot /tmp/guide.png
 //
 // Actions: skip-tutorial (closes the first-run pages), pause, howto (pause, then how to play),
-// offer (opens an ability offer), gold:N, energy:N, marimos:N (N more brawlers by the cursor),
+// switch:music or switch:effects (flips that switch of the open menu),
+// seed:N (seeds the game's random source: a different offer), offer (opens an ability offer),
+// gold:N, energy:N, marimos:N (N more brawlers by the cursor),
 // guide:ID (holds the blessing button ID down, showing its guide). An unknown action is logged
 // as a warning and skipped. Without the variable nothing is built.
 

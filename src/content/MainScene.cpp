@@ -75,7 +75,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     // The level plate first: its plates lie under the economy's numbers.
     PlayHud::Build(world, root, c.hud);
     EconomyManagers managers = EconomyTemplates::BuildManagers(world, *c.economy, root);
-    EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform());
+    EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform(), c.hud.worldLabels);
 
     GameObject& cursorGo = world.Instantiate(SquadTemplates::PLAYER_CURSOR, nullptr,
                                              glm::vec3(c.play.cursorStart.x, c.play.cursorStart.y, 0.0f));

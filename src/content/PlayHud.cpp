@@ -142,11 +142,14 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     card.notInSquadSize = ReadSize(a, "notInSquadSize", MAX_EXTENT);
 
     const DataNode w = hud.Child("worldLabels");
-    w.CheckFields({"topBand", "bottomBand", "restIcon", "restIconPosition", "restIconSize", "restText", "restFontSize",
-                   "restColor", "restTextPosition", "restTextSize"});
+    w.CheckFields({"topBand", "bottomBand", "restSprite", "restPosition", "restSize", "restIcon", "restIconPosition",
+                   "restIconSize", "restText", "restFontSize", "restColor", "restTextPosition", "restTextSize"});
     WorldLabels& labels = d.worldLabels;
     labels.topBand = ReadFloatIn(w, "topBand", 0.0f, MAX_EXTENT);
     labels.bottomBand = ReadFloatIn(w, "bottomBand", 0.0f, MAX_EXTENT);
+    labels.restSprite = ReadName(w, "restSprite");
+    labels.restPosition = ReadVec2(w, "restPosition");
+    labels.restSize = ReadSize(w, "restSize", MAX_EXTENT);
     labels.restIcon = ReadName(w, "restIcon");
     labels.restIconPosition = ReadVec2(w, "restIconPosition");
     labels.restIconSize = ReadSize(w, "restIconSize", MAX_EXTENT);

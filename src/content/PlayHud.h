@@ -99,8 +99,11 @@ struct PlayHudData {
     struct WorldLabels {
         float topBand = 0.0f;
         float bottomBand = 0.0f;
-        std::string restIcon;  // by a base's counters: the squad must rest there for gold
-        glm::vec2 restIconPosition{0.0f}, restIconSize{0.0f};
+        // Under a base's counters while it waits: the squad must rest there for its gold.
+        std::string restSprite;
+        glm::vec2 restPosition{0.0f}, restSize{0.0f};  // from the counters' centre
+        std::string restIcon;
+        glm::vec2 restIconPosition{0.0f}, restIconSize{0.0f};  // from the hint's centre, as the text
         std::string restText;
         int restFontSize = 0;
         Color restColor = Color::Black();

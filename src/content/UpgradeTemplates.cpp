@@ -324,9 +324,12 @@ std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {
         c->name = "GuideViewer";
         c->AddParameter(GuideViewer::SHOW_TRIGGER, AnimatorParameterType::Trigger);
         c->AddParameter(GuideViewer::HIDE_TRIGGER, AnimatorParameterType::Trigger);
+        // Idle holds the built alpha (0): starting in Hidden would play its fade from 1, and a
+        // game paused in the first frames (the menu, an offer) would show an empty panel.
+        c->AddState("Idle", nullptr);
         c->AddState("Hidden", FadeClip("guide_hide", 1.0f, 0.0f));
         c->AddState("Shown", FadeClip("guide_show", 0.0f, 1.0f));
-        c->defaultState = "Hidden";
+        c->defaultState = "Idle";
         c->AddTransition(AnimatorTransition::ANY_STATE, "Shown").conditions.push_back(
             {AnimatorConditionMode::If, GuideViewer::SHOW_TRIGGER});
         c->AddTransition(AnimatorTransition::ANY_STATE, "Hidden").conditions.push_back(

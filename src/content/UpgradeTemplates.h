@@ -82,7 +82,8 @@ public:
     static Screens BuildUpgradeScreens(World& world, Transform& canvasRoot, const AbilityLibrary& abilities,
                                        const BlessingLibrary& blessings, const PlayHudData& hud);
 
-    // The panel's animation graph: states "Hidden" and "Shown", triggers "show" and "hide".
+    // The panel's animation graph: states "Idle" (at first, hidden), "Hidden" and "Shown",
+    // triggers "show" and "hide".
     static std::shared_ptr<const AnimatorController> GuideController();
 };
 

@@ -102,6 +102,8 @@ void TotemBase::Update() {
     if (auto* shadow = _shadowSpriteRenderer.Get()) shadow->SetEnabled(CurrentTotemCount() > 0);
     if (auto* ind = indicator.Get()) {
         ind->SetActive(!complete);
+        const GoldCollector* collector = _goldCollector.Get();
+        ind->SetRestHint(!complete && collector && collector->WaitsForRest());
         if (auto* level = ind->TotemLevelIndicator()) {
             level->SetMaxCount(MaxTotemCount());
             level->SetCurrentCount(CurrentTotemCount());
