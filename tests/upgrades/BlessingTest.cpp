@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "squad/MarimoActor.h"
 #include "support/ThrownMessage.h"
@@ -308,6 +309,29 @@ TEST(BlessButtonTest, PressingShowsTheGuideAndReleasingHidesIt) {
     EXPECT_FLOAT_EQ(viewer.gameObject().GetComponent<CanvasGroup>()->Alpha(), 0.0f);
     viewer.gameObject().SetActive(false);
     EXPECT_EQ(GuideViewer::Current(), nullptr);
+}
+
+TEST(BlessButtonTest, TheGuidePanelGrowsUpwardToFitItsText) {
+    BlessingScreen s;
+    const PlayHudData::BlessingRow& look = testing::ShippedHud().blessingRow;
+    GuideViewer& viewer = UpgradeTemplates::BuildGuideViewer(s.world, s.canvas->transform(), look);
+    s.world.StepFrames(1);
+    RectTransform& panel = viewer.gameObject().GetComponent<Image>()->Rect();
+    viewer.Show("Rain");
+    const float one = panel.SizeDelta().y;
+    EXPECT_GE(one, look.guideMinHeight);
+    const float bottom = panel.Rect().YMin();
+    viewer.Show("<size=58>Sprout</size>\nA new brawler joins the squad. Needs room in the squad. "
+                "It fights with its fists, like every brawler.");
+    const float long_ = panel.SizeDelta().y;
+    EXPECT_GT(long_, one + look.guideFontSize) << "three lines or more need more room";
+    EXPECT_NEAR(panel.Rect().YMin(), bottom, 1e-3f) << "its foot stays above the row";
+    EXPECT_GE(long_, viewer._text->PreferredSize().y + 2.0f * look.guidePadding.y - 1e-3f);
+    // The heading's size is honoured: it takes more room than a body line.
+    viewer.Show("<size=58>Sprout</size>");
+    const float heading = viewer._text->PreferredSize().y;
+    viewer.Show("Sprout");
+    EXPECT_GT(heading, viewer._text->PreferredSize().y);
 }
 
 TEST(BlessButtonTest, WithoutAGuideViewerAPressOnlyNotesItsTime) {

@@ -12,7 +12,13 @@ namespace marimo {
 const ClassReset GuideViewer::reset_([] { current_.Reset(); });
 
 void GuideViewer::Show(const std::string& str) {
-    if (Text* text = _text.Get()) text->SetText(str);
+    if (Text* text = _text.Get()) {
+        text->SetText(str);
+        if (RectTransform* panel = _panel.Get()) {
+            const float height = std::max(_minHeight, text->PreferredSize().y + 2.0f * _padding.y);
+            panel->SetSizeDelta({panel->SizeDelta().x, height});
+        }
+    }
     if (Animator* animator = _animator.Get()) animator->SetTrigger(SHOW_TRIGGER);
 }
 
@@ -21,14 +27,6 @@ void GuideViewer::Hide() {
 }
 
 void GuideViewer::OnEnable() { current_ = this; }
-
-void GuideViewer::LateUpdate() {
-    RectTransform* panel = _panel.Get();
-    const Text* text = _text.Get();
-    if (!panel || !text || text->RenderedSize().y <= 0.0f) return;
-    const float height = std::max(_minHeight, text->RenderedSize().y + 2.0f * _padding.y);
-    if (panel->SizeDelta().y != height) panel->SetSizeDelta({panel->SizeDelta().x, height});
-}
 
 void GuideViewer::OnDisable() { current_.Reset(); }
 

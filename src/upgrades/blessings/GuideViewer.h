@@ -25,8 +25,8 @@ public:
     // Editor fields.
     Ref<Animator> _animator;  // triggers "show" and "hide"
     Ref<Text> _text;
-    // The panel behind the text, given the text's drawn height plus twice `_padding.y` (at least
-    // `_minHeight`) once the text has been drawn; optional.
+    // The panel behind the text, given the text's height plus twice `_padding.y` (at least
+    // `_minHeight`) whenever a text is shown; optional.
     Ref<RectTransform> _panel;
     glm::vec2 _padding{0.0f};
     float _minHeight = 0.0f;
@@ -41,7 +41,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
 
 private:
     static inline Ref<GuideViewer> current_;
