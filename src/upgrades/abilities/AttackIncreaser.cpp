@@ -1,5 +1,7 @@
 #include "upgrades/abilities/AttackIncreaser.h"
 
+#include "combat/Actor.h"
+#include "squad/MarimoActor.h"
 #include "combat/ActorBasicData.h"
 #include "platform/assets/DataNode.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
@@ -17,6 +19,12 @@ std::shared_ptr<AttackIncreaser> AttackIncreaser::FromData(const std::string& na
     effect->target = refs.ReadUnitKind(node, "target");
     effect->increaseValue = node.Get<float>("increaseValue");
     return effect;
+}
+
+bool AttackIncreaser::ReachesSquad() const {
+    for (Actor* actor : Actor::CurrentActiveInstances())
+        if (dynamic_cast<MarimoActor*>(actor) && target && actor->BasicData() == target.get()) return true;
+    return false;
 }
 
 }  // namespace marimo

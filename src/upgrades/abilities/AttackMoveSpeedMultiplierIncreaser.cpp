@@ -1,5 +1,8 @@
 #include "upgrades/abilities/AttackMoveSpeedMultiplierIncreaser.h"
 
+#include "combat/Actor.h"
+#include "squad/MarimoActor.h"
+#include "combat/Attackable.h"
 #include "combat/AttackMethod.h"
 #include "platform/assets/DataNode.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
@@ -19,6 +22,14 @@ std::shared_ptr<AttackMoveSpeedMultiplierIncreaser> AttackMoveSpeedMultiplierInc
     effect->target = refs.ReadAttackMethod(node, "target");
     effect->moveSpeedMultiplierIncreaseValue = node.Get<float>("moveSpeedMultiplierIncreaseValue");
     return effect;
+}
+
+bool AttackMoveSpeedMultiplierIncreaser::ReachesSquad() const {
+    for (Actor* actor : Actor::CurrentActiveInstances()) {
+        if (!dynamic_cast<MarimoActor*>(actor) || !target) continue;
+        if (const Attackable* a = actor->Attackable(); a && a->Method() == target.get()) return true;
+    }
+    return false;
 }
 
 }  // namespace marimo
