@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/storage/StorageSync.h"
+
 namespace marimo {
 namespace {
 
@@ -136,6 +138,7 @@ size_t AnalyticsOutbox::Append(const AnalyticsRecord& r) {
     Exec("COMMIT");
     tx.Committed();
     count_ = count_ + 1 - dropped;
+    StorageSync::Changed();
     return dropped;
 }
 
@@ -170,6 +173,7 @@ void AnalyticsOutbox::Remove(int64_t firstId, int64_t lastId) {
     }
     sqlite3_reset(remove_);
     count_ -= std::min(count_, size_t(sqlite3_changes(db_)));
+    StorageSync::Changed();
 }
 
 std::string AnalyticsOutbox::Check(const std::filesystem::path& file) {
