@@ -18,7 +18,7 @@ constexpr const char* kValid = R"({
   "gameOver": { "sfx": "gameover" },
   "gameClear": {},
   "analytics": { "outboxLimit": 50, "batchSize": 10, "requestTimeoutSeconds": 5,
-                 "retryMinSeconds": 0.5, "retryMaxSeconds": 60 },
+                 "retryMinSeconds": 0.5, "retryMaxSeconds": 60, "queueLimit": 20, "storePerFrame": 5 },
   "crashReports": { "timeoutSeconds": 7 }
 })";
 
@@ -64,6 +64,8 @@ TEST_F(FlowDataTest, ValuesAreReadAsWritten) {
     EXPECT_EQ(d.analytics.requestTimeoutSeconds, 5.0);
     EXPECT_EQ(d.analytics.retryMinSeconds, 0.5);
     EXPECT_EQ(d.analytics.retryMaxSeconds, 60.0);
+    EXPECT_EQ(d.analytics.queueLimit, 20u);
+    EXPECT_EQ(d.analytics.storePerFrame, 5u);
     EXPECT_EQ(d.reportTimeoutSeconds, 7);
 }
 
