@@ -1,12 +1,14 @@
 #pragma once
-// The world's HTTP client (libcurl's multi interface underneath). Requests run while frames go
-// on: BeginFrame advances every transfer without waiting on the network (name look-ups run on
-// libcurl's resolver thread), then calls the callbacks of the requests that ended, on the main
-// thread, in the order they ended. A callback never runs inside PostForm or Get.
+// The world's HTTP client (libcurl's multi interface on the desktop, the browser's fetch on the
+// web). Requests run while frames go on: BeginFrame advances every transfer without waiting on
+// the network (name look-ups run on libcurl's resolver thread), then calls the callbacks of the
+// requests that ended, on the main thread, in the order they ended. A callback never runs
+// inside PostForm or Get.
 //
 // Only http and https URLs are accepted; a refused URL or a bad time-out answers at the next
 // poll with `error` set, never by throwing, so a log subscriber may post (the exception
-// reporter does). Redirects are not followed: a 3xx status reaches the callback.
+// reporter does). Redirects are not followed: a 3xx status reaches the callback (on the web
+// the browser follows them itself and no script can stop it).
 // Failures (no answer, or a status of 400 or more) are logged as warnings at the poll, with the
 // URL cut to scheme, host and path: no user name, password, query or fragment, and never the
 // form's fields. A cancelled request is not logged.
@@ -84,17 +86,24 @@ public:
     static std::string SchemeOf(std::string_view url);
 
 private:
-    struct Transfer;
+    struct TransferCore;  // platform/net/internal/HttpTransfer.h
+    struct Transfer;      // the transport's own, derived from TransferCore
 
     HttpRequest Start(const char* method, std::string_view url, std::string body, double timeoutSeconds,
                       Callback callback, Component* owner, std::string_view contentType = {});
     void DropAbandoned();
-    void CollectEnded();
     void Deliver();
 
-    void* multi_ = nullptr;  // CURLM*
-    std::vector<std::unique_ptr<Transfer>> running_;
-    std::vector<std::unique_ptr<Transfer>> ended_;  // awaiting their callbacks, in ending order
+    // The transport's part (HttpClient.cpp: libcurl; HttpClientFetch.cpp: the browser's fetch).
+    static std::unique_ptr<TransferCore> MakeTransfer();
+    // Starts `t` towards the validated `url`; the reason when it cannot, else empty.
+    std::string Launch(TransferCore& t, const std::string& url, std::string body);
+    // Moves the transfers that ended since the last poll from running_ to ended_, in ending order.
+    void Advance();
+
+    void* multi_ = nullptr;  // CURLM* (desktop only)
+    std::vector<std::unique_ptr<TransferCore>> running_;
+    std::vector<std::unique_ptr<TransferCore>> ended_;  // awaiting their callbacks, in ending order
 };
 
 }  // namespace marimo
