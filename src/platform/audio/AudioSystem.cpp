@@ -1,9 +1,5 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AlExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
