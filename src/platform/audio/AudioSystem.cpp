@@ -239,6 +239,7 @@ unsigned AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         return 0;
     }
     buffers_[clip.get()] = Uploaded{clip, buffer};
+    clip->ReleaseSamples();  // the device's copy is the one kept
     return buffer;
 }
 
