@@ -7,11 +7,16 @@
 //
 // Only http and https URLs are accepted; a refused URL or a bad time-out answers at the next
 // poll with `error` set, never by throwing, so a log subscriber may post (the exception
-// reporter does). Redirects are not followed: a 3xx status reaches the callback (on the web
-// the browser follows them itself and no script can stop it).
-// Failures (no answer, or a status of 400 or more) are logged as warnings at the poll, with the
-// URL cut to scheme, host and path: no user name, password, query or fragment, and never the
-// form's fields. A cancelled request is not logged.
+// reporter does). Redirects are followed, at most MAX_REDIRECTS of them and only to http and
+// https (a POST stays a POST, except after a 303); one that is not followed (another scheme, too
+// many, no Location) reaches the callback as its 3xx status (on the web the browser follows them
+// itself and no script can stop it).
+// An answer is read up to MAX_BODY_BYTES and at most MAX_BYTES_PER_POLL bytes per poll over all
+// transfers, so a large answer spreads over frames instead of filling one.
+// Failures (no answer, a status of 400 or more, or a redirect not followed, named with its
+// status and location) are logged as warnings at the poll, with the URL cut to scheme, host and
+// path: no user name, password, query or fragment, and never the form's fields. A cancelled
+// request is not logged.
 //
 // Lifetimes: a request given an owner component calls back only while that owner lives; a
 // destroyed owner drops the request at the next poll. When the client goes (with its world),
@@ -42,10 +47,16 @@ public:
     using FormFields = std::vector<std::pair<std::string, std::string>>;
     using Callback = std::function<void(const HttpResponse& response)>;
 
-    // Answers larger than this end the transfer with an error (a guard against runaway bodies).
-    // Answers are never asked for compressed, and one compressed unasked is passed on as it came
-    // (unpacking would happen inside a poll).
+    // An answer's body is read up to this; the rest is not read. A 2xx answer stays a success
+    // (its body cut, `bodyTruncated` set); any other status over it is an error (a guard against
+    // runaway bodies). Answers are never asked for compressed, and one compressed unasked is
+    // passed on as it came (unpacking would happen inside a poll).
     static constexpr size_t MAX_BODY_BYTES = 8u << 20;
+    // Bytes of answers taken in by one poll, over all transfers (one network read more at most
+    // when the first read of a poll is larger): the rest waits for the next frames.
+    static constexpr size_t MAX_BYTES_PER_POLL = 256u << 10;
+    // Redirects followed for one request.
+    static constexpr long MAX_REDIRECTS = 5;
 
     HttpClient();
     ~HttpClient() override;
@@ -75,6 +86,8 @@ public:
 
     // Requests neither answered nor dropped yet (a quitting game may step frames until none).
     size_t PendingRequests() const;
+    // Bytes of answers the last poll took in (for tests and the network benchmark).
+    size_t LastPollBytes() const { return pollBytes_; }
 
     // The form body for `fields`: name=value pairs joined by "&", each escaped as by
     // Device::EscapeURL (a space becomes "+").
@@ -102,6 +115,7 @@ private:
     void Advance();
 
     void* multi_ = nullptr;  // CURLM* (desktop only)
+    size_t pollBytes_ = 0;
     std::vector<std::unique_ptr<TransferCore>> running_;
     std::vector<std::unique_ptr<TransferCore>> ended_;  // awaiting their callbacks, in ending order
 };

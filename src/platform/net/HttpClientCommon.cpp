@@ -89,6 +89,7 @@ HttpRequest HttpClient::Start(const char* method, std::string_view url, std::str
 
 void HttpClient::BeginFrame() {
     DropAbandoned();
+    pollBytes_ = 0;
     if (!running_.empty()) Advance();
     Deliver();
 }
@@ -113,6 +114,11 @@ void HttpClient::Deliver() {
             Log::Warning(r.error);
         else if (r.status >= 400)
             Log::Warning(t->Head() + " answered " + std::to_string(r.status));
+        else if (r.status >= 300)
+            Log::Warning(t->Head() + " answered " + std::to_string(r.status) +
+                         (t->redirectTo.empty() ? std::string(" without a place to go")
+                                                : " redirecting to " + t->redirectTo) +
+                         ", not followed (only http and https, at most " + std::to_string(MAX_REDIRECTS) + " times)");
         if (t->hasOwner && !t->owner) continue;
         if (!t->callback) continue;
         try {

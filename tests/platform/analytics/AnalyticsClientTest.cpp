@@ -15,6 +15,7 @@
 #include "platform/analytics/OtlpTestServer.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/testing/TestWorld.h"
 #include "support/Loopback.h"
@@ -165,6 +166,20 @@ TEST_F(AnalyticsClientTest, AnErrorAnswerKeepsTheBatchUntilOneSucceeds) {
     world->StepSeconds(5.0f);
     EXPECT_EQ(BodyNames(server.Requests()), std::vector<std::string>{"e_game_clear"});
     EXPECT_EQ(BodyNames(server.Requests(), false).size(), server.Requests().size());
+}
+
+// A collector that answers 2xx with a body over the client's cap has taken the batch: it is not
+// sent again.
+TEST_F(AnalyticsClientTest, A2xxWithAHugeBodyIsADeliveryAndTheBatchIsNotSentAgain) {
+    OtlpTestServer server;
+    ASSERT_GT(server.Port(), 0);
+    server.SetBodyBytes(HttpClient::MAX_BODY_BYTES + (1u << 20));
+    AnalyticsClient& client = Install(server.Endpoint());
+    for (const auto& n : {"a", "b", "c"}) client.LogEvent(n);
+    ASSERT_TRUE(StepUntil([&] { return client.DeliveredEvents() == 3; }));
+    world->StepSeconds(5.0f);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(client.PendingEvents(), 0u);
 }
 
 TEST_F(AnalyticsClientTest, DeliveryGoesOnWhileTheGameIsPaused) {

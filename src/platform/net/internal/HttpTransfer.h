@@ -21,6 +21,7 @@ struct HttpClient::TransferCore {
     Ref<Component> owner;
     bool hasOwner = false;
     bool bodyTooLarge = false;
+    std::string redirectTo;  // a redirect not followed: where it pointed, cut for the log
     std::shared_ptr<HttpRequest::State> state = std::make_shared<HttpRequest::State>();
     HttpResponse response;
 
