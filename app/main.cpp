@@ -291,9 +291,7 @@ int Run(marimo::Options options) {
     return FinishWindowRun(s, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     marimo::Options options;
     if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
     try {
@@ -308,4 +306,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // The page hears of every end through Module.onExit; a plain return keeps the runtime alive
+    // without telling it.
+    emscripten_force_exit(code);
+#endif
+    return code;
 }
