@@ -94,6 +94,10 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
         }
     }
 
+    // A screen gone this frame keeps the layer it had while up.
+    for (int s = 0; s < SCREENS; ++s)
+        if (!open[s]) layer[s] = layer_[s];
+
     bool anyOpen = false;
     for (bool o : open) anyOpen |= o;
     const float scale = Time::TimeScale();
@@ -114,13 +118,16 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
                 if (above == below || !open_[above] || !open[above]) continue;
                 const bool over = layer[above] > layer[below] ||
                                   (layer[above] == layer[below] && openedAt_[above] > openedAt_[below]);
-                if (over) Break(frame, std::string(kScreenNames[below]) + " closed under " + kScreenNames[above]);
+                if (over)
+                    Break(frame, std::string(kScreenNames[below]) + " (layer " + std::to_string(layer[below]) +
+                                     ") closed under " + kScreenNames[above] + " (layer " + std::to_string(layer[above]) + ")");
             }
         }
     }
     for (int s = 0; s < SCREENS; ++s) {
         if (open[s] && (!open_[s] || sceneChanged)) openedAt_[s] = frame;
         open_[s] = open[s];
+        layer_[s] = layer[s];
     }
 
     const Play play = ReadPlay();

@@ -54,6 +54,7 @@ private:
     std::string scene_;
     bool open_[SCREENS] = {};
     uint64_t openedAt_[SCREENS] = {};  // the frame each open screen came up, for their order
+    int layer_[SCREENS] = {};          // the drawing layer each screen was last seen on
     bool frozenBefore_ = false;
     Play playBefore_;
 };
