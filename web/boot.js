@@ -309,7 +309,8 @@
   page.readProbe = function () {
     const m = window.Module;
     if (!m || !m.calledRun || page.state !== 'running' || typeof m._marimo_probe !== 'function') return null;
-    return JSON.parse(m.UTF8ToString(m._marimo_probe()));
+    const answer = m._marimo_probe();
+    return answer ? JSON.parse(m.UTF8ToString(answer)) : null;
   };
 
   async function start() {

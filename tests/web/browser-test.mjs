@@ -142,7 +142,13 @@ async function main() {
     await game.drag(from, [from[0] + c.width * 0.2, from[1] - c.height * 0.12]);
     await game.frames(20);
     p = await game.probe();
-    check(p.joystick, 'no joystick under the finger while it is down');
+    check(p.joystick, 'no joystick while the finger is down');
+    if (p.joystickAt) {
+      // A floating joystick: its base lands where the finger went down.
+      const pressed = await game.toOutput(from);
+      const off = Math.hypot(p.joystickAt[0] - pressed[0], p.joystickAt[1] - pressed[1]);
+      check(off < c.w * 0.1, `the joystick is ${off.toFixed(0)} px from where the finger went down`);
+    }
     check(p.finder === false, 'the squad still hunts while the finger steers');
     await shot(page, 'steering');
     const moved = Math.hypot(p.cursor[0] - start[0], p.cursor[1] - start[1]);
@@ -157,8 +163,7 @@ async function main() {
     console.log('web test: the first level-up offer');
     p = await game.until('the first level-up offer', OFFER_MS, (q) => q.offer && q.taps && q.taps.cards && q.taps.cards.length > 0);
     const level = p.level;
-    await game.frames(45); // the cards take taps after the panel's short delay
-    p = await game.probe();
+    p = await game.until('the offer\'s cards to take taps', 10000, (q) => q.offerReady !== false);
     await shot(page, 'offer');
     await game.tap(p.taps.cards[0]);
     p = await game.until('the offer to close after a card was picked', 10000, (q) => !q.offer && q.timeScale > 0);

@@ -40,6 +40,12 @@ export class Game {
     return [c.left + (x * c.width) / c.w, c.top + (y * c.height) / c.h];
   }
 
+  // CSS pixels on the page to output pixels.
+  async toOutput([x, y]) {
+    const c = await this.canvasBox();
+    return [((x - c.left) * c.w) / c.width, ((y - c.top) * c.h) / c.height];
+  }
+
   async canvasBox() {
     return this.page.eval(`(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height,
