@@ -1,10 +1,11 @@
 #include "Options.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/core/NumberText.h"
 
 namespace marimo {
 
@@ -15,11 +16,9 @@ namespace {
 const CLI::Validator FRAME_COUNT(
     [](std::string& text) -> std::string {
         uint64_t value = 0;
-        const char* end = text.data() + text.size();
-        auto [at, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || at != end || error == std::errc::invalid_argument)
-            return "needs a whole number of frames, got '" + text + "'";
-        if (error == std::errc::result_out_of_range) return "'" + text + "' is more frames than can be counted";
+        const auto status = NumberText::Parse(text, value);
+        if (status == NumberText::Status::Invalid) return "needs a whole number of frames, got '" + text + "'";
+        if (status == NumberText::Status::OutOfRange) return "'" + text + "' is more frames than can be counted";
         return {};
     },
     "");
@@ -28,9 +27,7 @@ const CLI::Validator FRAME_COUNT(
 const CLI::Validator PLAY_SECONDS(
     [](std::string& text) -> std::string {
         double value = 0.0;
-        const char* end = text.data() + text.size();
-        auto [at, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || at != end || error != std::errc() || !(value > 0.0) || value > 1e9)
+        if (NumberText::Parse(text, value) != NumberText::Status::Ok || !(value > 0.0) || value > 1e9)
             return "needs a number of seconds above 0, got '" + text + "'";
         return {};
     },
@@ -38,7 +35,8 @@ const CLI::Validator PLAY_SECONDS(
 
 const CLI::Validator BOT_NAME(
     [](std::string& text) -> std::string {
-        return text == "fair" || text == "passive" ? "" : "is fair or passive, got '" + text + "'";
+        return text == "fair" || text == "passive" || text == "monkey" ? ""
+                                                                        : "is fair, passive or monkey, got '" + text + "'";
     },
     "");
 
@@ -77,9 +75,11 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--seconds", o.seconds, "Autoplay: stop after N seconds of play (game time)")
         ->check(PLAY_SECONDS)
         ->type_name("N");
-    app.add_option("--bot", o.bot, "Autoplay: the fair bot plays to win, the passive one only picks offers")
+    app.add_option("--bot", o.bot,
+                   "Autoplay: the fair bot plays to win, the passive one only picks offers, the monkey presses "
+                   "anything and checks the game's rules every frame")
         ->check(BOT_NAME)
-        ->type_name("fair|passive");
+        ->type_name("fair|passive|monkey");
     app.add_option("--report", o.report, "Autoplay: also write the per-second timeline (JSON) to FILE")
         ->check(NotEmpty("a file name"))
         ->type_name("FILE");

@@ -147,6 +147,7 @@ TEST_F(StartupTest, OnDesktopTheActivationIsAnEventInTheOutbox) {
     world->SetApplicationPaused(false);
     world->StepFrames(1);
     ASSERT_EQ(analytics.PendingEvents(), 1u);
+    for (int i = 0; i < 100'000 && analytics.QueuedEvents() > 0; ++i) world->StepFrames(1);
     AnalyticsOutbox box(o.outboxFile, 10);
     EXPECT_EQ(box.Oldest(1).at(0).name, DesktopSocialPlatform::ACTIVATION_EVENT);
 }

@@ -1,11 +1,18 @@
 #include "platform/core/Log.h"
 
 #include <cxxabi.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define MARIMO_TRACE_BACKTRACE 1
+#elif __has_include(<emscripten/emscripten.h>)
+#include <emscripten/emscripten.h>
+#define MARIMO_TRACE_EMSCRIPTEN 1
+#endif
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -92,19 +99,38 @@ void Deliver(const std::vector<std::pair<int, std::shared_ptr<Log::Handler>>>& h
     }
 }
 
+#if defined(MARIMO_TRACE_BACKTRACE) || defined(MARIMO_TRACE_EMSCRIPTEN)
+// A mangled C++ name as a person reads it; anything else as it is.
+std::string Demangled(const std::string& mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                               std::free);
+    return status == 0 && out ? std::string(out.get()) : mangled;
+}
+#endif
+
+#if defined(MARIMO_TRACE_BACKTRACE)
 // "binary(mangled+0x12) [0x...]" -> demangled symbol where possible.
 std::string Demangle(const char* line) {
     std::string text(line);
     auto open = text.find('(');
     auto plus = text.find('+', open == std::string::npos ? 0 : open);
     if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return text;
-    std::string mangled = text.substr(open + 1, plus - open - 1);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                               std::free);
-    if (status != 0 || !out) return text;
-    return text.substr(0, open + 1) + out.get() + text.substr(plus);
+    return text.substr(0, open + 1) + Demangled(text.substr(open + 1, plus - open - 1)) + text.substr(plus);
 }
+#elif defined(MARIMO_TRACE_EMSCRIPTEN)
+// "    at $_ZN6marimo3Log...Ei (url:wasm-function[12]:0x34)" -> the frame with its name readable.
+std::string DemangleFrame(const std::string& line) {
+    const auto at = line.find("at ");
+    if (at == std::string::npos) return line;
+    size_t start = at + 3;
+    if (start < line.size() && line[start] == '$') ++start;
+    const auto end = line.find(' ', start);
+    const std::string name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (name.rfind("_Z", 0) != 0) return line;
+    return line.substr(0, at + 3) + Demangled(name) + (end == std::string::npos ? "" : line.substr(end));
+}
+#endif
 
 }  // namespace
 
@@ -120,16 +146,40 @@ const char* ToString(LogType type) {
 }
 
 std::string Log::StackTrace(int skip) {
+    std::string out;
+#if defined(MARIMO_TRACE_BACKTRACE)
     void* frames[64];
     int n = backtrace(frames, 64);
     char** symbols = backtrace_symbols(frames, n);
-    std::string out;
     if (!symbols) return out;
     for (int i = skip; i < n; ++i) {
         out += Demangle(symbols[i]);
         out += '\n';
     }
     std::free(symbols);
+#elif defined(MARIMO_TRACE_EMSCRIPTEN)
+    // The browser's own call stack, which holds the wasm frames by name; the runtime drops its
+    // own frames from it, so the first line is this function, as with backtrace.
+    const int size = emscripten_get_callstack(EM_LOG_JS_STACK, nullptr, 0);
+    if (size <= 0) return out;
+    std::string stack(static_cast<size_t>(size), '\0');
+    emscripten_get_callstack(EM_LOG_JS_STACK, stack.data(), size);
+    stack.resize(std::strlen(stack.c_str()));
+    int frame = 0;
+    for (size_t begin = 0; begin < stack.size();) {
+        size_t end = stack.find('\n', begin);
+        if (end == std::string::npos) end = stack.size();
+        const std::string line = stack.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (frame++ < skip) continue;
+        out += DemangleFrame(line);
+        out += '\n';
+    }
+#else
+    (void)skip;
+    out = "(no stack trace on this target)\n";
+#endif
     return out;
 }
 
