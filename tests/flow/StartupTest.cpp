@@ -168,6 +168,8 @@ TEST_F(StartupTest, TheLiveEntryStartsAnalyticsWhoseCheckSetsTheUserId) {
     EXPECT_EQ(analytics.UserId(), Device::DeviceId());
 
     AnalyticsManager::Event("e_totem_1");
+    // The event goes to the outbox from the analytics worker.
+    for (int i = 0; i < 100'000 && analytics.QueuedEvents() > 0; ++i) world->StepFrames(1);
     AnalyticsOutbox box(o.outboxFile, 10);
     auto records = box.Oldest(10);
     ASSERT_EQ(records.size(), 1u);
