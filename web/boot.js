@@ -356,19 +356,28 @@
         page.firstFrameAt = performance.now();
         loading.classList.add('done');
       },
-      onExit: (code) => {
-        page.exitCode = code;
-        if (code === 0) {
-          page.state = 'stopped';
-          showMessage('Marimo Squad has ended', 'Reload the page to play again.', stderrText(), true);
-        } else {
-          fatal('Marimo Squad could not go on', code === 2 ? 'It was started with something it cannot use:' : 'The game stopped with a fault:', stderrText() || `exit code ${code}`);
-        }
+      // Every end of the program passes here: a code returned from main (which, with the
+      // runtime kept alive for the frame loop, never reaches onExit) and a forced exit.
+      quit: (code, thrown) => {
+        ended(code);
+        throw thrown;
       },
+      onExit: (code) => ended(code),
       onAbort: (what) => {
         fatal('Marimo Squad stopped', 'The game stopped with a fault:', [stderrText(), what ? String(what) : ''].filter(Boolean).join('\n'));
       },
     };
+    function ended(code) {
+      if (page.exitCode !== null) return;
+      page.exitCode = code;
+      if (code === 0) {
+        page.state = 'stopped';
+        showMessage('Marimo Squad has ended', 'Reload the page to play again.', stderrText(), true);
+      } else {
+        if (code === 2) fatal('Marimo Squad could not start', 'It was started with something it cannot use:', stderrText() || 'exit code 2');
+        else fatal('Marimo Squad stopped', 'The game stopped with a fault:', stderrText() || `exit code ${code}`);
+      }
+    }
     page.state = 'running';
     await loadScript(versioned(GAME + '.js'));
   }

@@ -249,9 +249,10 @@ async function main() {
     check(!s.moduleLoaded, 'the second tab loaded the game anyway');
     check(/already open/.test(s.message || ''), `the second tab shows no clear message: ${s.message}`);
     await shot(second.page, 'second-tab');
-    // Last: here, a closed second tab leaves the first tab's service-worker updates hanging.
+    noProblems('with a second tab');
+    // Last: with this Chromium, a tab closed through the protocol held up the first tab's
+    // service-worker updates for a while.
     await browser.send('Target.closeTarget', { targetId: second.page.targetId });
-
 
     fs.writeFileSync(path.join(SHOTS, 'summary.json'), JSON.stringify(summary, null, 1) + '\n');
     console.log(`web test: passed (${summary.steps.length} screenshots in ${path.relative(ROOT, SHOTS)})`);
