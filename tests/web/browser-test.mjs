@@ -188,6 +188,9 @@ async function main() {
     await waitFor('the service worker to control the page', 30000, () => page.eval('!!navigator.serviceWorker.controller'));
     const buildA = JSON.parse(fs.readFileSync(path.join(siteA, 'build.json'), 'utf8')).build;
     check((await page.eval('caches.keys()')).includes(`marimo-squad-${buildA}`), `no offline cache for build ${buildA}`);
+    // What the browser needs to offer "install": the manifest, its icons, the worker.
+    const { installabilityErrors: notInstallable } = await page.send('Page.getInstallabilityErrors');
+    check(notInstallable.length === 0, `the game cannot be installed: ${notInstallable.map((e) => e.errorId).join(', ')}`);
     copySite(siteA, siteB);
     const index = path.join(siteB, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</body>', `<!-- ${MARK_B} -->\n</body>`));
