@@ -35,7 +35,8 @@ const CLI::Validator PLAY_SECONDS(
 
 const CLI::Validator BOT_NAME(
     [](std::string& text) -> std::string {
-        return text == "fair" || text == "passive" ? "" : "is fair or passive, got '" + text + "'";
+        return text == "fair" || text == "passive" || text == "monkey" ? ""
+                                                                        : "is fair, passive or monkey, got '" + text + "'";
     },
     "");
 
@@ -74,9 +75,11 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--seconds", o.seconds, "Autoplay: stop after N seconds of play (game time)")
         ->check(PLAY_SECONDS)
         ->type_name("N");
-    app.add_option("--bot", o.bot, "Autoplay: the fair bot plays to win, the passive one only picks offers")
+    app.add_option("--bot", o.bot,
+                   "Autoplay: the fair bot plays to win, the passive one only picks offers, the monkey presses "
+                   "anything and checks the game's rules every frame")
         ->check(BOT_NAME)
-        ->type_name("fair|passive");
+        ->type_name("fair|passive|monkey");
     app.add_option("--report", o.report, "Autoplay: also write the per-second timeline (JSON) to FILE")
         ->check(NotEmpty("a file name"))
         ->type_name("FILE");

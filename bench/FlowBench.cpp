@@ -2,15 +2,19 @@
 // a report server that accepts connections and never answers (stalled), one that refuses them
 // (dead), and an analytics endpoint that stalls with a full batch waiting. Each is measured
 // beside an idle frame of the same world, so the ratio shows the poll cost; the goal is well
-// under 1 ms a frame. Also the main-thread cost of storing one analytics event.
+// under 1 ms a frame. Also the main-thread cost of storing one analytics event, and a frame that
+// logs one while another connection holds the outbox's write lock (worker and cooperative).
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -134,16 +138,47 @@ void BM_FrameWithStalledAnalytics(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithStalledAnalytics);
 
-// Storing one event: one SQLite transaction in WAL mode on the main thread.
+// Logging one event on the main thread: it goes into memory; the worker stores it.
 void BM_AnalyticsLogEvent(benchmark::State& state) {
     QuietWorld q;
     AnalyticsClientOptions o;
     o.outboxFile = q.data.dir / "outbox.sqlite";
     o.outboxLimit = 10'000'000;
+    o.queueLimit = 10'000'000;
     AnalyticsClient& client = AnalyticsClient::Install(q.world, o);
     for (auto _ : state) client.LogEvent("f_game_start");
 }
 BENCHMARK(BM_AnalyticsLogEvent);
+
+// A frame that logs an event while another connection holds the outbox's write lock: before,
+// each such event cost SQLite's 50 ms busy wait on the main thread. Arg 0: worker thread;
+// 1: cooperative (the build without threads). maxFrameMs is the longest frame.
+void BM_FrameLoggingIntoALockedOutbox(benchmark::State& state) {
+    QuietWorld q;
+    AnalyticsClientOptions o;
+    o.outboxFile = q.data.dir / "outbox.sqlite";
+    o.cooperative = state.range(0) == 1;
+    o.queueLimit = 10'000'000;
+    AnalyticsClient& client = AnalyticsClient::Install(q.world, o);
+    sqlite3* other = nullptr;
+    sqlite3_open_v2(o.outboxFile.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    if (sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(other);
+        return state.SkipWithError("could not take the lock");
+    }
+    double maxFrame = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        client.LogEvent("e_totem_1");
+        q.world.StepFrames(1);
+        maxFrame = std::max(maxFrame, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["maxFrameMs"] = maxFrame;
+    state.counters["queued"] = double(client.QueuedEvents());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_FrameLoggingIntoALockedOutbox)->Arg(0)->Arg(1)->Iterations(2000);
 
 }  // namespace
 }  // namespace marimo

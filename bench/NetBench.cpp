@@ -3,6 +3,8 @@
 // client was before (asking for compression, unpacking inside curl_multi_perform) and the
 // game's client, which asks for none and so never unpacks inside a poll. The counter to read is
 // maxPollMs: the longest single poll, which a frame pays in full (the goal is under 1 ms).
+// Then a plain 100 MB answer: libcurl reading as much as arrives per poll (as the client did, up
+// to its body cap) against the client's bounded share per poll.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -28,10 +30,13 @@ namespace {
 
 constexpr size_t kUnpackedBytes = 48u << 20;
 
-// Answers every connection on 127.0.0.1 with the same gzip body, asked for or not.
+constexpr size_t kLargeBytes = 100u << 20;
+
+// Answers every connection on 127.0.0.1 with the same body: gzip, asked for or not, or plain.
 class BombServer {
 public:
-    BombServer() : body_(GzipOfZeros(kUnpackedBytes)) {
+    BombServer() : BombServer(GzipOfZeros(kUnpackedBytes), true) {}
+    BombServer(std::string body, bool gzip) : body_(std::move(body)), gzip_(gzip) {
         fd_ = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -54,7 +59,8 @@ public:
 
 private:
     void Serve() {
-        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Encoding: gzip\r\n"
+        const std::string head = std::string("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n") +
+                                 (gzip_ ? "Content-Encoding: gzip\r\n" : "") +
                                  "Connection: close\r\nContent-Length: " + std::to_string(body_.size()) + "\r\n\r\n";
         while (!stop_) {
             const int client = accept(fd_, nullptr, nullptr);
@@ -66,17 +72,19 @@ private:
                 if (n <= 0) break;
                 request.append(buffer, size_t(n));
             }
-            const std::string answer = head + body_;
-            for (size_t sent = 0; sent < answer.size();) {
-                const ssize_t n = write(client, answer.data() + sent, answer.size() - sent);
-                if (n <= 0) break;
-                sent += size_t(n);
+            for (const std::string* part : {&head, static_cast<const std::string*>(&body_)}) {
+                for (size_t sent = 0; sent < part->size();) {
+                    const ssize_t n = write(client, part->data() + sent, part->size() - sent);
+                    if (n <= 0) break;
+                    sent += size_t(n);
+                }
             }
             close(client);
         }
     }
 
     std::string body_;
+    bool gzip_ = false;
     int fd_ = -1;
     int port_ = -1;
     std::thread thread_;
@@ -85,6 +93,11 @@ private:
 
 BombServer& Server() {
     static BombServer server;
+    return server;
+}
+
+BombServer& LargeServer() {
+    static BombServer server(std::string(kLargeBytes, '\0'), false);
     return server;
 }
 
@@ -150,6 +163,70 @@ void BM_Poll_HttpClient(benchmark::State& state) {
     Log::SetEcho(true);
 }
 BENCHMARK(BM_Poll_HttpClient)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// libcurl as the client drove it before the per-poll share: whatever arrived was read in one
+// perform, up to the 8 MiB body cap.
+void BM_PollLarge_CurlReadingAllThatArrived(benchmark::State& state) {
+    if (!LargeServer().Ready()) return state.SkipWithError("no loopback server");
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    double maxPoll = 0.0;
+    size_t received = 0;
+    for (auto _ : state) {
+        CURLM* multi = curl_multi_init();
+        CURL* easy = curl_easy_init();
+        const std::string url = LargeServer().Url();
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void* total) {
+            *static_cast<size_t*>(total) += size * count;
+            return size * count;
+        });
+        curl_multi_add_handle(multi, easy);
+        int running = 1;
+        for (int polls = 0; running > 0 && polls < 10'000'000; ++polls) {
+            const auto start = std::chrono::steady_clock::now();
+            curl_multi_perform(multi, &running);
+            maxPoll = std::max(maxPoll, Ms(std::chrono::steady_clock::now() - start));
+        }
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+    }
+    state.counters["maxPollMs"] = maxPoll;
+    state.counters["bytesPerAnswer"] = double(received) / double(state.iterations());
+    curl_global_cleanup();
+}
+BENCHMARK(BM_PollLarge_CurlReadingAllThatArrived)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The game's client on the same answer: at most MAX_BYTES_PER_POLL a poll, the body cut at its cap.
+void BM_PollLarge_HttpClient(benchmark::State& state) {
+    if (!LargeServer().Ready()) return state.SkipWithError("no loopback server");
+    Log::SetEcho(false);
+    TestWorld world;
+    HttpClient& http = HttpClient::Install(world);
+    double maxPoll = 0.0;
+    size_t received = 0;
+    size_t mostBytes = 0;
+    for (auto _ : state) {
+        bool done = false;
+        http.Get(LargeServer().Url(), 30.0, [&](const HttpResponse& r) {
+            received += r.body.size();
+            done = true;
+        });
+        for (int polls = 0; !done && polls < 10'000'000; ++polls) {
+            const auto start = std::chrono::steady_clock::now();
+            http.BeginFrame();
+            maxPoll = std::max(maxPoll, Ms(std::chrono::steady_clock::now() - start));
+            mostBytes = std::max(mostBytes, http.LastPollBytes());
+        }
+    }
+    state.counters["maxPollMs"] = maxPoll;
+    state.counters["maxPollBytes"] = double(mostBytes);
+    state.counters["bytesPerAnswer"] = double(received) / double(state.iterations());
+    Log::SetEcho(true);
+}
+BENCHMARK(BM_PollLarge_HttpClient)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace marimo

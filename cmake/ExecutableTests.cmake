@@ -59,7 +59,7 @@ marimo_game_test(FramesRefusesOverflow "ARGS=--headless|--frames|999999999999999
 marimo_game_test(FramesRefusesANegativeCount "ARGS=--headless|--frames|-1" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: --frames: needs a whole number" STDERR_LINES=1)
 marimo_game_test(BotRefusesAnUnknownName "ARGS=--autoplay|--bot|lazy" EXPECT_CODE=2
-  "EXPECT_STDERR=^marimo-squad: --bot: is fair or passive, got 'lazy'" STDERR_LINES=1)
+  "EXPECT_STDERR=^marimo-squad: --bot: is fair, passive or monkey, got 'lazy'" STDERR_LINES=1)
 marimo_game_test(SecondsRefusesZeroAndText "ARGS=--autoplay|--seconds|0" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: --seconds: needs a number of seconds above 0, got '0'" STDERR_LINES=1)
 marimo_game_test(AutoplayPrintsOneSummary "ARGS=--autoplay|--seed|3|--seconds|5|--bot|passive" EXPECT_CODE=0

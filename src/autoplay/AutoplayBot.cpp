@@ -71,11 +71,19 @@ bool Shown(const GameObject* object) { return object && object->ActiveInHierarch
 
 }  // namespace
 
-const char* ToString(BotKind kind) { return kind == BotKind::Fair ? "fair" : "passive"; }
+const char* ToString(BotKind kind) {
+    switch (kind) {
+        case BotKind::Fair: return "fair";
+        case BotKind::Passive: return "passive";
+        case BotKind::Monkey: return "monkey";
+    }
+    return "fair";
+}
 
 std::optional<BotKind> BotKindFromName(const std::string& name) {
     if (name == "fair") return BotKind::Fair;
     if (name == "passive") return BotKind::Passive;
+    if (name == "monkey") return BotKind::Monkey;
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 //            blessings it can afford.
 //   Passive: presses start, pages the tutorial and picks the first ability of every offer;
 //            it never steers, so the squad never fights.
+//   Monkey:  presses anything at random (MonkeyBot) while the run checks PlayInvariants.
 //
 // Its own choices (which ability) come from a generator seeded with the run's seed, apart from
 // the game's, so the same seed plays the same run.
@@ -30,10 +31,10 @@ class AbilitySelector;
 class GameObject;
 class World;
 
-enum class BotKind { Fair, Passive };
+enum class BotKind { Fair, Passive, Monkey };
 
 const char* ToString(BotKind kind);
-// "fair" or "passive"; nothing for another name.
+// "fair", "passive" or "monkey"; nothing for another name.
 std::optional<BotKind> BotKindFromName(const std::string& name);
 
 // The one finger, through the input path. Finger 0 is a touch.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "autoplay/GameView.h"
+#include "autoplay/MonkeyBot.h"
+#include "autoplay/PlayInvariants.h"
 #include "autoplay/RunRecorder.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/core/World.h"
@@ -18,6 +20,7 @@ long AutoplayRun::PeakMemoryKb() {
 }
 
 RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
+    if (options.bot == BotKind::Monkey) return PlayMonkey(world, options);
     AutoplayBot bot(options.bot, options.seed);
     GameView view;
     RunRecorder recorder;
@@ -58,6 +61,57 @@ RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
     RunSummary summary = recorder.Summary();
     summary.seed = options.seed;
     summary.bot = ToString(options.bot);
+    if (timed) {
+        summary.frameP50Ms = Percentile(frameMs, 50.0);
+        summary.frameP99Ms = Percentile(frameMs, 99.0);
+        summary.frameMaxMs = Percentile(frameMs, 100.0);
+        summary.wallSeconds = options.clock() - wallStart;
+        summary.peakMemoryKb = PeakMemoryKb();
+    }
+    return summary;
+}
+
+RunSummary AutoplayRun::PlayMonkey(World& world, const AutoplayOptions& options) {
+    MonkeyBot monkey(options.seed);
+    PlayInvariants invariants;
+    GameView view;
+    RunRecorder recorder;
+    HeadlessDriver driver(world);
+    const bool timed = static_cast<bool>(options.clock);
+    std::vector<double> frameMs;
+    const double wallStart = timed ? options.clock() : 0.0;
+
+    // The monkey keeps the game paused for long stretches, so its run is counted in frames.
+    const uint64_t frames = static_cast<uint64_t>(options.seconds / static_cast<double>(HeadlessDriver::kFrameTime));
+    std::string result = "timeout";
+    uint64_t frame = 0;
+    for (; frame < frames; ++frame) {
+        monkey.BeforeFrame(world);
+        const double before = timed ? options.clock() : 0.0;
+        driver.StepFrames(1);
+        if (timed) frameMs.push_back((options.clock() - before) * 1000.0);
+        view.Refresh(world, frame);
+        recorder.AfterFrame(world, view);
+        invariants.AfterFrame(world, frame);
+        if (options.afterFrame) options.afterFrame(world, recorder.Summary());
+        if (view.GameOver()) {
+            result = "over";
+            break;
+        }
+        if (view.Cleared()) {
+            result = "clear";
+            break;
+        }
+        if (world.QuitRequested()) break;
+    }
+    // The end screen's own checks too: it must stop the clock the frame it shows.
+    if (result != "timeout") invariants.AfterFrame(world, frame);
+    recorder.Finish(view, result);
+    RunSummary summary = recorder.Summary();
+    summary.seed = options.seed;
+    summary.bot = ToString(options.bot);
+    summary.checks.breaks = invariants.Breaks();
+    summary.checks.firstBreaks = invariants.FirstBreaks();
     if (timed) {
         summary.frameP50Ms = Percentile(frameMs, 50.0);
         summary.frameP99Ms = Percentile(frameMs, 99.0);

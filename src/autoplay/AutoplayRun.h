@@ -39,6 +39,11 @@ public:
 
     // Peak resident memory of this process so far, in KiB.
     static long PeakMemoryKb();
+
+private:
+    // The monkey's run: `seconds` of frames (not of game time, which its pauses stop), or until
+    // game over or clear, with PlayInvariants checked after every frame.
+    static RunSummary PlayMonkey(World& world, const AutoplayOptions& options);
 };
 
 }  // namespace marimo

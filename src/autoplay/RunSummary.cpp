@@ -91,6 +91,10 @@ std::string RunSummary::ToJson(bool timing) const {
     j += ", \"offersOpened\": " + std::to_string(checks.offersOpened);
     j += ", \"levelUpsUnanswered\": " + std::to_string(checks.levelUpsUnanswered);
     j += ", \"stalled\": " + Bool(checks.stalled);
+    if (bot == "monkey") {
+        j += ", \"breaks\": " + std::to_string(checks.breaks);
+        j += ", \"firstBreaks\": " + List(checks.firstBreaks, Quoted);
+    }
     j += "}";
     if (timing) {
         j += ", \"timing\": {";

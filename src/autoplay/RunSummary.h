@@ -35,6 +35,9 @@ struct RunChecks {
     int offersOpened = 0;        // ability offers that opened
     int levelUpsUnanswered = 0;  // level-ups with no offer opened, waiting or answered at the end
     bool stalled = false;        // the game clock stopped moving before the run could end
+    // The monkey bot's PlayInvariants (only in a monkey run's summary).
+    int breaks = 0;
+    std::vector<std::string> firstBreaks;
 };
 
 struct RunSummary {

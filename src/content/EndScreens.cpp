@@ -133,7 +133,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
                    "inputDelaySeconds", "gameOver", "gameClear"});
     EndScreensData d;
     d.backdropColor = ReadColor(n, "backdropColor");
-    d.panelSprite = ReadName(n, "panelSprite");
+    d.panelSprite = ReadSpriteName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize", MAX_EXTENT);
     d.titleShadowColor = ReadColor(n, "titleShadowColor");
     d.titleShadowOffset = ReadVec2(n, "titleShadowOffset");

@@ -41,8 +41,8 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
-    d.sortingOrder = n.Get<int>("sortingOrder");
-    d.panelSprite = ReadName(n, "panelSprite");
+    d.sortingOrder = ReadIntIn(n, "sortingOrder", -10000, 10000);
+    d.panelSprite = ReadSpriteName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize", 10000.0f);
     d.title = ReadName(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
@@ -68,7 +68,7 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.backLabel = ReadName(n, "backLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
-    d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
+    d.pauseButtonSprite = ReadSpriteName(n, "pauseButtonSprite");
     d.pauseButtonSize = ReadSize(n, "pauseButtonSize", 10000.0f);
     d.pauseButtonPosition = ReadVec2(n, "pauseButtonPosition");
     d.playSceneName = ReadName(n, "playSceneName");

@@ -62,7 +62,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     PlayHudData d;
     for (const DataNode& p : hud.Child("plates").Elements()) {
         p.CheckFields({"sprite", "anchor", "position", "size", "color"});
-        d.plates.push_back({ReadName(p, "sprite"), ReadPlacement(p), ReadColor(p, "color")});
+        d.plates.push_back({ReadSpriteName(p, "sprite"), ReadPlacement(p), ReadColor(p, "color")});
     }
     const DataNode l = hud.Child("level");
     l.CheckFields({"anchor", "position", "size", "plateSprite", "plateColor", "icon", "iconPosition", "iconSize",
@@ -71,9 +71,9 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
                    "popSeconds"});
     Level& v = d.level;
     v.place = ReadPlacement(l);
-    v.plateSprite = ReadName(l, "plateSprite");
+    v.plateSprite = ReadSpriteName(l, "plateSprite");
     v.plateColor = ReadColor(l, "plateColor");
-    v.icon = ReadName(l, "icon");
+    v.icon = ReadSpriteName(l, "icon");
     v.iconPosition = ReadVec2(l, "iconPosition");
     v.iconSize = ReadSize(l, "iconSize", MAX_EXTENT);
     v.fontSize = ReadIntIn(l, "fontSize", 8, 400);
@@ -85,8 +85,8 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     v.firstLevelNumber = ReadIntIn(l, "firstLevelNumber", 0, 1);
     v.gaugePosition = ReadVec2(l, "gaugePosition");
     v.gaugeSize = ReadSize(l, "gaugeSize", MAX_EXTENT);
-    v.gaugeBackSprite = ReadName(l, "gaugeBackSprite");
-    v.gaugeFillSprite = ReadName(l, "gaugeFillSprite");
+    v.gaugeBackSprite = ReadSpriteName(l, "gaugeBackSprite");
+    v.gaugeFillSprite = ReadSpriteName(l, "gaugeFillSprite");
     v.gaugeFillColor = ReadColor(l, "gaugeFillColor");
     v.popScale = ReadFloatIn(l, "popScale", 0.5f, 3.0f);
     v.popSeconds = ReadFloatIn(l, "popSeconds", 0.0f, 5.0f);

@@ -45,7 +45,7 @@ ScreenPicture ScreenPicture::Read(const DataNode& items) {
         Item item;
         if (n.Has("sprite") == n.Has("label")) n.Fail("an item is either a \"sprite\" or a \"label\"");
         if (n.Has("sprite")) {
-            item.sprite = ReadName(n, "sprite");
+            item.sprite = ReadSpriteName(n, "sprite");
             if (n.Has("fontSize") || n.Has("bold")) n.Fail("a sprite has no \"fontSize\" or \"bold\"");
         } else {
             item.label = ReadName(n, "label");
@@ -124,9 +124,9 @@ TutorialData TutorialData::Read(const DataNode& n) {
     d.seenKey = ReadName(n, "seenKey");
     d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
     d.backdropColor = ReadColor(n, "backdropColor");
-    d.panelSprite = ReadName(n, "panelSprite");
+    d.panelSprite = ReadSpriteName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize", MAX_EXTENT);
-    d.frameSprite = ReadName(n, "frameSprite");
+    d.frameSprite = ReadSpriteName(n, "frameSprite");
     d.frameColor = ReadColor(n, "frameColor");
     d.framePosition = ReadVec2(n, "framePosition");
     d.frameSize = ReadSize(n, "frameSize", MAX_EXTENT);

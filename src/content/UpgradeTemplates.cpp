@@ -1,5 +1,7 @@
 #include "content/UpgradeTemplates.h"
 
+#include "platform/assets/DataValues.h"
+
 #include <string>
 #include <utility>
 
@@ -138,7 +140,7 @@ UpgradeDataRefs UpgradeTemplates::DataRefs(const World& world, const std::vector
     }
     const World* w = &world;
     refs.templateExists = [w](const std::string& name) { return IsEffectTemplate(name) || w->HasTemplate(name); };
-    refs.spriteExists = &UpgradeDataRefs::SpriteFileExists;
+    refs.spriteExists = [](const std::string& name) { return SpriteFileExists(name); };
     return refs;
 }
 

@@ -27,6 +27,10 @@ namespace {
 
 bool Reported(LogType type) { return type == LogType::Exception || type == LogType::Assert; }
 
+constexpr double kMinute = 60.0;
+
+double Now() { return World::Exists() ? World::Current().GetTime().RealTime() : 0.0; }
+
 }  // namespace
 
 HttpClient::FormFields ExceptionLogger::BuildForm(const std::string& condition, const std::string& stackTrace,
@@ -40,14 +44,18 @@ HttpClient::FormFields ExceptionLogger::BuildForm(const std::string& condition, 
     };
 }
 
-void ExceptionLogger::Initialize(const std::string& url, int timeout) {
+void ExceptionLogger::Initialize(const std::string& url, int timeout, Limits limits) {
     if (timeout <= 0)
         throw std::invalid_argument("ExceptionLogger::Initialize: the time-out must be at least 1 second, got " +
                                     std::to_string(timeout));
+    if (limits.maxInFlight < 1 || limits.maxPerMinute < 1)
+        throw std::invalid_argument("ExceptionLogger::Initialize: maxInFlight and maxPerMinute must be at least 1, got " +
+                                    std::to_string(limits.maxInFlight) + " and " + std::to_string(limits.maxPerMinute));
     ExceptionLogger* logger = Instance();
     if (!logger) return;
     logger->_serverUrl = url;
     logger->_timeout = timeout;
+    logger->limits_ = limits;
     HttpClient::Install(World::Current());
     Log::Info("[ExceptionLogger] reports go to " + HttpClient::LoggableUrl(url));
     if (logger->logToken_ != 0) return;
@@ -81,10 +89,35 @@ void ExceptionLogger::OnHandleException(const std::string& condition, const std:
     if (!World::Exists()) return;
     HttpClient* http = HttpClient::Find(World::Current());
     if (!http) return;
-    http->PostForm(_serverUrl, BuildForm(condition, stackTrace, type), double(_timeout), {}, this);
+    if (!Admit()) return;
+    inFlight_.push_back(http->PostForm(_serverUrl, BuildForm(condition, stackTrace, type), double(_timeout), {}, this));
+    sentTimes_.push_back(Now());
 }
 
-void ExceptionLogger::Update() { Drain(); }
+bool ExceptionLogger::Admit() {
+    const double now = Now();
+    std::erase_if(inFlight_, [](const HttpRequest& r) { return !r.Pending(); });
+    while (!sentTimes_.empty() && sentTimes_.front() <= now - kMinute) sentTimes_.pop_front();
+    if (inFlight_.size() < size_t(limits_.maxInFlight) && sentTimes_.size() < size_t(limits_.maxPerMinute)) return true;
+    if (dropped_ == 0) firstDropTime_ = now;
+    ++dropped_;
+    ++droppedTotal_;
+    return false;
+}
+
+void ExceptionLogger::ReportDropped(bool force) {
+    if (dropped_ == 0 || (!force && Now() < firstDropTime_ + kMinute)) return;
+    // A warning, so it is not reported itself.
+    Log::Warning("[ExceptionLogger] " + std::to_string(dropped_) + " reports dropped (at most " +
+                 std::to_string(limits_.maxInFlight) + " in flight and " + std::to_string(limits_.maxPerMinute) +
+                 " a minute)");
+    dropped_ = 0;
+}
+
+void ExceptionLogger::Update() {
+    Drain();
+    ReportDropped(false);
+}
 
 void ExceptionLogger::Drain() {
     if (!shared_) return;
@@ -112,6 +145,7 @@ void ExceptionLogger::Unsubscribe() {
 
 void ExceptionLogger::OnDestroy() {
     Drain();
+    ReportDropped(true);
     Unsubscribe();
 }
 

@@ -5,12 +5,20 @@
 // posted and forgotten: its answer is ignored, it is never retried, and a dead or slow server
 // only costs the HTTP client's poll, never a frame's wait.
 //
+// Reports are capped: at most `maxInFlight` unanswered at once and `maxPerMinute` sent in any
+// minute of real time (the world's clock); past either cap a report is dropped, and the dropped
+// are counted in one warning a minute. So an exception every frame against a dead server costs
+// a few connections, not hundreds. Nothing here needs a thread of its own.
+//
 // The log calls its subscribers under its lock, on whatever thread logged: a report from the
 // main thread is posted at once; one from another thread, and the no-network log lines, are
 // handled at this component's next frame.
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/net/HttpClient.h"
@@ -18,13 +26,21 @@
 
 namespace marimo {
 
+// The report caps (designer values in flow.json's "crashReports"); each at least 1.
+struct ExceptionReportLimits {
+    int maxInFlight = 4;
+    int maxPerMinute = 30;
+};
+
 class ExceptionLogger : public MonoSingleton<ExceptionLogger> {
 public:
     static constexpr const char* EMPTY_MESSAGE = "Raises a exception, but message is empty";
 
-    // Stores the endpoint and the time-out (seconds, > 0; else std::invalid_argument) and
-    // subscribes to the log. Calling it again changes the endpoint; the subscription stays one.
-    static void Initialize(const std::string& url, int timeout);
+    using Limits = ExceptionReportLimits;
+
+    // Stores the endpoint, the time-out (seconds, > 0) and the caps (else std::invalid_argument)
+    // and subscribes to the log. Calling it again changes them; the subscription stays one.
+    static void Initialize(const std::string& url, int timeout, Limits limits = {});
 
     // The log-message handler.
     void OnHandleException(const std::string& condition, const std::string& stackTrace, LogType type);
@@ -35,6 +51,9 @@ public:
 
     const std::string& ServerUrl() const { return _serverUrl; }
     int Timeout() const { return _timeout; }
+    const Limits& ReportLimits() const { return limits_; }
+    // Reports dropped by the caps since Initialize.
+    size_t DroppedReports() const { return droppedTotal_; }
     bool Subscribed() const { return logToken_ != 0; }
 
     ~ExceptionLogger() override;
@@ -50,11 +69,20 @@ private:
 
     void Unsubscribe();
     void Drain();
+    // Whether a report may go now; counts it as dropped when not.
+    bool Admit();
+    void ReportDropped(bool force);
 
     std::string _serverUrl;
     int _timeout = 0;
     int logToken_ = 0;
     std::shared_ptr<Shared> shared_;
+    Limits limits_;
+    std::vector<HttpRequest> inFlight_;
+    std::deque<double> sentTimes_;  // real seconds of the reports sent in the last minute
+    size_t dropped_ = 0;            // since the last line about them
+    double firstDropTime_ = 0.0;
+    size_t droppedTotal_ = 0;
 };
 
 }  // namespace marimo

@@ -59,9 +59,12 @@ FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
     d.gameClearSfx = Cue(clear, "sfx", cues, false);
 
     DataNode analytics = root.Child("analytics");
-    analytics.CheckFields({"outboxLimit", "batchSize", "requestTimeoutSeconds", "retryMinSeconds", "retryMaxSeconds"});
+    analytics.CheckFields({"outboxLimit", "batchSize", "requestTimeoutSeconds", "retryMinSeconds", "retryMaxSeconds",
+                           "queueLimit", "storePerFrame"});
     d.analytics.outboxLimit = AtLeastOne(analytics, "outboxLimit");
     d.analytics.batchSize = AtLeastOne(analytics, "batchSize");
+    d.analytics.queueLimit = AtLeastOne(analytics, "queueLimit");
+    d.analytics.storePerFrame = AtLeastOne(analytics, "storePerFrame");
     d.analytics.requestTimeoutSeconds = PositiveSeconds(analytics, "requestTimeoutSeconds");
     d.analytics.retryMinSeconds = PositiveSeconds(analytics, "retryMinSeconds");
     d.analytics.retryMaxSeconds = PositiveSeconds(analytics, "retryMaxSeconds");
@@ -69,9 +72,11 @@ FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
         analytics.Child("retryMaxSeconds").Fail("must not be below retryMinSeconds");
 
     DataNode reports = root.Child("crashReports");
-    reports.CheckFields({"timeoutSeconds"});
+    reports.CheckFields({"timeoutSeconds", "maxInFlight", "maxPerMinute"});
     d.reportTimeoutSeconds = reports.Get<int>("timeoutSeconds");
     if (d.reportTimeoutSeconds < 1) reports.Child("timeoutSeconds").Fail("must be at least 1 second");
+    d.reportLimits.maxInFlight = int(AtLeastOne(reports, "maxInFlight"));
+    d.reportLimits.maxPerMinute = int(AtLeastOne(reports, "maxPerMinute"));
     return d;
 }
 

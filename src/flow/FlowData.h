@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/ExceptionLogger.h"
 #include "platform/analytics/AnalyticsClient.h"
 
 namespace marimo {
@@ -27,6 +28,7 @@ struct FlowData {
     std::shared_ptr<AudioObject> gameClearSfx;  // may be null (field left out)
     AnalyticsClientOptions analytics;           // outbox file and endpoint left empty
     int reportTimeoutSeconds = 0;
+    ExceptionLogger::Limits reportLimits;
 
     // `cues` resolves the sound cue names.
     static FlowData FromData(const DataFile& file, const SoundCueLibrary& cues);

@@ -36,7 +36,7 @@ void FlowHost::Start(World& world, const FlowHostOptions& options, const FlowDat
         analytics.endpoint = options.analyticsUrl;
         AnalyticsClient::Install(world, analytics);
     }
-    if (!options.reportUrl.empty()) ExceptionLogger::Initialize(options.reportUrl, data.reportTimeoutSeconds);
+    if (!options.reportUrl.empty()) ExceptionLogger::Initialize(options.reportUrl, data.reportTimeoutSeconds, data.reportLimits);
 }
 
 }  // namespace marimo

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -160,6 +161,43 @@ TEST_F(ExceptionLoggerTest, AReportToADeadServerIsDroppedWithoutRetry) {
     ASSERT_TRUE(StepUntil([&] { return http.PendingRequests() == 0; }));
     world->StepFrames(120);
     EXPECT_EQ(http.PendingRequests(), 0u);
+}
+
+// One exception a frame against a server that never answers: the reports in flight stay at the
+// cap, and what was dropped is counted in one line once the minute is over.
+TEST_F(ExceptionLoggerTest, ReportsInFlightStayAtTheCapAndTheDroppedAreCountedInOneLine) {
+    ExceptionLogger::Initialize(server.Url("/slow"), kTimeout, {.maxInFlight = 3, .maxPerMinute = 1000});
+    HttpClient& http = *HttpClient::Find(*world);
+    size_t most = 0;
+    for (int i = 0; i < 20; ++i) {
+        Log::Exception(std::runtime_error("every frame " + std::to_string(i)));
+        world->StepFrames(1);
+        most = std::max(most, http.PendingRequests());
+    }
+    EXPECT_EQ(most, 3u);
+    EXPECT_EQ(ExceptionLogger::Instance()->DroppedReports(), 17u);
+    world->StepSeconds(61.0f);
+    auto warnings = log->Of(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("17 reports dropped"), std::string::npos) << warnings[0];
+    server.ReleaseSlow();
+}
+
+TEST_F(ExceptionLoggerTest, ReportsPerMinuteStayAtTheCapOnTheWorldsRealClock) {
+    ExceptionLogger::Initialize(server.Url("/form"), kTimeout, {.maxInFlight = 100, .maxPerMinute = 5});
+    HttpClient& http = *HttpClient::Find(*world);
+    // In one frame: waiting for answers would step the clock past the minute.
+    for (int i = 0; i < 8; ++i) Log::Exception(std::runtime_error("burst " + std::to_string(i)));
+    EXPECT_EQ(http.PendingRequests(), 5u);
+    ASSERT_TRUE(StepUntil([&] { return http.PendingRequests() == 0; }));
+    EXPECT_EQ(server.RequestCount("/form"), 5u);
+    world->StepSeconds(61.0f);
+    auto warnings = log->Of(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("3 reports dropped"), std::string::npos) << warnings[0];
+    // A new minute takes reports again.
+    Log::Exception(std::runtime_error("later"));
+    ASSERT_TRUE(StepUntilReports(6));
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ constexpr const char* kValid = R"({
   "gameOver": { "sfx": "gameover" },
   "gameClear": {},
   "analytics": { "outboxLimit": 50, "batchSize": 10, "requestTimeoutSeconds": 5,
-                 "retryMinSeconds": 0.5, "retryMaxSeconds": 60 },
-  "crashReports": { "timeoutSeconds": 7 }
+                 "retryMinSeconds": 0.5, "retryMaxSeconds": 60, "queueLimit": 20, "storePerFrame": 5 },
+  "crashReports": { "timeoutSeconds": 7, "maxInFlight": 2, "maxPerMinute": 9 }
 })";
 
 class FlowDataTest : public ::testing::Test {
@@ -64,7 +64,11 @@ TEST_F(FlowDataTest, ValuesAreReadAsWritten) {
     EXPECT_EQ(d.analytics.requestTimeoutSeconds, 5.0);
     EXPECT_EQ(d.analytics.retryMinSeconds, 0.5);
     EXPECT_EQ(d.analytics.retryMaxSeconds, 60.0);
+    EXPECT_EQ(d.analytics.queueLimit, 20u);
+    EXPECT_EQ(d.analytics.storePerFrame, 5u);
     EXPECT_EQ(d.reportTimeoutSeconds, 7);
+    EXPECT_EQ(d.reportLimits.maxInFlight, 2);
+    EXPECT_EQ(d.reportLimits.maxPerMinute, 9);
 }
 
 TEST_F(FlowDataTest, BadValuesAreErrorsNamingTheirPath) {
@@ -80,6 +84,9 @@ TEST_F(FlowDataTest, BadValuesAreErrorsNamingTheirPath) {
         {R"(, "bgm": "title")", "", "$.title"},
         {R"("sfx": "gameover")", R"("sfx": "nope")", "$.gameOver.sfx"},
         {R"("batchSize": 10)", R"("batchSize": 0)", "$.analytics.batchSize"},
+        {R"("queueLimit": 20)", R"("queueLimit": 0)", "$.analytics.queueLimit"},
+        {R"("maxInFlight": 2)", R"("maxInFlight": 0)", "$.crashReports.maxInFlight"},
+        {R"("maxPerMinute": 9)", R"("maxPerMinute": -1)", "$.crashReports.maxPerMinute"},
         {R"("retryMaxSeconds": 60)", R"("retryMaxSeconds": 0.1)", "$.analytics.retryMaxSeconds"},
         {R"("timeoutSeconds": 7)", R"("timeoutSeconds": 0)", "$.crashReports.timeoutSeconds"},
         {R"("crashReports")", R"("crashReport")", "$"},

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/storage/StorageSync.h"
+
 namespace marimo {
 namespace {
 
@@ -18,9 +20,20 @@ constexpr const char* kSchema =
     " app_version TEXT NOT NULL,"
     " system_language TEXT NOT NULL)";
 
-// A write from another process holding the database only briefly; never long enough to matter
-// for a frame.
+// How long a lock held by another connection is waited for, where waiting is allowed (off the
+// main thread): a write elsewhere holds it only briefly.
 constexpr int kBusyTimeoutMs = 50;
+constexpr int kBusyStepMs = 5;
+
+AnalyticsOutboxError::Kind KindOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return AnalyticsOutboxError::Kind::Busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return AnalyticsOutboxError::Kind::Corrupt;
+        default: return AnalyticsOutboxError::Kind::Failed;
+    }
+}
 
 // Rolls back an open transaction unless committed.
 class Transaction {
@@ -47,7 +60,8 @@ void Bind(sqlite3_stmt* s, int index, const std::string& text) {
 
 }  // namespace
 
-AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file, size_t limit) : file_(file), limit_(limit) {
+AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file, size_t limit, WaitRule waitOnBusy)
+    : file_(file), limit_(limit), waitOnBusy_(std::move(waitOnBusy)) {
     if (limit == 0) throw std::invalid_argument("AnalyticsOutbox: the limit must be at least 1 event");
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -57,7 +71,7 @@ AnalyticsOutbox::AnalyticsOutbox(const std::filesystem::path& file, size_t limit
                              nullptr);
     try {
         if (rc != SQLITE_OK) Fail("cannot open");
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_busy_handler(db_, &AnalyticsOutbox::OnBusy, this);
         // WAL keeps committed transactions through a kill; NORMAL syncs at checkpoints only,
         // which loses nothing on a process crash (only a power cut may cost the last events).
         Exec("PRAGMA journal_mode=WAL");
@@ -91,7 +105,16 @@ void AnalyticsOutbox::Close() {
 
 void AnalyticsOutbox::Fail(const std::string& what) const {
     std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    throw AnalyticsOutboxError("analytics outbox " + file_.string() + ": " + what + ": " + why);
+    throw AnalyticsOutboxError("analytics outbox " + file_.string() + ": " + what + ": " + why,
+                               db_ ? KindOf(sqlite3_extended_errcode(db_)) : AnalyticsOutboxError::Kind::Failed);
+}
+
+int AnalyticsOutbox::OnBusy(void* self, int attempt) {
+    const auto& rule = static_cast<AnalyticsOutbox*>(self)->waitOnBusy_;
+    if (rule && !rule()) return 0;
+    if (attempt * kBusyStepMs >= kBusyTimeoutMs) return 0;
+    sqlite3_sleep(kBusyStepMs);
+    return 1;
 }
 
 void AnalyticsOutbox::Exec(const char* sql) {
@@ -113,21 +136,27 @@ int64_t AnalyticsOutbox::QueryCount() {
     return n;
 }
 
-size_t AnalyticsOutbox::Append(const AnalyticsRecord& r) {
+size_t AnalyticsOutbox::Append(const AnalyticsRecord& r) { return AppendAll({r}); }
+
+size_t AnalyticsOutbox::AppendAll(const std::vector<AnalyticsRecord>& records) {
+    if (records.empty()) return 0;
     Exec("BEGIN IMMEDIATE");
     Transaction tx(db_);
-    sqlite3_reset(insert_);
-    Bind(insert_, 1, r.name);
-    sqlite3_bind_int64(insert_, 2, r.timeUnixNano);
-    Bind(insert_, 3, r.sessionId);
-    Bind(insert_, 4, r.userId);
-    Bind(insert_, 5, r.appVersion);
-    Bind(insert_, 6, r.systemLanguage);
-    if (sqlite3_step(insert_) != SQLITE_DONE) Fail("cannot store \"" + r.name + "\"");
-    sqlite3_reset(insert_);
+    for (const AnalyticsRecord& r : records) {
+        sqlite3_reset(insert_);
+        Bind(insert_, 1, r.name);
+        sqlite3_bind_int64(insert_, 2, r.timeUnixNano);
+        Bind(insert_, 3, r.sessionId);
+        Bind(insert_, 4, r.userId);
+        Bind(insert_, 5, r.appVersion);
+        Bind(insert_, 6, r.systemLanguage);
+        if (sqlite3_step(insert_) != SQLITE_DONE) Fail("cannot store \"" + r.name + "\"");
+        sqlite3_reset(insert_);
+    }
+    const size_t added = records.size();
     size_t dropped = 0;
-    if (count_ + 1 > limit_) {
-        dropped = count_ + 1 - limit_;
+    if (count_ + added > limit_) {
+        dropped = count_ + added - limit_;
         sqlite3_reset(dropOldest_);
         sqlite3_bind_int64(dropOldest_, 1, int64_t(dropped));
         if (sqlite3_step(dropOldest_) != SQLITE_DONE) Fail("cannot drop the oldest events");
@@ -135,7 +164,8 @@ size_t AnalyticsOutbox::Append(const AnalyticsRecord& r) {
     }
     Exec("COMMIT");
     tx.Committed();
-    count_ = count_ + 1 - dropped;
+    count_ = count_ + added - dropped;
+    StorageSync::Changed();
     return dropped;
 }
 
@@ -170,15 +200,16 @@ void AnalyticsOutbox::Remove(int64_t firstId, int64_t lastId) {
     }
     sqlite3_reset(remove_);
     count_ -= std::min(count_, size_t(sqlite3_changes(db_)));
+    StorageSync::Changed();
 }
 
-std::string AnalyticsOutbox::Check(const std::filesystem::path& file) {
+std::string AnalyticsOutbox::Check(const std::filesystem::path& file, bool waitOnBusy) {
     sqlite3* db = nullptr;
     std::string problem;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         problem = std::string("cannot open: ") + (db ? sqlite3_errmsg(db) : "out of memory");
     } else {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(db, waitOnBusy ? kBusyTimeoutMs : 0);
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &s, nullptr) != SQLITE_OK) {
             problem = sqlite3_errmsg(db);

@@ -4,13 +4,18 @@
 // written before it whole and readable, and none half-written. The outbox is bounded: when an
 // Append would hold more than `limit` events, the oldest are dropped in the same transaction.
 //
-// Failures (cannot open, disk full, a damaged file) raise AnalyticsOutboxError naming the file
-// and SQLite's reason; what was stored before stays. One thread at a time per outbox; another
-// process or connection may read it meanwhile (Check does).
+// Failures (cannot open, disk full, a damaged file, a lock held elsewhere) raise
+// AnalyticsOutboxError naming the file and SQLite's reason, with its kind; what was stored
+// before stays. One thread at a time per outbox; another process or connection may read it
+// meanwhile (Check does).
+//
+// A write transaction held by another connection is waited for (briefly, a few tens of
+// milliseconds) only while the wait rule says so; otherwise the call fails at once as Busy.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,15 +29,29 @@ namespace marimo {
 
 class AnalyticsOutboxError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        Failed,   // cannot open or write (a read-only folder, a full disk)
+        Busy,     // another connection holds the lock; try again later
+        Corrupt,  // the file is not a database or is damaged
+    };
+    AnalyticsOutboxError(const std::string& what, Kind kind = Kind::Failed) : std::runtime_error(what), kind_(kind) {}
+    Kind GetKind() const { return kind_; }
+
+private:
+    Kind kind_;
 };
 
 class AnalyticsOutbox {
 public:
     static constexpr const char* FILE_NAME = "analytics-outbox.sqlite";
 
-    // Opens the outbox at `file`, making it (and its folder) when missing. `limit` >= 1.
-    AnalyticsOutbox(const std::filesystem::path& file, size_t limit);
+    // Asked on each busy lock: wait for it (true) or fail as Busy at once. Runs on the calling
+    // thread.
+    using WaitRule = std::function<bool()>;
+
+    // Opens the outbox at `file`, making it (and its folder) when missing. `limit` >= 1. An empty
+    // rule always waits.
+    AnalyticsOutbox(const std::filesystem::path& file, size_t limit, WaitRule waitOnBusy = {});
     ~AnalyticsOutbox();
     AnalyticsOutbox(const AnalyticsOutbox&) = delete;
     AnalyticsOutbox& operator=(const AnalyticsOutbox&) = delete;
@@ -40,6 +59,8 @@ public:
     // Stores the record (its id is ignored). Returns how many of the oldest were dropped to stay
     // within the limit (0 normally).
     size_t Append(const AnalyticsRecord& record);
+    // Stores all of `records` in one transaction, in order; as Append otherwise.
+    size_t AppendAll(const std::vector<AnalyticsRecord>& records);
     // Up to `count` records, oldest first.
     std::vector<AnalyticsRecord> Oldest(size_t count) const;
     // Removes the records whose ids lie in [firstId, lastId] (those already dropped are fine).
@@ -51,11 +72,13 @@ public:
 
     // Opens `file` read-only on a connection of its own and checks its structure: empty when the
     // outbox is sound, else the problem. Safe on any thread.
-    static std::string Check(const std::filesystem::path& file);
+    // Waits for a busy lock only when `waitOnBusy`.
+    static std::string Check(const std::filesystem::path& file, bool waitOnBusy = true);
 
 private:
     void Close();
     [[noreturn]] void Fail(const std::string& what) const;
+    static int OnBusy(void* self, int attempt);
     void Exec(const char* sql);
     sqlite3_stmt* Prepare(const char* sql);
     int64_t QueryCount();
@@ -63,6 +86,7 @@ private:
     std::filesystem::path file_;
     size_t limit_ = 0;
     size_t count_ = 0;
+    WaitRule waitOnBusy_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     sqlite3_stmt* dropOldest_ = nullptr;

@@ -3,9 +3,12 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,11 +24,23 @@ namespace {
 using Json = nlohmann::json;
 using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
 
-// Parses the file's text; on a problem returns its description and leaves `out` alone.
-std::optional<std::string> ParseValues(const std::string& text, Values& out) {
+// Parses the file's text; on a problem returns its description and leaves `out` alone. Keys
+// written more than once keep their last value and are listed in `duplicates` (once each).
+std::optional<std::string> ParseValues(const std::string& text, Values& out,
+                                       std::vector<std::string>* duplicates = nullptr) {
     Json root;
+    std::set<std::string> seen;
+    const Json::parser_callback_t noteKeys = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (duplicates && depth == 1 && event == Json::parse_event_t::key) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!seen.insert(key).second &&
+                std::find(duplicates->begin(), duplicates->end(), key) == duplicates->end())
+                duplicates->push_back(key);
+        }
+        return true;
+    };
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, noteKeys);
     } catch (const Json::exception& e) {
         // Parse errors, and numbers beyond a double ("1e400"), which the library reports as
         // out of range rather than as a parse error.
@@ -169,8 +184,17 @@ void Settings::Load() {
         if (why.rfind("cannot read: ", 0) == 0) why = why.substr(13);
         return keepUntouched(why);
     }
-    const std::optional<std::string> problem = ParseValues(text, values_);
-    if (!problem) return;
+    std::vector<std::string> duplicates;
+    const std::optional<std::string> problem = ParseValues(text, values_, &duplicates);
+    if (!problem) {
+        if (!duplicates.empty()) {
+            std::string keys;
+            for (const auto& k : duplicates) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+            Log::Warning("settings file " + file_.string() + " holds " + keys +
+                         " more than once; the last value of each is used, and the next save writes it once");
+        }
+        return;
+    }
 
     values_.clear();
     try {

@@ -5,7 +5,9 @@
 // when an earlier one is there), a warning names it and the problem, and play starts from
 // defaults. A file that cannot be read at all (no permission, not a regular file, larger than
 // MAX_FILE_BYTES) is left exactly as it is: one warning, defaults in memory, and no save over it.
-// A save cut off before its rename leaves the previous file in place. Main thread only.
+// A save cut off before its rename leaves the previous file in place. A key written more than
+// once (a hand edit) keeps its last value, with one warning naming the keys; the next save writes
+// each once. Main thread only.
 
 #include <cstddef>
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "squad/MarimoActor.h"
 #include "combat/Attackable.h"
 #include "combat/AttackMethod.h"
+#include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
@@ -20,7 +21,8 @@ std::shared_ptr<AttackMoveSpeedMultiplierIncreaser> AttackMoveSpeedMultiplierInc
     node.CheckFields({"kind", "target", "moveSpeedMultiplierIncreaseValue"});
     auto effect = std::make_shared<AttackMoveSpeedMultiplierIncreaser>(name);
     effect->target = refs.ReadAttackMethod(node, "target");
-    effect->moveSpeedMultiplierIncreaseValue = node.Get<float>("moveSpeedMultiplierIncreaseValue");
+    // Added to the method's walking factor, which runs from 0 to 1.
+    effect->moveSpeedMultiplierIncreaseValue = ReadFloatIn(node, "moveSpeedMultiplierIncreaseValue", -1.0f, 1.0f);
     return effect;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <future>
@@ -14,6 +15,7 @@
 #include "platform/analytics/OtlpTestServer.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/testing/TestWorld.h"
 #include "support/Loopback.h"
@@ -166,6 +168,20 @@ TEST_F(AnalyticsClientTest, AnErrorAnswerKeepsTheBatchUntilOneSucceeds) {
     EXPECT_EQ(BodyNames(server.Requests(), false).size(), server.Requests().size());
 }
 
+// A collector that answers 2xx with a body over the client's cap has taken the batch: it is not
+// sent again.
+TEST_F(AnalyticsClientTest, A2xxWithAHugeBodyIsADeliveryAndTheBatchIsNotSentAgain) {
+    OtlpTestServer server;
+    ASSERT_GT(server.Port(), 0);
+    server.SetBodyBytes(HttpClient::MAX_BODY_BYTES + (1u << 20));
+    AnalyticsClient& client = Install(server.Endpoint());
+    for (const auto& n : {"a", "b", "c"}) client.LogEvent(n);
+    ASSERT_TRUE(StepUntil([&] { return client.DeliveredEvents() == 3; }));
+    world->StepSeconds(5.0f);
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(client.PendingEvents(), 0u);
+}
+
 TEST_F(AnalyticsClientTest, DeliveryGoesOnWhileTheGameIsPaused) {
     OtlpTestServer server;
     ASSERT_GT(server.Port(), 0);
@@ -176,12 +192,17 @@ TEST_F(AnalyticsClientTest, DeliveryGoesOnWhileTheGameIsPaused) {
 }
 
 TEST_F(AnalyticsClientTest, AFullOutboxDropsTheOldestWithACount) {
-    AnalyticsClient& client = Install("", 100, 3);
+    AnalyticsClientOptions o;
+    o.outboxFile = dir_ / AnalyticsOutbox::FILE_NAME;
+    o.outboxLimit = 3;
+    o.cooperative = true;  // one store step takes all five
+    AnalyticsClient& client = AnalyticsClient::Install(*world, o);
     for (int i = 1; i <= 5; ++i) client.LogEvent("e" + std::to_string(i));
+    world->StepFrames(1);
     EXPECT_EQ(client.PendingEvents(), 3u);
     auto warnings = Logged(LogType::Warning);
-    ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_NE(warnings[1].find("dropped the oldest 1 (2 so far)"), std::string::npos) << warnings[1];
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("dropped the oldest 2 (2 so far)"), std::string::npos) << warnings[0];
     AnalyticsOutbox box(client.OutboxFile(), 10);
     std::vector<std::string> names;
     for (const auto& r : box.Oldest(10)) names.push_back(r.name);
@@ -219,9 +240,9 @@ TEST_F(AnalyticsClientTest, TheDependencyCheckReportsTheOutboxAndTheEndpointOnAW
         EXPECT_EQ(client.UserId(), "set-from-the-worker");
     }
     // The broken outbox was reported when the client was made, naming the file.
-    auto errors = Logged(LogType::Error);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors[0].find("plain-file"), std::string::npos) << errors[0];
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("plain-file"), std::string::npos) << warnings[0];
 }
 
 TEST_F(AnalyticsClientTest, BadOptionsAreRefusedWithTheirName) {
@@ -240,6 +261,159 @@ TEST_F(AnalyticsClientTest, BadOptionsAreRefusedWithTheirName) {
     auto o3 = o; o3.retryMaxSeconds = 0.1; o3.retryMinSeconds = 1.0; refused(o3, "retryMaxSeconds");
     auto o4 = o; o4.endpoint = "ftp://collector/"; refused(o4, "ftp://collector/");
     auto o5 = o; o5.requestTimeoutSeconds = 0; refused(o5, "requestTimeoutSeconds");
+}
+
+}  // namespace
+}  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// Another connection (another process, in the field) holding a write transaction on the outbox.
+class OutboxLock {
+public:
+    explicit OutboxLock(const std::filesystem::path& file) {
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OutboxLock() {
+        Release();
+        sqlite3_close(db_);
+    }
+    bool Held() const { return held_; }
+    void Release() {
+        if (held_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        held_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+std::vector<std::string> StoredNames(const std::filesystem::path& file) {
+    AnalyticsOutbox box(file, 1'000'000);
+    std::vector<std::string> names;
+    for (const auto& r : box.Oldest(1'000'000)) names.push_back(r.name);
+    return names;
+}
+
+std::vector<std::string> Numbered(int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i) out.push_back("e" + std::to_string(i));
+    return out;
+}
+
+TEST_F(AnalyticsClientTest, ALockedOutboxNeitherStallsTheFrameNorLosesEvents) {
+    for (bool cooperative : {false, true}) {
+        SCOPED_TRACE(cooperative ? "cooperative" : "worker thread");
+        world.reset();
+        std::filesystem::remove_all(dir_);
+        world = std::make_unique<TestWorld>();
+        AnalyticsClientOptions o;
+        o.outboxFile = dir_ / AnalyticsOutbox::FILE_NAME;
+        o.cooperative = cooperative;
+        AnalyticsClient& client = AnalyticsClient::Install(*world, o);
+        ASSERT_TRUE(client.OutboxOpen());
+        {
+            OutboxLock lock(o.outboxFile);
+            ASSERT_TRUE(lock.Held());
+            for (const auto& n : Numbered(1, 20)) client.LogEvent(n);
+            world->StepFrames(30);
+            EXPECT_EQ(client.PendingEvents(), 20u);
+            EXPECT_EQ(client.MainThreadBusyWaits(), 0u);
+            EXPECT_TRUE(Logged(LogType::Error).empty());
+        }
+        ASSERT_TRUE(StepUntil([&] { return client.QueuedEvents() == 0; }));
+        EXPECT_EQ(client.PendingEvents(), 20u);
+        world.reset();
+        EXPECT_EQ(StoredNames(o.outboxFile), Numbered(1, 20));
+    }
+}
+
+TEST_F(AnalyticsClientTest, WhileTheOutboxIsLockedMemoryIsBoundedAndTheOldestAreDroppedWithACount) {
+    AnalyticsClientOptions o;
+    o.outboxFile = dir_ / AnalyticsOutbox::FILE_NAME;
+    o.queueLimit = 5;
+    o.cooperative = true;
+    AnalyticsClient& client = AnalyticsClient::Install(*world, o);
+    {
+        OutboxLock lock(o.outboxFile);
+        ASSERT_TRUE(lock.Held());
+        for (const auto& n : Numbered(1, 8)) client.LogEvent(n);
+        world->StepFrames(3);
+        EXPECT_EQ(client.QueuedEvents(), 5u);
+    }
+    ASSERT_TRUE(StepUntil([&] { return client.QueuedEvents() == 0; }));
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("dropped the oldest 3"), std::string::npos) << warnings[0];
+    world.reset();
+    EXPECT_EQ(StoredNames(o.outboxFile), Numbered(4, 8));
+}
+
+// A lock that never goes (another program, or a folder gone read-only under an open outbox) is
+// said once, not once a frame.
+TEST_F(AnalyticsClientTest, AnOutboxThatStaysLockedIsSaidOnce) {
+    AnalyticsClientOptions o;
+    o.outboxFile = dir_ / AnalyticsOutbox::FILE_NAME;
+    o.cooperative = true;
+    AnalyticsClient& client = AnalyticsClient::Install(*world, o);
+    OutboxLock lock(o.outboxFile);
+    ASSERT_TRUE(lock.Held());
+    client.LogEvent("e1");
+    world->StepFrames(500);
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("stays locked"), std::string::npos) << warnings[0];
+    EXPECT_EQ(client.QueuedEvents(), 1u);
+    EXPECT_EQ(client.MainThreadBusyWaits(), 0u);
+}
+
+TEST_F(AnalyticsClientTest, ACorruptOutboxIsMovedAsideAndAFreshOneKeepsTheEvents) {
+    const auto file = dir_ / AnalyticsOutbox::FILE_NAME;
+    const std::string garbage(4096, 'g');
+    WriteFile(file, garbage);
+    {
+        AnalyticsClientOptions o;
+        o.outboxFile = file;
+        AnalyticsClient& client = AnalyticsClient::Install(*world, o);
+        EXPECT_TRUE(client.OutboxOpen());
+        client.LogEvent("after");
+        world.reset();
+    }
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(file.string() + ".corrupt"), std::string::npos) << warnings[0];
+    EXPECT_TRUE(Logged(LogType::Error).empty());
+    EXPECT_EQ(ReadFile(file.string() + ".corrupt"), garbage);
+    EXPECT_EQ(StoredNames(file), std::vector<std::string>{"after"});
+
+    // The next start finds a sound outbox and says nothing.
+    world = std::make_unique<TestWorld>();
+    AnalyticsClientOptions o;
+    o.outboxFile = file;
+    EXPECT_TRUE(AnalyticsClient::Install(*world, o).OutboxOpen());
+    EXPECT_EQ(Logged(LogType::Warning).size(), 1u);
+}
+
+// A data folder the game cannot write: one warning naming the file and what to do, no error or
+// stack trace, and events are dropped quietly while the game goes on.
+TEST_F(AnalyticsClientTest, AnOutboxThatCannotBeMadeCostsOneWarningAndTheGameGoesOn) {
+    WriteFile(dir_ / "plain-file", "x");
+    AnalyticsClientOptions o;
+    o.outboxFile = dir_ / "plain-file" / AnalyticsOutbox::FILE_NAME;
+    AnalyticsClient& client = AnalyticsClient::Install(*world, o);
+    EXPECT_FALSE(client.OutboxOpen());
+    for (const auto& n : Numbered(1, 10)) client.LogEvent(n);
+    world->StepFrames(3);
+    EXPECT_TRUE(Logged(LogType::Error).empty());
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(o.outboxFile.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("MARIMO_DATA_DIR"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+    EXPECT_EQ(client.LostEvents(), 10u);
 }
 
 }  // namespace

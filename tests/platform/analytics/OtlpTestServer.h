@@ -32,7 +32,8 @@ public:
                 received_.push_back({req.body, req.get_header_value("Content-Type"), status});
             }
             res.status = status;
-            res.set_content("{}", "application/json");
+            size_t extra = bodyBytes_.load();
+            res.set_content(extra > 0 ? std::string(extra, ' ') : std::string("{}"), "application/json");
         });
         port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
         if (port_ > 0) thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -47,6 +48,8 @@ public:
     int Port() const { return port_; }
     std::string Endpoint() const { return "http://127.0.0.1:" + std::to_string(port_); }
     void SetStatus(int status) { status_ = status; }
+    // Answers carry this many bytes of body from now on (0: "{}").
+    void SetBodyBytes(size_t bytes) { bodyBytes_ = bytes; }
 
     std::vector<Received> Requests() const {
         std::lock_guard lock(mutex_);
@@ -58,6 +61,7 @@ private:
     std::thread thread_;
     int port_ = -1;
     std::atomic<int> status_ = 200;
+    std::atomic<size_t> bodyBytes_ = 0;
     mutable std::mutex mutex_;
     std::vector<Received> received_;
 };

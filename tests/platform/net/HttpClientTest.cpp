@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -426,6 +427,85 @@ TEST(HttpClientUrlTest, SchemeOfReadsTheSchemeInLowerCase) {
         {"", ""},                  {"/a:b", ""},
     };
     for (const auto& [url, scheme] : cases) EXPECT_EQ(HttpClient::SchemeOf(url), scheme) << url;
+}
+
+// A 2xx is a success whatever its body: the client reads up to its cap and drops the rest. And
+// however much arrives, one poll handles a bounded number of bytes, so a poll stays short.
+TEST_F(HttpClientTest, ALargeAnswerIsReadInBoundedSlicesAndA2xxOverTheCapStillSucceeds) {
+    const struct {
+        const char* method;
+        int status;
+        bool succeeds;
+    } cases[] = {{"GET", 200, true}, {"POST", 202, true}, {"GET", 503, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + std::to_string(c.status));
+        Answer a;
+        std::string url = server.Url("/big/" + std::to_string(c.status));
+        if (std::string(c.method) == "GET") http->Get(url, kTimeout, Into(a));
+        else http->Post(url, "{}", "application/json", kTimeout, Into(a));
+        size_t most = 0;
+        ASSERT_TRUE(StepUntil([&] {
+            most = std::max(most, http->LastPollBytes());
+            return a.calls > 0;
+        }));
+        EXPECT_LE(most, HttpClient::MAX_BYTES_PER_POLL);
+        EXPECT_GT(most, 0u);
+        EXPECT_EQ(a.response->Succeeded(), c.succeeds) << a.response->error;
+        if (c.succeeds) {
+            EXPECT_EQ(a.response->status, c.status);
+            EXPECT_EQ(a.response->body.size(), HttpClient::MAX_BODY_BYTES);
+            EXPECT_TRUE(a.response->bodyTruncated);
+        }
+    }
+    // Only the failing status is a warning.
+    ASSERT_EQ(warnings.size(), 1u) << warnings.front();
+    EXPECT_NE(warnings[0].find("/big/503"), std::string::npos) << warnings[0];
+}
+
+// Redirects are followed to http and https only, a bounded number of times; one that is not
+// followed is a single warning naming the status and where it pointed, and reaches the callback
+// as its status.
+TEST_F(HttpClientTest, RedirectsAreFollowedToHttpOnlyAndOnesNotFollowedAreLoggedWithStatusAndLocation) {
+    const std::string form = server.Url("/form");
+    const std::string loop = server.Url("/loop");
+    const struct {
+        const char* what;
+        std::string url;
+        int status;             // what the callback sees
+        size_t formPosts;       // POSTs that reached /form
+        std::string warning;    // in the one warning; empty when none
+    } cases[] = {
+        {"307 to http", server.Url("/redirect/307?to=") + form, 200, 1, ""},
+        {"308 to http", server.Url("/redirect/308?to=") + form, 200, 1, ""},
+        {"302 keeps the POST", server.Url("/redirect/302?to=") + form, 200, 1, ""},
+        {"to another scheme", server.Url("/redirect/307?to=ftp://127.0.0.1/secret"), 307, 0,
+         "answered 307 redirecting to ftp://127.0.0.1/secret"},
+        {"to a file", server.Url("/redirect/301?to=file:///etc/passwd"), 301, 0, "redirecting to file:///etc/passwd"},
+        {"for ever", loop, 307, 0, "answered 307 redirecting to " + server.Url("/loop")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        size_t formBefore = server.RequestCount("/form");
+        size_t redirectsBefore = server.Requests().size();
+        Answer a;
+        http->PostForm(c.url, {{"k", "v"}}, kTimeout, Into(a));
+        ASSERT_TRUE(StepUntilAnswered(a));
+        EXPECT_EQ(a.response->status, c.status) << a.response->error;
+        EXPECT_EQ(server.RequestCount("/form") - formBefore, c.formPosts);
+        EXPECT_LE(server.Requests().size() - redirectsBefore, HttpClient::MAX_REDIRECTS + 1u);
+        if (c.formPosts > 0) {
+            EXPECT_EQ(server.Requests().back().method, "POST");
+            EXPECT_EQ(server.Requests().back().body, "k=v");
+        }
+        if (c.warning.empty()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+            EXPECT_EQ(warnings[0].find("to="), std::string::npos) << "the query was logged: " << warnings[0];
+        }
+    }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 //   any  /slow          records the request, then holds its answer until ReleaseSlow()
 //   GET  /gzip-bomb     records the request and answers GzipOfZeros(BOMB_BYTES) with
 //                       "Content-Encoding: gzip", asked for or not
+//   any  /big/<code>    answers <code> with BIG_BYTES of zeros, streamed
+//   any  /redirect/<code>?to=URL  records the request and answers <code> with "Location: URL"
+//   any  /loop          records the request and redirects (307) to itself
 // The test thread never sleeps: it steps frames while this thread serves.
 
 // The library's layout-changing switches come from its pkg-config flags (see CMakeLists.txt).
 #include <httplib.h>
 
+#include <algorithm>
 #include <condition_variable>
 
 #include "platform/net/GzipBomb.h"
@@ -34,6 +38,8 @@ public:
 
     // What the bomb unpacks to: twice the client's cap on an answer.
     static constexpr size_t BOMB_BYTES = 16u << 20;
+    // A large answer: well over the client's cap.
+    static constexpr size_t BIG_BYTES = 100u << 20;
 
     static std::string GzipOfZeros(size_t count) { return marimo::GzipOfZeros(count); }
 
@@ -58,6 +64,32 @@ public:
             res.set_header("Content-Encoding", "gzip");
             res.set_content(bomb, "application/octet-stream");
         });
+        auto big = [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            res.status = std::stoi(req.matches[1]);
+            res.set_content_provider(BIG_BYTES, "application/octet-stream",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         static const std::string zeros(64u << 10, '\0');
+                                         (void)offset;
+                                         return sink.write(zeros.data(), std::min(length, zeros.size()));
+                                     });
+        };
+        server_.Get(R"(/big/(\d+))", big);
+        server_.Post(R"(/big/(\d+))", big);
+        auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            res.status = std::stoi(req.matches[1]);
+            res.set_header("Location", req.get_param_value("to"));
+        };
+        server_.Get(R"(/redirect/(\d+))", redirect);
+        server_.Post(R"(/redirect/(\d+))", redirect);
+        auto loop = [this](const httplib::Request& req, httplib::Response& res) {
+            Record(req);
+            res.status = 307;
+            res.set_header("Location", "/loop");
+        };
+        server_.Get("/loop", loop);
+        server_.Post("/loop", loop);
         server_.Get("/slow", slow);
         server_.Post("/slow", slow);
         port_ = server_.bind_to_any_port("127.0.0.1");

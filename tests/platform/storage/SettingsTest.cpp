@@ -125,6 +125,26 @@ TEST_F(StoredSettingsTest, ACorruptFileIsKeptAsideWithAWarningAndDefaultsAreUsed
     }
 }
 
+// A key written twice (a hand edit, say) is not damage: the last value counts, one warning names
+// the key and the file, and nothing is moved aside.
+TEST_F(StoredSettingsTest, ADuplicateKeyWarnsOnceAndTheLastValueCounts) {
+    const auto file = dir_ / "settings.json";
+    WriteFile(file, R"({"highscore": 10, "BGMVol": 0.5, "highscore": 30, "BGMVol": 0.25, "highscore": 20})");
+    Settings s = Settings::Open(dir_);
+    EXPECT_EQ(s.GetInt("highscore"), 20);
+    EXPECT_EQ(s.GetFloat("BGMVol"), 0.25f);
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(Contains(warnings[0], file.string())) << warnings[0];
+    EXPECT_TRUE(Contains(warnings[0], "\"highscore\"")) << warnings[0];
+    EXPECT_TRUE(Contains(warnings[0], "\"BGMVol\"")) << warnings[0];
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+    // A save writes each key once, so the next start says nothing.
+    ASSERT_TRUE(s.Save());
+    (void)Settings::Open(dir_);
+    EXPECT_EQ(Logged(LogType::Warning).size(), 1u);
+}
+
 TEST_F(StoredSettingsTest, AnEarlierCorruptCopyIsNeverOverwritten) {
     WriteFile(dir_ / "settings.json", "first damage");
     Settings::Open(dir_);
