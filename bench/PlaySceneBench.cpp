@@ -7,6 +7,11 @@
 //    The spawner's cap is lifted the test-only way: the spawner is taken out and the enemies are
 //    placed directly, with the crowd sized for them (the engine's crowd holds at most 4,096
 //    agents, so 4,000 is the largest enemy count). us_per_entity is the frame over the count;
+//  - the frame at the cap for a fixed number of frames, with callgrind collecting only inside
+//    the frames (run under `valgrind --tool=callgrind --collect-atstart=no`): the instruction
+//    count per frame is stable however loaded the machine is;
+//  - the live heap (what malloc has handed out and not had back) after the 1st and the 10th of
+//    ten autoplay runs with a retry after each;
 //  - the memory of autoplay: the fair bot plays (retrying after each end) for 10 and for 60
 //    minutes of game time; counters give the peak and the resident size at 10 minutes and at
 //    the end (growth = end - 10 minutes), and what each retry adds on average.
@@ -25,7 +30,9 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/GameBoot.h"
@@ -140,7 +147,7 @@ struct PlayScene {
         world.StepFrames(1);
     }
 
-    void Run(benchmark::State& state, double entities) {
+    void Run(benchmark::State& state, double entities, bool counted = false) {
         using Clock = std::chrono::steady_clock;
         double ms = 0.0;
         int64_t frames = 0, shots = 0;
@@ -154,7 +161,9 @@ struct PlayScene {
                 state.ResumeTiming();
             }
             const auto t0 = Clock::now();
+            if (counted) CALLGRIND_TOGGLE_COLLECT;
             world.StepFrames(1);
+            if (counted) CALLGRIND_TOGGLE_COLLECT;
             ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
             ++frames;
         }
@@ -179,6 +188,15 @@ void BM_PlaySceneAtCap(benchmark::State& state) {
     scene.Run(state, 0.0);
 }
 BENCHMARK(BM_PlaySceneAtCap)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame for exactly 120 frames, for counting instructions (see the top).
+void BM_PlaySceneAtCapCounted(benchmark::State& state) {
+    PlayScene::Setup s;
+    s.draw = state.range(0) != 0;
+    PlayScene scene(s);
+    scene.Run(state, 0.0, true);
+}
+BENCHMARK(BM_PlaySceneAtCapCounted)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BM_PlaySceneEnemies(benchmark::State& state) {
     PlayScene::Setup s;
@@ -236,6 +254,41 @@ void BM_AutoplayMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayMemory)->ArgName("minutes")->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+double LiveHeapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Ten autoplay runs of at most range(0) seconds of game time each, the play scene loaded again
+// after each (a retry); the live heap after the 1st and after the 10th.
+void BM_RunsLiveHeap(benchmark::State& state) {
+    Headless();
+    const double seconds = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        TestWorld world(3);
+        std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
+        world.LoadScene(GameContent::BOOT_SCENE);
+        double afterFirst = 0.0, afterTenth = 0.0;
+        for (int run = 1; run <= 10; ++run) {
+            AutoplayOptions o;
+            o.seed = static_cast<uint32_t>(3 + run);
+            o.seconds = seconds;
+            AutoplayRun::Play(world, o);
+            world.LoadScene(MainScene::NAME);
+            world.StepFrames(1);
+            malloc_trim(0);
+            if (run == 1) afterFirst = LiveHeapMb();
+            if (run == 10) afterTenth = LiveHeapMb();
+        }
+        state.counters["live_after_1st_mb"] = afterFirst;
+        state.counters["live_after_10th_mb"] = afterTenth;
+        state.counters["growth_mb"] = afterTenth - afterFirst;
+        std::printf("live heap: after the 1st run %.2f MB, after the 10th %.2f MB (growth %.2f MB)\n", afterFirst,
+                    afterTenth, afterTenth - afterFirst);
+    }
+}
+BENCHMARK(BM_RunsLiveHeap)->ArgName("seconds")->Arg(180)->Iterations(1)->Unit(benchmark::kSecond);
 
 // What a scene load leaves behind: the play scene loaded again and again (a retry), one second
 // of play each, with the resident size after the 5th load and after the last.
