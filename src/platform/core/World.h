@@ -184,7 +184,7 @@ private:
     void ServeSubsystems(const std::function<void(Subsystem&)>& call);
     void UnloadScene();
     void RunStarts();
-    void RunHook(void (Component::*hook)());
+    void RunHook(size_t list, void (Component::*hook)());
     void ProcessDestroys();
     void DestroyTree(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -199,6 +199,9 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // Per frame hook (fixed, frame, late): components_ less those whose hook is the base one,
+    // so a walk skips the many that have nothing to do there. Null where dropped or destroyed.
+    std::vector<Component*> hookLists_[3];
     std::vector<StateMachineBase*> machines_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
@@ -217,6 +220,7 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     bool needsCompact_ = false;
+    size_t holes_ = 0;  // null entries left in the lists since the last compaction
 };
 
 template <class T, class Init>
