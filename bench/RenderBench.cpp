@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -32,6 +32,8 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// GCC takes these replacements for a mismatched pair; they are the whole set, so they match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -44,6 +46,13 @@ namespace marimo {
 namespace {
 
 constexpr int SPRITES = 1000;
+
+// This thread's CPU seconds: on a shared machine, wall time measures the neighbours too.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // A field of coins under a tilted camera, as the game draws it.
 struct Scene {
@@ -154,12 +163,11 @@ void BM_OurRendererCulled1000Sprites(benchmark::State& state) {
     scene.camera->transform().Translate({1000.0f, 0.0f, 0.0f});
     scene.render->DrawFrame();
     const long before = g_allocations.load();
-    using Clock = std::chrono::steady_clock;
     double seconds = 0.0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = CpuSeconds();
         scene.render->DrawFrame();
-        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        seconds += CpuSeconds() - t0;
     }
     const double sprites = static_cast<double>(state.iterations() * SPRITES);
     const double allocs = static_cast<double>(g_allocations.load() - before);
@@ -169,9 +177,9 @@ void BM_OurRendererCulled1000Sprites(benchmark::State& state) {
     for (SpriteRenderer* sr : scene.sprites) sr->SetEnabled(false);
     double empty = 0.0;
     for (int64_t i = 0; i < state.iterations(); ++i) {
-        const auto t0 = Clock::now();
+        const double t0 = CpuSeconds();
         scene.render->DrawFrame();
-        empty += std::chrono::duration<double>(Clock::now() - t0).count();
+        empty += CpuSeconds() - t0;
     }
     state.SetItemsProcessed(state.iterations() * SPRITES);
     state.counters["us_per_sprite"] = (seconds - empty) * 1e6 / sprites;

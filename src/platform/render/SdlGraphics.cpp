@@ -167,10 +167,69 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
         else
             out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alphaScale)};
     }
+    if (TryCopy(sdlTexture, out, vertices.size(), indices)) return;
     // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
     if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+namespace {
+bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
+}  // namespace
+
+// A sprite facing the camera is an axis-aligned rectangle on screen with one colour, and its
+// texture runs along its edges: a copy of a texel rectangle, maybe mirrored. The software
+// renderer blits that several times faster than it rasterises two triangles, for the same
+// picture to within a pixel's edge.
+bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t count, const std::vector<int>& indices) {
+    static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+    if (!sdlTexture || count != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), QUAD)) return false;
+    const auto* v = static_cast<const SDL_Vertex*>(sdlVertices);
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
+    // Edges 0-1 and 2-3 horizontal, 1-2 and 3-0 vertical; the texture's v along the vertical
+    // edges only, its u along the horizontal ones only.
+    if (!Near(v[0].position.y, v[1].position.y) || !Near(v[2].position.y, v[3].position.y) ||
+        !Near(v[1].position.x, v[2].position.x) || !Near(v[3].position.x, v[0].position.x))
+        return false;
+    if (v[0].tex_coord.y != v[1].tex_coord.y || v[2].tex_coord.y != v[3].tex_coord.y ||
+        v[1].tex_coord.x != v[2].tex_coord.x || v[3].tex_coord.x != v[0].tex_coord.x)
+        return false;
+    const float xA = v[0].position.x, xB = v[1].position.x, yA = v[0].position.y, yB = v[3].position.y;
+    const float uA = v[0].tex_coord.x, uB = v[1].tex_coord.x, vA = v[0].tex_coord.y, vB = v[3].tex_coord.y;
+    if (xA == xB || yA == yB || uA == uB || vA == vB) return false;
+    auto* texture = static_cast<SDL_Texture*>(sdlTexture);
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    // Whole texels only: a copy cannot start between two.
+    const float sx0 = std::min(uA, uB) * static_cast<float>(tw), sx1 = std::max(uA, uB) * static_cast<float>(tw);
+    const float sy0 = std::min(vA, vB) * static_cast<float>(th), sy1 = std::max(vA, vB) * static_cast<float>(th);
+    if (!Near(sx0, std::round(sx0)) || !Near(sx1, std::round(sx1)) || !Near(sy0, std::round(sy0)) ||
+        !Near(sy1, std::round(sy1)))
+        return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    const SDL_FRect dst{std::min(xA, xB), std::min(yA, yB), std::abs(xB - xA), std::abs(yB - yA)};
+    int flip = SDL_FLIP_NONE;
+    if ((xA < xB) != (uA < uB)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((yA < yB) != (vA < vB)) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Color c = v[0].color;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+    }
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // The texture is shared: the next triangles through it take their colour from the vertices.
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return true;
 }
 
 void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,

@@ -62,6 +62,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     PixelRect viewport_;
+    // Draws the quad as a copy of a texel rectangle when it is one (see the .cpp); false if not.
+    bool TryCopy(void* sdlTexture, const void* sdlVertices, size_t count, const std::vector<int>& indices);
+
     std::vector<unsigned char> scratch_;  // SDL_Vertex buffer reused between calls
 };
 

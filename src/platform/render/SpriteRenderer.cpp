@@ -71,12 +71,12 @@ void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
     float vTop = sprite_->uvMin.y, vBottom = sprite_->uvMax.y;
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(vTop, vBottom);
-    std::vector<Vertex> v = {
-        {{s[0].x, s[0].y}, color_, {u0, vBottom}},
-        {{s[1].x, s[1].y}, color_, {u1, vBottom}},
-        {{s[2].x, s[2].y}, color_, {u1, vTop}},
-        {{s[3].x, s[3].y}, color_, {u0, vTop}},
-    };
+    // One buffer for every sprite: drawing allocates nothing per sprite (drawing is on one thread).
+    static std::vector<Vertex> v(4);
+    v[0] = {{s[0].x, s[0].y}, color_, {u0, vBottom}};
+    v[1] = {{s[1].x, s[1].y}, color_, {u1, vBottom}};
+    v[2] = {{s[2].x, s[2].y}, color_, {u1, vTop}};
+    v[3] = {{s[3].x, s[3].y}, color_, {u0, vTop}};
     static const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
     float flash = std::clamp(GetFloat(HIT_EFFECT_BLEND), 0.0f, 1.0f);
     if (flash > 0.0f)
