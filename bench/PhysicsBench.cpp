@@ -1,5 +1,5 @@
 // Platform physics costs: one physics step with a battlefield's mix of bodies (items, units,
-// shots, walls), measured against a bare Box2D world holding the same bodies; enabling and
+// shots, walls), measured against the same field written straight against Box2D; enabling and
 // disabling one shot; tearing a world down; building the nav mesh. The crowd is in CrowdBench.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// This thread's CPU seconds: on a shared machine, wall time measures the neighbours too.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct Lcg {
@@ -214,14 +222,14 @@ void BM_WrapperVsBox2D(benchmark::State& state) {
             TurnRound(physics.Box2DWorld());
             TurnRound(bare.world);
         }
-        auto t0 = Clock::now();
+        const double t0 = CpuSeconds();
         physics.PhysicsStep(0.02f);
-        auto t1 = Clock::now();
+        const double t1 = CpuSeconds();
         bare.Step();
-        auto t2 = Clock::now();
-        wrapper += Seconds(t0, t1);
-        box2d += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        const double t2 = CpuSeconds();
+        wrapper += t1 - t0;
+        box2d += t2 - t1;
+        state.SetIterationTime(t1 - t0);
     }
     state.counters["wrapper_us"] = wrapper / steps * 1e6;
     state.counters["box2d_us"] = box2d / steps * 1e6;

@@ -2,7 +2,7 @@
 // headless frames:
 //  - one frame at the enemy cap: 41 enemies, the squad at 20, shots in flight, 500 gold items
 //    on the ground; without drawing and with it (the offscreen software device). The counters
-//    give the frame in ms and its share of the 16.67 ms budget;
+//    give the frame in ms of this thread's CPU time and its share of the 16.67 ms budget;
 //  - the same frame against the number of enemies (50 .. 4,000) and of items (50 .. 5,000).
 //    The spawner's cap is lifted the test-only way: the spawner is taken out and the enemies are
 //    placed directly, with the crowd sized for them (the engine's crowd holds at most 4,096
@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ void Headless() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetEcho(false);
+}
+
+// This thread's CPU time in ms: on a shared machine, wall time measures the neighbours too.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double ResidentMb() {
@@ -148,7 +156,6 @@ struct PlayScene {
     }
 
     void Run(benchmark::State& state, double entities, bool counted = false) {
-        using Clock = std::chrono::steady_clock;
         double ms = 0.0;
         int64_t frames = 0, shots = 0;
         int since = 0;
@@ -160,11 +167,11 @@ struct PlayScene {
                 since = 0;
                 state.ResumeTiming();
             }
-            const auto t0 = Clock::now();
+            const double t0 = CpuMs();
             if (counted) CALLGRIND_TOGGLE_COLLECT;
             world.StepFrames(1);
             if (counted) CALLGRIND_TOGGLE_COLLECT;
-            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            ms += CpuMs() - t0;
             ++frames;
         }
         const double frame = frames ? ms / static_cast<double>(frames) : 0.0;

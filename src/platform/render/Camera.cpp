@@ -82,6 +82,7 @@ void Camera::SetTilt(float degrees) {
 float Camera::Tilt() const { return glm::degrees(glm::pitch(transform().LocalRotation())); }
 
 glm::vec4 Camera::PixelRect() const {
+    if (pinned_ && screenMemo_.valid) return screenMemo_.pixelRect;
     marimo::PixelRect vp = Screen::Viewport();
     float w = rect_.width * vp.w;
     float h = rect_.height * vp.h;
@@ -110,6 +111,7 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 glm::vec3 Camera::ViewForward() const { return transform().Rotation() * glm::vec3(0, 0, 1); }
 
 glm::mat4 Camera::WorldToScreenMatrix() const {
+    if (pinned_ && screenMemo_.valid) return screenMemo_.matrix;
     glm::vec4 r = PixelRect();
     const Transform& t = transform();
     const glm::vec3 position = t.Position();

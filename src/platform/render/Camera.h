@@ -103,6 +103,10 @@ private:
         glm::mat4 matrix{1.0f};
     };
     mutable ScreenMatrixMemo screenMemo_;
+    // Set by the render system while it draws through this camera, which stays put meanwhile:
+    // the memo is used without looking at the transform again, for each of many sprites.
+    friend class RenderSystem;
+    bool pinned_ = false;
 };
 
 }  // namespace marimo

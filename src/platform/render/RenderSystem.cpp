@@ -115,6 +115,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.renderer->EnableSerial() < b.renderer->EnableSerial();
     });
+    camera.WorldToScreenMatrix();  // fills the memo the pin serves
+    struct Pin {
+        Camera& camera;
+        explicit Pin(Camera& c) : camera(c) { camera.pinned_ = true; }
+        ~Pin() { camera.pinned_ = false; }
+    } pin(camera);
     for (auto& item : items) {
         try {
             item.renderer->Render(g, camera);

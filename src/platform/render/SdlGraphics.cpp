@@ -210,7 +210,12 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
         return false;
     const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
                        static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
-    const SDL_FRect dst{std::min(xA, xB), std::min(yA, yB), std::abs(xB - xA), std::abs(yB - yA)};
+    // The pixels whose centres the two triangles would cover, so neighbouring quads (the ground's
+    // tiles) still meet without a seam.
+    const int x0 = static_cast<int>(std::ceil(std::min(xA, xB) - 0.5f)), x1 = static_cast<int>(std::ceil(std::max(xA, xB) - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(std::min(yA, yB) - 0.5f)), y1 = static_cast<int>(std::ceil(std::max(yA, yB) - 0.5f));
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
     int flip = SDL_FLIP_NONE;
     if ((xA < xB) != (uA < uB)) flip |= SDL_FLIP_HORIZONTAL;
     if ((yA < yB) != (vA < vB)) flip |= SDL_FLIP_VERTICAL;
@@ -221,9 +226,9 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
         SDL_SetTextureAlphaMod(texture, c.a);
     }
     if (flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     // The texture is shared: the next triangles through it take their colour from the vertices.
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -43,11 +43,15 @@ void SpriteRenderer::WorldCorners(glm::vec3 out[4]) const {
         y0 = -y0;
         y1 = -y1;
     }
-    glm::mat4 m = transform().LocalToWorldMatrix();
-    out[0] = glm::vec3(m * glm::vec4(x0, y0, 0, 1));
-    out[1] = glm::vec3(m * glm::vec4(x1, y0, 0, 1));
-    out[2] = glm::vec3(m * glm::vec4(x1, y1, 0, 1));
-    out[3] = glm::vec3(m * glm::vec4(x0, y1, 0, 1));
+    const glm::mat4 m = transform().LocalToWorldMatrix();
+    // m * (x, y, 0, 1) as the matrix product sums it, less the terms that are zero.
+    const glm::vec3 a0 = glm::vec3(m[0]) * x0, a1 = glm::vec3(m[0]) * x1;
+    const glm::vec3 b0 = glm::vec3(m[1]) * y0, b1 = glm::vec3(m[1]) * y1;
+    const glm::vec3 t = glm::vec3(m[3]);
+    out[0] = (a0 + b0) + t;
+    out[1] = (a1 + b0) + t;
+    out[2] = (a1 + b1) + t;
+    out[3] = (a0 + b1) + t;
 }
 
 glm::vec3 SpriteRenderer::SortPoint() const { return transform().Position(); }

@@ -116,7 +116,7 @@ glm::mat4 RectTransform::ToCanvas(const Canvas* canvas) const {
     if (!canvas) return world;
     if (!inverses_) inverses_ = std::make_unique<Inverses>();
     // The same inverse the canvas transform would give, worked out again only when it moved.
-    const glm::mat4 canvasWorld = canvas->transform().LocalToWorldMatrix();
+    const glm::mat4 canvasWorld = &canvas->transform() == &transform() ? world : canvas->transform().LocalToWorldMatrix();
     if (canvasWorld != inverses_->canvasWorld || inverses_->canvasWorld == glm::mat4(0.0f)) {
         inverses_->canvasWorld = canvasWorld;
         inverses_->canvasInverse = glm::inverse(canvasWorld);
