@@ -79,7 +79,8 @@ private:
     bool destroyRequested_ = false;  // marked; goes at the end of the frame
     size_t worldIndex_ = 0;  // slot in the world's creation-order list
     size_t hookIndex_[3] = {0, 0, 0};  // slots in the world's per-hook lists
-    unsigned baseHooks_ = 0;  // bit per frame hook (fixed, frame, late) found to be the base one
+    unsigned baseHooks_ = 0;
+    bool startQueued_ = false;  // in the world's list of components waiting for their Start  // bit per frame hook (fixed, frame, late) found to be the base one
     std::vector<std::shared_ptr<RoutineTask>> routines_;
     size_t pruneAt_ = 16;
 };

@@ -84,6 +84,10 @@ void World::ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.owner_->ActiveInHierarchy()) {
         c.enableCalled_ = true;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            toStart_.insert(&c);
+        }
         Guarded([&] { c.OnEnable(); });
     }
 }
@@ -146,6 +150,10 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
     c.destroyed_ = true;
     c.StopAllRoutines();
+    if (c.startQueued_) {
+        toStart_.erase(&c);
+        c.startQueued_ = false;
+    }
     components_[c.worldIndex_] = nullptr;
     for (size_t h = 0; h < 3; ++h)
         if (c.hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c.hookIndex_[h]] == &c)
@@ -305,15 +313,34 @@ void World::ApplyPendingScene() {
 // --- frame ------------------------------------------------------------------------------------
 
 void World::RunStarts() {
-    // Components added by a Start get theirs in the same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->enableCalled_) continue;
+    // In creation order; components enabled by a Start get theirs in the same pass when made
+    // after it, else on the next frame, as a walk of every component would do.
+    std::vector<Component*> later;
+    size_t cursor = 0;
+    bool begun = false;
+    while (!toStart_.empty()) {
+        Component* c = *toStart_.begin();
+        toStart_.erase(toStart_.begin());
+        c->startQueued_ = false;
+        if (begun && c->worldIndex_ < cursor) {
+            later.push_back(c);
+            continue;
+        }
+        begun = true;
+        cursor = c->worldIndex_;
+        if (c->started_ || !c->enableCalled_) continue;  // enabling again queues it again
         // Marked for destruction before its first frame (say, in its own OnEnable): it never
         // gets one.
-        if (c->destroyRequested_ || c->owner_->pendingDestroy_) continue;
+        if (c->destroyRequested_ || c->owner_->pendingDestroy_) {
+            later.push_back(c);
+            continue;
+        }
         c->started_ = true;
         Guarded([&] { c->Start(); });
+    }
+    for (Component* c : later) {
+        c->startQueued_ = true;
+        toStart_.insert(c);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -202,6 +203,12 @@ private:
     // Per frame hook (fixed, frame, late): components_ less those whose hook is the base one,
     // so a walk skips the many that have nothing to do there. Null where dropped or destroyed.
     std::vector<Component*> hookLists_[3];
+    // Enabled components that have not started, by creation order (compaction keeps that order,
+    // so the set stays sorted): a frame's Start pass looks at these, not at every component.
+    struct ByCreation {
+        bool operator()(const Component* a, const Component* b) const { return a->worldIndex_ < b->worldIndex_; }
+    };
+    std::set<Component*, ByCreation> toStart_;
     std::vector<StateMachineBase*> machines_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;

@@ -67,8 +67,15 @@ void RenderSystem::DrawFrame() {
     if (!graphics_) return;
     Graphics& g = *graphics_;
     g.BeginFrame();
-    g.Clear(letterboxColor);
     PixelRect vp = g.Viewport();
+    // Bars only where the viewport leaves some: an opaque viewport over the whole output hides
+    // the clear entirely (a full-screen fill saved on a 9 x 16 output).
+    const bool viewportCoversOutput = vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= g.OutputWidth() &&
+                                      vp.y + vp.h >= g.OutputHeight() && emptyColor.a >= 1.0f;
+    if (viewportCoversOutput)
+        g.SetClip(nullptr);
+    else
+        g.Clear(letterboxColor);
     g.FillRect(vp, emptyColor);
     lastDrawn_ = 0;
     for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
