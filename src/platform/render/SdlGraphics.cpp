@@ -184,21 +184,37 @@ bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
 // picture to within a pixel's edge.
 bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t count, const std::vector<int>& indices) {
     static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
-    if (!sdlTexture || count != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), QUAD)) return false;
+    if (!sdlTexture) return false;
     const auto* v = static_cast<const SDL_Vertex*>(sdlVertices);
+    // Two triangles sharing the diagonal 0-2: four vertices with the quad's indices, or six
+    // listed as (0 1 2) (0 2 3), as the screen layer sends them.
+    const SDL_Vertex* q[4];
+    if (count == 4 && indices.size() == 6 && std::equal(indices.begin(), indices.end(), QUAD)) {
+        q[0] = &v[0], q[1] = &v[1], q[2] = &v[2], q[3] = &v[3];
+    } else if (count == 6 && indices.empty() && std::memcmp(&v[3], &v[0], sizeof(SDL_Vertex)) == 0 &&
+               std::memcmp(&v[4], &v[2], sizeof(SDL_Vertex)) == 0) {
+        q[0] = &v[0], q[1] = &v[1], q[2] = &v[2], q[3] = &v[5];
+    } else {
+        return false;
+    }
     for (int i = 1; i < 4; ++i)
-        if (std::memcmp(&v[i].color, &v[0].color, sizeof(SDL_Color)) != 0) return false;
-    // Edges 0-1 and 2-3 horizontal, 1-2 and 3-0 vertical; the texture's v along the vertical
-    // edges only, its u along the horizontal ones only.
-    if (!Near(v[0].position.y, v[1].position.y) || !Near(v[2].position.y, v[3].position.y) ||
-        !Near(v[1].position.x, v[2].position.x) || !Near(v[3].position.x, v[0].position.x))
-        return false;
-    if (v[0].tex_coord.y != v[1].tex_coord.y || v[2].tex_coord.y != v[3].tex_coord.y ||
-        v[1].tex_coord.x != v[2].tex_coord.x || v[3].tex_coord.x != v[0].tex_coord.x)
-        return false;
-    const float xA = v[0].position.x, xB = v[1].position.x, yA = v[0].position.y, yB = v[3].position.y;
-    const float uA = v[0].tex_coord.x, uB = v[1].tex_coord.x, vA = v[0].tex_coord.y, vB = v[3].tex_coord.y;
+        if (std::memcmp(&q[i]->color, &q[0]->color, sizeof(SDL_Color)) != 0) return false;
+    // A rectangle along the axes with 0 and 2 at opposite corners, the texture running along
+    // its edges: the corner beside them carries the u of its column and the v of its row.
+    const float xA = q[0]->position.x, yA = q[0]->position.y, xB = q[2]->position.x, yB = q[2]->position.y;
+    const float uA = q[0]->tex_coord.x, vA = q[0]->tex_coord.y, uB = q[2]->tex_coord.x, vB = q[2]->tex_coord.y;
     if (xA == xB || yA == yB || uA == uB || vA == vB) return false;
+    for (int k : {1, 3}) {
+        const SDL_Vertex& p = *q[k];
+        if (Near(p.position.x, xA) && Near(p.position.y, yB)) {
+            if (p.tex_coord.x != uA || p.tex_coord.y != vB) return false;
+        } else if (Near(p.position.x, xB) && Near(p.position.y, yA)) {
+            if (p.tex_coord.x != uB || p.tex_coord.y != vA) return false;
+        } else {
+            return false;
+        }
+    }
+    if (Near(q[1]->position.x, q[3]->position.x)) return false;  // both on one side: not a rectangle
     auto* texture = static_cast<SDL_Texture*>(sdlTexture);
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
