@@ -237,6 +237,20 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     if ((yA < yB) != (vA < vB)) flip |= SDL_FLIP_VERTICAL;
     const SDL_Color c = v[0].color;
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    // Stretched or mirrored: the stretch made once for this size, then copied as it is.
+    if (submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
+        if (SDL_Texture* ready = submitting_->Stretched(src.x, src.y, src.w, src.h, dst.w, dst.h, flip)) {
+            if (tinted) {
+                SDL_SetTextureColorMod(ready, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(ready, c.a);
+            }
+            SDL_RenderCopy(renderer_, ready, nullptr, &dst);
+            if (tinted) {
+                SDL_SetTextureColorMod(ready, 255, 255, 255);
+                SDL_SetTextureAlphaMod(ready, 255);
+            }
+            return true;
+        }
     if (tinted) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
@@ -260,8 +274,10 @@ void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>
         auto* t = dynamic_cast<const SdlTexture*>(texture);
         handle = t ? t->Handle() : nullptr;
         if (!handle) return;  // another device's texture, or its device is gone
+        submitting_ = const_cast<SdlTexture*>(t);
     }
     Submit(handle, vertices, indices, 1.0f, false);
+    submitting_ = nullptr;
 }
 
 void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Vertex>& vertices,
@@ -280,7 +296,9 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
     }
     auto* t = dynamic_cast<const SdlTexture*>(texture);
     if (!t || !t->Handle()) return;
+    submitting_ = const_cast<SdlTexture*>(t);
     Submit(t->Handle(), vertices, indices, 1.0f, false);
+    submitting_ = nullptr;
     if (whiten <= 0.0f) return;
     // The white silhouette over the sprite, as opaque as the flash is strong.
     SDL_Texture* white = const_cast<SdlTexture*>(t)->Silhouette();

@@ -215,6 +215,36 @@ TEST_F(SpriteRendererTest, ATintedCopyLeavesTheSharedTextureUntinted) {
     EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({2, 0, 0})), {255, 255, 255, 255}));
 }
 
+// Sprites drawn at many sizes, mirrored and not, more sizes than the device keeps stretched:
+// each draw shows the sprite at its size the right way round, and the first size again after.
+TEST_F(SpriteRendererTest, StretchedSpritesKeepTheirLookAcrossManySizesAndMirrors) {
+    std::vector<uint8_t> px(32 * 16 * 4, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &px[(y * 32 + x) * 4];
+            p[0] = x < 16 ? 255 : 0;
+            p[1] = x < 16 ? 0 : 255;
+            p[2] = 0;
+        }
+    auto& sr = AddSprite("stretched", MakeSprite(32, 16, px, 16.0f), {0, 0, 0});
+    const glm::vec3 c = camera->WorldToScreenPoint({0, 0, 0});
+    const std::vector<float> scales = {1.0f, 1.5f, 2.0f, 0.75f, 2.5f, 0.5f, 1.25f, 1.75f, 2.25f, 0.6f, 1.0f};
+    for (float scale : scales)
+        for (bool mirrored : {false, true}) {
+            sr.transform().SetLocalScale({mirrored ? -scale : scale, scale, 1.0f});
+            Draw();
+            const float ppu = camera->PixelsPerUnit();
+            const int reach = static_cast<int>(0.5f * scale * ppu);  // a quarter of the width, in pixels
+            const Rgba left = At(static_cast<int>(c.x) - reach, static_cast<int>(c.y));
+            const Rgba right = At(static_cast<int>(c.x) + reach, static_cast<int>(c.y));
+            EXPECT_TRUE(Near(left, mirrored ? GREEN : RED)) << scale << (mirrored ? " mirrored " : " ") << left;
+            EXPECT_TRUE(Near(right, mirrored ? RED : GREEN)) << scale << (mirrored ? " mirrored " : " ") << right;
+            // Just past its edge: the background.
+            const int edge = static_cast<int>(1.0f * scale * ppu) + 2;
+            EXPECT_TRUE(Near(At(static_cast<int>(c.x) + edge, static_cast<int>(c.y)), BLUE)) << scale;
+        }
+}
+
 // An output wider than 9:16 gets bars left and right; a taller one above and below.
 class LetterboxTest : public RenderFixture {
 protected:
