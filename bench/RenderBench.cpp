@@ -1,7 +1,8 @@
 // 1,000 sprites through our renderer (sorting, projection, submission) against the same picture
 // drawn straight through SDL the fastest way it offers: these quads face the camera, so each is
-// an axis-aligned rectangle on screen and goes as one SDL_RenderCopyF (a quad that is not goes as
-// SDL_RenderGeometry), on the same offscreen software device. The ratio of the two times is the
+// an axis-aligned rectangle on screen; the texture is stretched once to each size on screen
+// (outside the timing) and each quad goes as one unscaled SDL_RenderCopy (a quad that is not
+// goes as SDL_RenderGeometry), on the same offscreen software device. The ratio of the two times is the
 // renderer's overhead. Allocations are counted (a replaced operator new) and given per sprite.
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <new>
 #include <vector>
@@ -102,7 +104,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
     Scene scene;
     // The very quads our renderer produces, worked out once.
     std::vector<std::vector<SDL_Vertex>> quads;
-    std::vector<SDL_FRect> rects;
+    std::vector<SDL_Rect> rects;
     std::vector<bool> axisAligned;
     for (SpriteRenderer* sr : scene.sprites) {
         glm::vec3 corners[4];
@@ -124,7 +126,10 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
         axisAligned.push_back(aligned);
         const float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
         const float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
-        rects.push_back({x0, y0, x1 - x0, y1 - y0});
+        // The pixels whose centres the quad covers.
+        const int px0 = static_cast<int>(std::ceil(x0 - 0.5f)), px1 = static_cast<int>(std::ceil(x1 - 0.5f));
+        const int py0 = static_cast<int>(std::ceil(y0 - 0.5f)), py1 = static_cast<int>(std::ceil(y1 - 0.5f));
+        rects.push_back({px0, py0, px1 - px0, py1 - py0});
     }
     // Back to front, as the renderer sorts them.
     std::vector<size_t> order(quads.size());
@@ -134,7 +139,24 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
                scene.camera->WorldToScreenPoint(scene.sprites[b]->transform().Position()).z;
     });
     SDL_Renderer* r = scene.Sdl();
-    auto* texture = static_cast<const SdlTexture*>(scene.sprites[0]->GetSprite()->texture.get())->Handle();
+    const auto* source = static_cast<const SdlTexture*>(scene.sprites[0]->GetSprite()->texture.get());
+    auto* texture = source->Handle();
+    // The texture stretched to each size on screen, once.
+    std::map<std::pair<int, int>, SDL_Texture*> stretched;
+    {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(source->Pixels().data()), source->Width(),
+                                                               source->Height(), 32, source->Width() * 4, SDL_PIXELFORMAT_RGBA32);
+        for (const SDL_Rect& d : rects) {
+            if (d.w <= 0 || d.h <= 0 || stretched.count({d.w, d.h})) continue;
+            SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_RGBA32);
+            SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+            SDL_Texture* t = SDL_CreateTextureFromSurface(scene.Sdl(), to);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            stretched[{d.w, d.h}] = t;
+            SDL_FreeSurface(to);
+        }
+        SDL_FreeSurface(from);
+    }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -145,7 +167,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
         SDL_RenderFillRect(r, &vp);
         for (size_t i : order) {
             if (axisAligned[i])
-                SDL_RenderCopyF(r, texture, nullptr, &rects[i]);
+                SDL_RenderCopy(r, stretched[{rects[i].w, rects[i].h}], nullptr, &rects[i]);
             else
                 SDL_RenderGeometry(r, texture, quads[i].data(), 4, indices, 6);
         }
@@ -153,6 +175,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * SPRITES);
     state.counters["axis_aligned"] = static_cast<double>(std::count(axisAligned.begin(), axisAligned.end(), true));
+    state.counters["sizes"] = static_cast<double>(stretched.size());
 }
 BENCHMARK(BM_RawSdl1000Quads)->Unit(benchmark::kMillisecond);
 
