@@ -1,5 +1,5 @@
 // Platform physics costs: one physics step with a battlefield's mix of bodies (items, units,
-// shots, walls), measured against a bare Box2D world holding the same bodies; enabling and
+// shots, walls), measured against the same field written straight against Box2D; enabling and
 // disabling one shot; tearing a world down; building the nav mesh. The crowd is in CrowdBench.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,13 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// This thread's CPU seconds: on a shared machine, wall time measures the neighbours too.
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 struct Lcg {
@@ -102,43 +110,89 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
-// A bare Box2D world with copies of every body and fixture of `from`: what a program driving
-// Box2D itself would step.
-std::unique_ptr<b2World> CloneBodies(b2World& from) {
-    auto to = std::make_unique<b2World>(from.GetGravity());
-    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-        b2BodyDef def;
-        def.type = b->GetType();
-        def.position = b->GetPosition();
-        def.angle = b->GetAngle();
-        def.linearVelocity = b->GetLinearVelocity();
-        def.angularVelocity = b->GetAngularVelocity();
-        def.linearDamping = b->GetLinearDamping();
-        def.angularDamping = b->GetAngularDamping();
-        def.fixedRotation = b->IsFixedRotation();
-        def.gravityScale = b->GetGravityScale();
-        def.awake = b->IsAwake();
-        def.allowSleep = b->IsSleepingAllowed();
-        def.bullet = b->IsBullet();
-        b2Body* copy = to->CreateBody(&def);
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.isSensor = f->IsSensor();
-            fd.density = f->GetDensity();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.filter = f->GetFilterData();
-            copy->CreateFixture(&fd);
-        }
-        if (def.type == b2_dynamicBody) {
-            b2MassData md;
-            b->GetMassData(&md);
-            copy->SetMassData(&md);
+// The same battlefield written straight against Box2D, as a program of its own would: the same
+// positions and velocities (the same random sequence as Populate), the body layout Box2D needs
+// for those contacts (it only makes contacts where one side is dynamic: items and shots are
+// dynamic sensors, a unit is a kinematic solid with its separation trigger on a dynamic body that
+// moves with it, walls are static), a contact filter keeping a unit's two bodies apart, and the
+// trigger callbacks heard each step (touching sensor contacts), as the game would get them.
+struct BareField : b2ContactFilter, b2ContactListener {
+    b2World world{b2Vec2(0.0f, 0.0f)};
+    int heard = 0;
+    int touching = 0;
+
+    BareField(int count, glm::vec2 halfSize) {
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+        Lcg rng;
+        for (int i = 0; i < count; ++i) {
+            const b2Vec2 at(rng.Next(-halfSize.x, halfSize.x), rng.Next(-halfSize.y, halfSize.y));
+            const int kind = i % 10;
+            // A fixture's user data is its owner's number, so a unit's two bodies can be told apart.
+            const uintptr_t owner = static_cast<uintptr_t>(i) + 1;
+            if (kind < 4) {
+                const float vx = rng.Next(-1, 1), vy = rng.Next(-1, 1);
+                b2Body* b = Body(b2_dynamicBody, at, b2Vec2(vx, vy));
+                b->SetLinearDamping(2.0f);
+                Circle(*b, 0.25f, true, owner);
+                b2MassData md{1.0f, b2Vec2_zero, 0.0f};
+                b->SetMassData(&md);
+            } else if (kind < 8) {
+                const b2Vec2 v(rng.Next(-2, 2), rng.Next(-2, 2));
+                Circle(*Body(b2_kinematicBody, at, v), 0.3f, false, owner);
+                Circle(*Body(b2_dynamicBody, at, v), 0.5f, true, owner);
+            } else if (kind < 9) {
+                const b2Vec2 v(rng.Next(-8, 8), rng.Next(-8, 8));
+                Circle(*Body(b2_dynamicBody, at, v), 0.15f, true, owner);
+            } else {
+                b2Body* b = Body(b2_staticBody, at, b2Vec2_zero);
+                b2PolygonShape box;
+                box.SetAsBox(0.75f, 0.75f);
+                b2FixtureDef fd;
+                fd.shape = &box;
+                fd.density = 0.0f;
+                fd.userData.pointer = owner;
+                b->CreateFixture(&fd);
+            }
         }
     }
-    return to;
-}
+
+    b2Body* Body(b2BodyType type, b2Vec2 at, b2Vec2 velocity) {
+        b2BodyDef def;
+        def.type = type;
+        def.position = at;
+        def.fixedRotation = true;
+        def.gravityScale = 0.0f;
+        def.linearVelocity = velocity;
+        return world.CreateBody(&def);
+    }
+
+    static void Circle(b2Body& body, float radius, bool sensor, uintptr_t owner) {
+        b2CircleShape circle;
+        circle.m_radius = radius;
+        b2FixtureDef fd;
+        fd.shape = &circle;
+        fd.isSensor = sensor;
+        fd.density = 0.0f;
+        fd.friction = 0.2f;
+        fd.userData.pointer = owner;
+        body.CreateFixture(&fd);
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return a->GetUserData().pointer != b->GetUserData().pointer; }
+    void BeginContact(b2Contact* k) override {
+        if (k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor()) ++heard;
+    }
+
+    void Step() {
+        world.Step(0.02f, 8, 3);
+        // Stay callbacks: every touching pair with a trigger, each step.
+        touching = 0;
+        for (b2Contact* k = world.GetContactList(); k; k = k->GetNext())
+            if (k->IsTouching() && (k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor())) ++touching;
+        heard += touching;
+    }
+};
 
 // Moving bodies turn round now and then, so the field keeps its density however long this runs.
 void TurnRound(b2World& world) {
@@ -146,8 +200,8 @@ void TurnRound(b2World& world) {
         if (b->GetType() != b2_staticBody) b->SetLinearVelocity(-b->GetLinearVelocity());
 }
 
-// The wrapper's step (transform sync, fixture upkeep, Box2D, write-back, callbacks) against a bare
-// b2World::Step on the same bodies, side by side in one run. Second argument 0: on the crowded
+// The wrapper's step (transform sync, fixture upkeep, Box2D, write-back, callbacks) against the
+// bare program above on the same field, side by side in one run. Second argument 0: on the crowded
 // 30 x 50 field; 1: at constant density (0.75 m² a body), with the cost per body.
 void BM_WrapperVsBox2D(benchmark::State& state) {
     Log::SetEcho(false);
@@ -155,24 +209,27 @@ void BM_WrapperVsBox2D(benchmark::State& state) {
     const bool constantDensity = state.range(1) != 0;
     TestWorld world;
     PhysicsSystem& physics = PhysicsSystem::Install(world);
-    Populate(world, count, constantDensity ? ConstantDensity(count) : glm::vec2(15, 25));
+    const glm::vec2 half = constantDensity ? ConstantDensity(count) : glm::vec2(15, 25);
+    Populate(world, count, half);
     world.StepFrames(2);
-    std::unique_ptr<b2World> bare = CloneBodies(physics.Box2DWorld());
+    BareField bare(count, half);
+    bare.Step();
+    bare.Step();
     double wrapper = 0.0, box2d = 0.0;
     int steps = 0;
     for (auto _ : state) {
         if (++steps % 50 == 0) {
             TurnRound(physics.Box2DWorld());
-            TurnRound(*bare);
+            TurnRound(bare.world);
         }
-        auto t0 = Clock::now();
+        const double t0 = CpuSeconds();
         physics.PhysicsStep(0.02f);
-        auto t1 = Clock::now();
-        bare->Step(0.02f, 8, 3);
-        auto t2 = Clock::now();
-        wrapper += Seconds(t0, t1);
-        box2d += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        const double t1 = CpuSeconds();
+        bare.Step();
+        const double t2 = CpuSeconds();
+        wrapper += t1 - t0;
+        box2d += t2 - t1;
+        state.SetIterationTime(t1 - t0);
     }
     state.counters["wrapper_us"] = wrapper / steps * 1e6;
     state.counters["box2d_us"] = box2d / steps * 1e6;
@@ -182,7 +239,9 @@ void BM_WrapperVsBox2D(benchmark::State& state) {
         state.counters["box2d_ns_per_body"] = box2d / steps * 1e9 / count;
     }
     state.counters["bodies"] = physics.BodyCount();
+    state.counters["bare_bodies"] = bare.world.GetBodyCount();
     state.counters["touching"] = physics.TouchingPairCount();
+    state.counters["bare_touching"] = bare.touching;
 }
 BENCHMARK(BM_WrapperVsBox2D)
     ->ArgNames({"objects", "constant_density"})

@@ -2,11 +2,16 @@
 // headless frames:
 //  - one frame at the enemy cap: 41 enemies, the squad at 20, shots in flight, 500 gold items
 //    on the ground; without drawing and with it (the offscreen software device). The counters
-//    give the frame in ms and its share of the 16.67 ms budget;
+//    give the frame in ms of this thread's CPU time and its share of the 16.67 ms budget;
 //  - the same frame against the number of enemies (50 .. 4,000) and of items (50 .. 5,000).
 //    The spawner's cap is lifted the test-only way: the spawner is taken out and the enemies are
 //    placed directly, with the crowd sized for them (the engine's crowd holds at most 4,096
 //    agents, so 4,000 is the largest enemy count). us_per_entity is the frame over the count;
+//  - the frame at the cap for a fixed number of frames, with callgrind collecting only inside
+//    the frames (run under `valgrind --tool=callgrind --collect-atstart=no`): the instruction
+//    count per frame is stable however loaded the machine is;
+//  - the live heap (what malloc has handed out and not had back) after the 1st and the 10th of
+//    ten autoplay runs with a retry after each;
 //  - the memory of autoplay: the fair bot plays (retrying after each end) for 10 and for 60
 //    minutes of game time; counters give the peak and the resident size at 10 minutes and at
 //    the end (growth = end - 10 minutes), and what each retry adds on average.
@@ -21,11 +26,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include "autoplay/AutoplayRun.h"
 #include "autoplay/GameBoot.h"
@@ -61,6 +69,13 @@ void Headless() {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetEcho(false);
+}
+
+// This thread's CPU time in ms: on a shared machine, wall time measures the neighbours too.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
 double ResidentMb() {
@@ -140,8 +155,7 @@ struct PlayScene {
         world.StepFrames(1);
     }
 
-    void Run(benchmark::State& state, double entities) {
-        using Clock = std::chrono::steady_clock;
+    void Run(benchmark::State& state, double entities, bool counted = false) {
         double ms = 0.0;
         int64_t frames = 0, shots = 0;
         int since = 0;
@@ -153,9 +167,11 @@ struct PlayScene {
                 since = 0;
                 state.ResumeTiming();
             }
-            const auto t0 = Clock::now();
+            const double t0 = CpuMs();
+            if (counted) CALLGRIND_TOGGLE_COLLECT;
             world.StepFrames(1);
-            ms += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            if (counted) CALLGRIND_TOGGLE_COLLECT;
+            ms += CpuMs() - t0;
             ++frames;
         }
         const double frame = frames ? ms / static_cast<double>(frames) : 0.0;
@@ -179,6 +195,15 @@ void BM_PlaySceneAtCap(benchmark::State& state) {
     scene.Run(state, 0.0);
 }
 BENCHMARK(BM_PlaySceneAtCap)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same frame for exactly 120 frames, for counting instructions (see the top).
+void BM_PlaySceneAtCapCounted(benchmark::State& state) {
+    PlayScene::Setup s;
+    s.draw = state.range(0) != 0;
+    PlayScene scene(s);
+    scene.Run(state, 0.0, true);
+}
+BENCHMARK(BM_PlaySceneAtCapCounted)->ArgName("draw")->Arg(0)->Arg(1)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 void BM_PlaySceneEnemies(benchmark::State& state) {
     PlayScene::Setup s;
@@ -236,6 +261,41 @@ void BM_AutoplayMemory(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutoplayMemory)->ArgName("minutes")->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+
+double LiveHeapMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Ten autoplay runs of at most range(0) seconds of game time each, the play scene loaded again
+// after each (a retry); the live heap after the 1st and after the 10th.
+void BM_RunsLiveHeap(benchmark::State& state) {
+    Headless();
+    const double seconds = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        TestWorld world(3);
+        std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
+        world.LoadScene(GameContent::BOOT_SCENE);
+        double afterFirst = 0.0, afterTenth = 0.0;
+        for (int run = 1; run <= 10; ++run) {
+            AutoplayOptions o;
+            o.seed = static_cast<uint32_t>(3 + run);
+            o.seconds = seconds;
+            AutoplayRun::Play(world, o);
+            world.LoadScene(MainScene::NAME);
+            world.StepFrames(1);
+            malloc_trim(0);
+            if (run == 1) afterFirst = LiveHeapMb();
+            if (run == 10) afterTenth = LiveHeapMb();
+        }
+        state.counters["live_after_1st_mb"] = afterFirst;
+        state.counters["live_after_10th_mb"] = afterTenth;
+        state.counters["growth_mb"] = afterTenth - afterFirst;
+        std::printf("live heap: after the 1st run %.2f MB, after the 10th %.2f MB (growth %.2f MB)\n", afterFirst,
+                    afterTenth, afterTenth - afterFirst);
+    }
+}
+BENCHMARK(BM_RunsLiveHeap)->ArgName("seconds")->Arg(180)->Iterations(1)->Unit(benchmark::kSecond);
 
 // What a scene load leaves behind: the play scene loaded again and again (a retry), one second
 // of play each, with the resident size after the 5th load and after the last.

@@ -17,6 +17,7 @@ namespace marimo {
 
 const ClassReset Actor::classReset_([] {
     registry_.clear();
+    for (auto& side : sides_) side.clear();
     receiveDamageMultiplierForPlayer_ = 1.0f;
 });
 
@@ -25,6 +26,23 @@ Actor::Actor() = default;
 Actor::~Actor() { RemoveFromRegistry(); }
 
 const std::vector<Actor*>& Actor::CurrentActiveInstances() { return registry_; }
+
+const std::vector<Actor*>& Actor::ActiveInstancesOf(marimo::Team side) { return sides_[static_cast<size_t>(side)]; }
+
+Actor* Actor::NearestOf(marimo::Team side, const glm::vec3& from, float* distanceSquared) {
+    Actor* nearest = nullptr;
+    float best = 0.0f;
+    for (Actor* actor : sides_[static_cast<size_t>(side)]) {
+        const glm::vec3 d = actor->transform().Position() - from;
+        const float d2 = glm::dot(d, d);
+        if (!nearest || d2 < best || (d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
+            nearest = actor;
+            best = d2;
+        }
+    }
+    if (distanceSquared) *distanceSquared = best;
+    return nearest;
+}
 
 GaugeValue* Actor::Health() const { return health.Get(); }
 
@@ -53,6 +71,10 @@ void Actor::AddToRegistry() {
     if (registryIndex_ != kNotRegistered) return;
     registryIndex_ = registry_.size();
     registry_.push_back(this);
+    registeredSide_ = team;
+    auto& side = sides_[static_cast<size_t>(team)];
+    sideIndex_ = side.size();
+    side.push_back(this);
 }
 
 void Actor::RemoveFromRegistry() {
@@ -63,6 +85,12 @@ void Actor::RemoveFromRegistry() {
     last->registryIndex_ = registryIndex_;
     registry_.pop_back();
     registryIndex_ = kNotRegistered;
+    auto& side = sides_[static_cast<size_t>(registeredSide_)];
+    Actor* lastOfSide = side.back();
+    side[sideIndex_] = lastOfSide;
+    lastOfSide->sideIndex_ = sideIndex_;
+    side.pop_back();
+    sideIndex_ = kNotRegistered;
 }
 
 std::shared_ptr<Damage> Actor::GetDefaultDamage(Actor* target) {

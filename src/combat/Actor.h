@@ -7,8 +7,11 @@
 // calls OnDied() once and destroys its own object, which takes it out of the registry and ends
 // its stun and burn routines.
 
+#include <array>
 #include <memory>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "combat/Team.h"
 #include "combat/Timer.h"
@@ -46,6 +49,12 @@ public:
     // Entries never dangle: an actor leaves it when disabled, which destruction always does.
     // Take a copy before a walk whose body may disable actors.
     static const std::vector<Actor*>& CurrentActiveInstances();
+    // The registered actors of one side (the side they had when enabled), in no set order.
+    static const std::vector<Actor*>& ActiveInstancesOf(marimo::Team side);
+    // The nearest registered actor of `side` to `from` by squared distance; of equal ones the
+    // first in registry order, as a walk of CurrentActiveInstances would pick. Null when the side
+    // has none; `distanceSquared` (when given) receives its squared distance.
+    static Actor* NearestOf(marimo::Team side, const glm::vec3& from, float* distanceSquared = nullptr);
 
     // Factor on the damage that Player actors take; the damage-reduction ability sets it.
     static float ReceiveDamageMultiplierForPlayer() { return receiveDamageMultiplierForPlayer_; }
@@ -105,9 +114,13 @@ private:
     RoutineHandle stunRoutine_;
     RoutineHandle burnRoutine_;
     size_t registryIndex_ = kNotRegistered;
+    size_t sideIndex_ = kNotRegistered;
+    marimo::Team registeredSide_ = marimo::Team::Player;
 
     static constexpr size_t kNotRegistered = static_cast<size_t>(-1);
     static inline std::vector<Actor*> registry_;
+    // The registry split by side, so a search for one side's units skips the other's.
+    static inline std::array<std::vector<Actor*>, 2> sides_;
     static inline float receiveDamageMultiplierForPlayer_ = 1.0f;
     static const ClassReset classReset_;
 };

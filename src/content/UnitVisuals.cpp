@@ -246,7 +246,6 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
             if (auto* m = root.GetComponent<MarimoActor>()) {
                 animator.SetController(marimo);
                 m->_mainAnimator = &animator;
-                Ref<MarimoActor> actor = m;
                 animator.BindEvent("_PlayStepSound", *m, &MarimoActor::_PlayStepSound);
                 if (GameObject* volume = Child(root, "Volume")) {
                     volume->AddComponent<ItemClaimable>();

@@ -71,17 +71,8 @@ Routine EnemyActor::LifeCycle() {
         const marimo::Team opponents = EnumExtension::Inverse(team);
         const glm::vec3 self = transform().Position();
         // The first of the nearest in registry order, as a stable sort would give.
-        Actor* target = nullptr;
         float best = 0.0f;
-        for (Actor* actor : CurrentActiveInstances()) {
-            if (actor->Team() != opponents) continue;
-            const glm::vec3 d = actor->transform().Position() - self;
-            const float d2 = glm::dot(d, d);
-            if (!target || d2 < best) {
-                target = actor;
-                best = d2;
-            }
-        }
+        Actor* target = NearestOf(opponents, self, &best);
         if (target) {
             glm::vec3 dest = target->transform().Position();
             // Aim past the target so the walk does not stop short of it; at zero distance

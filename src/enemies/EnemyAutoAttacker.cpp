@@ -19,19 +19,7 @@ void EnemyAutoAttacker::Awake() {
 void EnemyAutoAttacker::Start() { fsm->ChangeState(State::Idle); }
 
 Actor* EnemyAutoAttacker::NearestPlayerActor() const {
-    const glm::vec3 self = transform().Position();
-    Actor* nearest = nullptr;
-    float best = 0.0f;
-    for (Actor* actor : Actor::CurrentActiveInstances()) {
-        if (actor->Team() != Team::Player) continue;
-        const glm::vec3 d = actor->transform().Position() - self;
-        const float d2 = glm::dot(d, d);
-        if (!nearest || d2 < best) {
-            nearest = actor;
-            best = d2;
-        }
-    }
-    return nearest;
+    return Actor::NearestOf(Team::Player, transform().Position());
 }
 
 void EnemyAutoAttacker::Idle_Update() {

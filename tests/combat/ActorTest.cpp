@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include <cmath>
+
 #include <limits>
 #include <string>
 #include <vector>
@@ -104,6 +106,65 @@ TEST_F(ActorTest, RegistryHoldsEnabledActorsOnce) {
     world.StepFrames(1);
     EXPECT_EQ(Actor::CurrentActiveInstances().size(), 1u);
     EXPECT_TRUE(InRegistry(a));
+}
+
+// What a walk of the whole registry picks: the first of the nearest of that side.
+Actor* NearestByWalk(Team side, glm::vec3 from) {
+    Actor* nearest = nullptr;
+    float best = 0.0f;
+    for (Actor* a : Actor::CurrentActiveInstances()) {
+        if (a->Team() != side) continue;
+        const glm::vec3 d = a->transform().Position() - from;
+        const float d2 = glm::dot(d, d);
+        if (!nearest || d2 < best) {
+            nearest = a;
+            best = d2;
+        }
+    }
+    return nearest;
+}
+
+TEST_F(ActorTest, NearestOfASideAgreesWithAWalkOfTheRegistryTiesIncluded) {
+    // Units on a ring and its centre, so many distances tie; removals in between reshuffle
+    // the registry (swap-remove) and the side lists differently.
+    std::vector<Actor*> made;
+    for (int i = 0; i < 24; ++i) {
+        const float a = 6.2831853f * float(i % 8) / 8.0f;
+        const float r = i < 8 ? 0.0f : i < 16 ? 2.0f : 4.0f;
+        made.push_back(&MakeActor("u" + std::to_string(i), i % 3 == 0 ? Team::Enemy : Team::Player,
+                                  {r * std::cos(a), r * std::sin(a), 0.0f}));
+    }
+    const std::vector<glm::vec3> probes = {{0, 0, 0}, {2, 0, 0}, {-3, 3, 0}, {0.5f, -0.5f, 0}, {9, 9, 0}};
+    auto checkAll = [&](const char* when) {
+        for (Team side : {Team::Player, Team::Enemy})
+            for (const glm::vec3& p : probes) {
+                float d2 = -1.0f;
+                Actor* got = Actor::NearestOf(side, p, &d2);
+                Actor* want = NearestByWalk(side, p);
+                EXPECT_EQ(got, want) << when << " side " << int(side) << " at " << p.x << "," << p.y;
+                if (want) {
+                    const glm::vec3 d = want->transform().Position() - p;
+                    EXPECT_EQ(d2, glm::dot(d, d));
+                }
+            }
+    };
+    checkAll("all enabled");
+    for (int i : {0, 5, 9, 13, 17, 22}) made[static_cast<size_t>(i)]->gameObject().SetActive(false);
+    checkAll("after removals");
+    for (int i : {13, 0}) made[static_cast<size_t>(i)]->gameObject().SetActive(true);
+    checkAll("after some came back");
+
+    size_t players = 0;
+    for (Actor* a : Actor::CurrentActiveInstances()) players += a->Team() == Team::Player;
+    EXPECT_EQ(Actor::ActiveInstancesOf(Team::Player).size(), players);
+    EXPECT_EQ(Actor::ActiveInstancesOf(Team::Enemy).size(), Actor::CurrentActiveInstances().size() - players);
+}
+
+TEST_F(ActorTest, NearestOfASideWithNoneIsNull) {
+    MakeActor("p", Team::Player);
+    float d2 = 7.0f;
+    EXPECT_EQ(Actor::NearestOf(Team::Enemy, glm::vec3(0.0f), &d2), nullptr);
+    EXPECT_NE(Actor::NearestOf(Team::Player, glm::vec3(1.0f)), nullptr);
 }
 
 TEST_F(ActorTest, CreationFillsHealthFromTheKind) {

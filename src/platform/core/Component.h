@@ -7,6 +7,8 @@
 // then FixedUpdate / Update / LateUpdate while active and enabled, OnDisable when it stops being
 // so, OnDestroy when its object is freed at the end of the frame.
 // A throw inside a hook is logged with its stack trace and the frame goes on.
+// FixedUpdate, Update and LateUpdate: a component whose hook is this base one (it does nothing)
+// is taken off that hook's walk after its first call, so an override never calls the base.
 
 #include <memory>
 #include <vector>
@@ -51,9 +53,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { baseHooks_ |= 1u << 0; }
+    virtual void Update() { baseHooks_ |= 1u << 1; }
+    virtual void LateUpdate() { baseHooks_ |= 1u << 2; }
     virtual void OnTriggerEnter2D(Collider2D& other) {}
     virtual void OnTriggerStay2D(Collider2D& other) {}
     virtual void OnTriggerExit2D(Collider2D& other) {}
@@ -76,6 +78,9 @@ private:
     bool destroyed_ = false;
     bool destroyRequested_ = false;  // marked; goes at the end of the frame
     size_t worldIndex_ = 0;  // slot in the world's creation-order list
+    size_t hookIndex_[3] = {0, 0, 0};  // slots in the world's per-hook lists
+    unsigned baseHooks_ = 0;
+    bool startQueued_ = false;  // in the world's list of components waiting for their Start  // bit per frame hook (fixed, frame, late) found to be the base one
     std::vector<std::shared_ptr<RoutineTask>> routines_;
     size_t pruneAt_ = 16;
 };

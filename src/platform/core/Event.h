@@ -62,10 +62,10 @@ public:
     using Handler = std::function<void(Args...)>;
 
     int Subscribe(Handler handler) { return Add(std::move(handler), nullptr)->token; }
-    int Subscribe(const Object& owner, Handler handler) { return Add(std::move(handler), owner.Token())->token; }
+    int Subscribe(const Object& owner, Handler handler) { return Add(std::move(handler), &owner.Token())->token; }
     [[nodiscard]] Subscription Listen(Handler handler) { return Subscription(Add(std::move(handler), nullptr)->core); }
     [[nodiscard]] Subscription Listen(const Object& owner, Handler handler) {
-        return Subscription(Add(std::move(handler), owner.Token())->core);
+        return Subscription(Add(std::move(handler), &owner.Token())->core);
     }
 
     void Unsubscribe(int token) {
@@ -101,14 +101,16 @@ private:
     struct Sub {
         int token;
         Handler handler;
-        std::shared_ptr<LifeToken> owner;
+        LifeToken owner;  // never given: no owner
         std::shared_ptr<detail::EventSubCore> core = std::make_shared<detail::EventSubCore>();
-        bool Live() const { return !core->removed && (!owner || owner->alive); }
+        bool Live() const { return !core->removed && (!ownerSet || owner.Alive()); }
+        bool ownerSet = false;
     };
 
-    std::shared_ptr<Sub> Add(Handler handler, std::shared_ptr<LifeToken> owner) {
+    std::shared_ptr<Sub> Add(Handler handler, const LifeToken* owner) {
         Prune();
-        auto sub = std::make_shared<Sub>(Sub{nextToken_++, std::move(handler), std::move(owner)});
+        auto sub = std::make_shared<Sub>(Sub{nextToken_++, std::move(handler), owner ? *owner : LifeToken()});
+        sub->ownerSet = owner != nullptr;
         subs_.push_back(sub);
         return sub;
     }

@@ -3,29 +3,52 @@
 // Every reference kept past the current call is a Ref<T>: it reads as null once its object is
 // destroyed (freed at the end of the frame), so no dangling pointer can exist by construction.
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace marimo {
 
-struct LifeToken {
-    bool alive = true;
+namespace detail {
+// One generation number per slot; a slot is reused once its object is gone, with the next
+// generation, so the table is as long as the most objects alive at once. Built on first use and
+// never freed (objects may outlive static destructors at exit). Objects live on the main thread.
+struct LifeTable {
+    std::vector<uint32_t> generations;
+    std::vector<uint32_t> freeSlots;
+};
+inline LifeTable* lifeTable = nullptr;
+}  // namespace detail
+
+// An object's life as plain data: the slot and generation it was given. It reads dead once the
+// object is destroyed; copying one costs nothing and keeps nothing alive, so handles held by
+// events, routines, tweens and Refs after their objects die hold no memory.
+class LifeToken {
+public:
+    LifeToken() = default;
+    bool Alive() const { return generation_ != 0 && detail::lifeTable->generations[slot_] == generation_; }
+
+private:
+    friend class Object;
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;  // 0: never given
 };
 
 class Object {
 public:
-    Object() = default;
+    Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { token_->alive = false; }
+    virtual ~Object();
 
-    bool IsAlive() const { return token_->alive; }
-    const std::shared_ptr<LifeToken>& Token() const { return token_; }
+    bool IsAlive() const { return token_.Alive(); }
+    const LifeToken& Token() const { return token_; }
 
 private:
-    std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
+    LifeToken token_;
 };
 
 // Thrown when a Ref is dereferenced while it reads as null (never set, or destroyed).
@@ -51,13 +74,13 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The object, or null when never set or already destroyed.
-    T* Get() const { return (token_ && token_->alive) ? ptr_ : nullptr; }
+    T* Get() const { return token_.Alive() ? ptr_ : nullptr; }
     // Dereferencing an absent object is a programming error: throws DeadRefError naming T.
     T* operator->() const { return &Checked(); }
     T& operator*() const { return Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() {
-        token_.reset();
+        token_ = LifeToken();
         ptr_ = nullptr;
     }
 
@@ -70,7 +93,7 @@ private:
         ThrowDeadRef(typeid(T), ptr_ != nullptr);
     }
 
-    std::shared_ptr<LifeToken> token_;
+    LifeToken token_;
     T* ptr_ = nullptr;
 };
 

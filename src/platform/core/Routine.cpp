@@ -142,17 +142,22 @@ template <class Pred>
 void RoutineScheduler::ResumeWhere(Pred ready) {
     size_t count = tasks_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineTask> task = tasks_[i];
-        if (task->done || !task->resumePoint) continue;
+        // The task stays put while tasks_ holds it (compaction waits for the end of the walk),
+        // so only one about to resume is held by a counted reference.
+        RoutineTask& t = *tasks_[i];
+        if (t.done || !t.resumePoint) continue;
         bool ok = false;
         try {
-            ok = ready(*task);
+            ok = ready(t);
         } catch (...) {
             Log::Exception(std::current_exception());
-            Finish(*task);
+            Finish(t);
             continue;
         }
-        if (ok) Resume(task);
+        if (ok) {
+            std::shared_ptr<RoutineTask> task = tasks_[i];
+            Resume(task);
+        }
     }
     if (dirty_) Compact();
 }

@@ -17,7 +17,7 @@ struct RoutineTask {
     double waitUntil = 0.0;
     uint64_t waitFrame = 0;
     Component* owner = nullptr;  // valid while ownerToken is alive
-    std::shared_ptr<LifeToken> ownerToken;
+    LifeToken ownerToken;
     bool running = false;
     bool stopRequested = false;
     bool done = false;

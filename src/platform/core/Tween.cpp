@@ -173,7 +173,7 @@ int Tweens::ActiveCount() { return World::Current().Tweens().ActiveCount(); }
 
 namespace {
 void Advance(TweenState& s, float dt) {
-    if (s.hasTarget && !(s.target && s.target->alive)) {
+    if (s.hasTarget && !s.target.Alive()) {
         s.active = false;
         return;
     }

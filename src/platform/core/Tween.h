@@ -36,7 +36,7 @@ struct TweenState {
     std::function<void(float eased)> apply;  // eased progress 0..1
     std::function<void(float eased)> onStep;
     std::function<void()> onComplete;
-    std::shared_ptr<LifeToken> target;
+    LifeToken target;
     bool hasTarget = false;
     bool realTime = false;  // unscaled frame time instead of game time
     bool active = true;

@@ -64,6 +64,10 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 void World::AttachComponent(Component& c) {
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    for (size_t h = 0; h < 3; ++h) {
+        c.hookIndex_[h] = hookLists_[h].size();
+        hookLists_[h].push_back(&c);
+    }
     if (constructionDepth_ > 0) {
         pendingAwake_.push_back(Ref<Component>(c));
         return;
@@ -80,6 +84,10 @@ void World::ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.owner_->ActiveInHierarchy()) {
         c.enableCalled_ = true;
+        if (!c.started_ && !c.startQueued_) {
+            c.startQueued_ = true;
+            toStart_.insert(&c);
+        }
         Guarded([&] { c.OnEnable(); });
     }
 }
@@ -142,7 +150,15 @@ void World::DestroyComponentNow(Component& c) {
     if (c.awoken_) Guarded([&] { c.OnDestroy(); });
     c.destroyed_ = true;
     c.StopAllRoutines();
+    if (c.startQueued_) {
+        toStart_.erase(&c);
+        c.startQueued_ = false;
+    }
     components_[c.worldIndex_] = nullptr;
+    for (size_t h = 0; h < 3; ++h)
+        if (c.hookIndex_[h] < hookLists_[h].size() && hookLists_[h][c.hookIndex_[h]] == &c)
+            hookLists_[h][c.hookIndex_[h]] = nullptr;
+    ++holes_;
     needsCompact_ = true;
 }
 
@@ -160,6 +176,7 @@ void World::FreeObject(GameObject& object) {
     for (Transform* child : object.transform().Children()) child->parent_ = nullptr;
     object.transform().children_.clear();
     objects_[object.worldIndex_].reset();
+    ++holes_;
     needsCompact_ = true;
 }
 
@@ -185,8 +202,17 @@ void World::ProcessDestroys() {
 
 void World::Compact() {
     if (!needsCompact_) return;
+    // Every walk skips holes; closing them costs a pass over every list, so it waits until they
+    // are a fair share, which keeps it constant time per removal instead of a pass each frame.
+    if (holes_ * 8 < components_.size() + objects_.size()) return;
+    holes_ = 0;
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    for (size_t h = 0; h < 3; ++h) {
+        auto& list = hookLists_[h];
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[h] = i;
+    }
     objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
     for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
     machines_.erase(std::remove(machines_.begin(), machines_.end(), nullptr), machines_.end());
@@ -287,24 +313,52 @@ void World::ApplyPendingScene() {
 // --- frame ------------------------------------------------------------------------------------
 
 void World::RunStarts() {
-    // Components added by a Start get theirs in the same pass.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->enableCalled_) continue;
+    // In creation order; components enabled by a Start get theirs in the same pass when made
+    // after it, else on the next frame, as a walk of every component would do.
+    std::vector<Component*> later;
+    size_t cursor = 0;
+    bool begun = false;
+    while (!toStart_.empty()) {
+        Component* c = *toStart_.begin();
+        toStart_.erase(toStart_.begin());
+        c->startQueued_ = false;
+        if (begun && c->worldIndex_ < cursor) {
+            later.push_back(c);
+            continue;
+        }
+        begun = true;
+        cursor = c->worldIndex_;
+        if (c->started_ || !c->enableCalled_) continue;  // enabling again queues it again
         // Marked for destruction before its first frame (say, in its own OnEnable): it never
         // gets one.
-        if (c->destroyRequested_ || c->owner_->pendingDestroy_) continue;
+        if (c->destroyRequested_ || c->owner_->pendingDestroy_) {
+            later.push_back(c);
+            continue;
+        }
         c->started_ = true;
         Guarded([&] { c->Start(); });
     }
+    for (Component* c : later) {
+        c->startQueued_ = true;
+        toStart_.insert(c);
+    }
 }
 
-void World::RunHook(void (Component::*hook)()) {
-    size_t count = components_.size();
+void World::RunHook(size_t list, void (Component::*hook)()) {
+    auto& components = hookLists_[list];
+    const size_t count = components.size();
+    const unsigned bit = 1u << list;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components[i];
         if (!c || !c->started_ || !c->enableCalled_) continue;
         Guarded([&] { (c->*hook)(); });
+        // The base hook ran: nothing to do there, ever. (Still in the list means still alive.)
+        if (components[i] == c && (c->baseHooks_ & bit)) {
+            components[i] = nullptr;
+            c->hookIndex_[list] = static_cast<size_t>(-1);
+            ++holes_;
+            needsCompact_ = true;
+        }
     }
 }
 
@@ -327,7 +381,7 @@ void World::Frame(float unscaledDeltaTime) {
 
     while (clock_.TakePhysicsStep()) {
         clock_.inPhysicsStep_ = true;
-        RunHook(&Component::FixedUpdate);
+        RunHook(0, &Component::FixedUpdate);
         for (size_t i = 0, n = machines_.size(); i < n; ++i)
             if (auto* m = machines_[i]) Guarded([&] { m->ServicePhysicsStep(); });
         ServeSubsystems([&](Subsystem& s) { s.PhysicsStep(Clock::kFixedDeltaTime); });
@@ -335,14 +389,14 @@ void World::Frame(float unscaledDeltaTime) {
         clock_.inPhysicsStep_ = false;
     }
 
-    RunHook(&Component::Update);
+    RunHook(1, &Component::Update);
     for (size_t i = 0, n = machines_.size(); i < n; ++i)
         if (auto* m = machines_[i]) Guarded([&] { m->ServiceFrame(); });
     scheduler_.ResumeFrame();
     Guarded([&] { tweens_->Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime()); });
     ServeSubsystems([&](Subsystem& s) { s.AfterUpdate(clock_.DeltaTime()); });
 
-    RunHook(&Component::LateUpdate);
+    RunHook(2, &Component::LateUpdate);
     ServeSubsystems([&](Subsystem& s) { s.AfterLateUpdate(); });
 
     if (drawing_)

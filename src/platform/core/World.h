@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -184,7 +185,7 @@ private:
     void ServeSubsystems(const std::function<void(Subsystem&)>& call);
     void UnloadScene();
     void RunStarts();
-    void RunHook(void (Component::*hook)());
+    void RunHook(size_t list, void (Component::*hook)());
     void ProcessDestroys();
     void DestroyTree(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -199,6 +200,15 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // Per frame hook (fixed, frame, late): components_ less those whose hook is the base one,
+    // so a walk skips the many that have nothing to do there. Null where dropped or destroyed.
+    std::vector<Component*> hookLists_[3];
+    // Enabled components that have not started, by creation order (compaction keeps that order,
+    // so the set stays sorted): a frame's Start pass looks at these, not at every component.
+    struct ByCreation {
+        bool operator()(const Component* a, const Component* b) const { return a->worldIndex_ < b->worldIndex_; }
+    };
+    std::set<Component*, ByCreation> toStart_;
     std::vector<StateMachineBase*> machines_;
     std::vector<Ref<GameObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
@@ -217,6 +227,7 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     bool needsCompact_ = false;
+    size_t holes_ = 0;  // null entries left in the lists since the last compaction
 };
 
 template <class T, class Init>

@@ -43,6 +43,7 @@ void Collider2D::SetLayer(int layer) {
                                     std::to_string(layer));
     if (layer_ == layer) return;
     layer_ = layer;
+    if (system_) system_->ChangeLayer(*this);
     MarkShapeChanged();
 }
 

@@ -98,6 +98,8 @@ private:
     int dirtyIndex_ = -1;     // colliders to build before the next step
     int riderIndex_ = -1;     // the attached body's colliders
     int followerIndex_ = -1;  // triggers on a body of their own that follows a non-dynamic one
+    int layerIndex_ = -1;     // the registered colliders of its layer
+    int indexedLayer_ = 0;    // the layer it is listed under
     std::vector<uint32_t> pairs_;  // contact pairs this collider is part of
 };
 

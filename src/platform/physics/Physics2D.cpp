@@ -122,7 +122,7 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(glm::vec2 center, float rad
 
 int Physics2D::OverlapCircleCount(glm::vec2 center, float radius, uint32_t mask) {
     if (!(radius >= 0.0f)) throw std::invalid_argument("Physics2D::OverlapCircleCount: radius must be >= 0");
-    return static_cast<int>(System("Physics2D::OverlapCircleCount").OverlapCircleAll(center, radius, mask).size());
+    return System("Physics2D::OverlapCircleCount").OverlapCircleCount(center, radius, mask);
 }
 
 RaycastHit2D Physics2D::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t mask) {

@@ -101,6 +101,7 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
     b2World world{b2Vec2(0.0f, 0.0f)};
     std::vector<Rigidbody2D*> bodies;     // registered
     std::vector<Collider2D*> colliders;   // registered
+    std::vector<Collider2D*> byLayer[Physics2D::MAX_LAYERS];  // the registered ones by layer
     std::vector<Collider2D*> dirty;       // to build before the next step (null: left meanwhile)
     std::vector<Collider2D*> followers;   // triggers on a dynamic body that follows their non-dynamic one
     std::vector<Pair> pairs;
@@ -590,7 +591,7 @@ PhysicsSystem::~PhysicsSystem() {
         c->attached_ = nullptr;
         c->ownsBody_ = false;
         c->dirty_ = true;
-        c->index_ = c->dirtyIndex_ = c->riderIndex_ = c->followerIndex_ = -1;
+        c->index_ = c->dirtyIndex_ = c->riderIndex_ = c->followerIndex_ = c->layerIndex_ = -1;
         c->pairs_.clear();
     }
     for (Rigidbody2D* rb : impl_->bodies) {
@@ -624,12 +625,22 @@ void PhysicsSystem::BuildPendingColliders() { impl_->BuildPending(); }
 
 std::vector<Collider2D*> PhysicsSystem::OverlapCircleAll(glm::vec2 center, float radius, uint32_t mask) {
     std::vector<Collider2D*> out;
-    for (Collider2D* c : impl_->colliders) {
-        if ((mask & (1u << c->layer_)) == 0) continue;
-        if (ColliderGeometry::Of(*c).OverlapsCircle(center, radius)) out.push_back(c);
+    for (int layer = 0; layer < Physics2D::MAX_LAYERS; ++layer) {
+        if ((mask & (1u << layer)) == 0) continue;
+        for (Collider2D* c : impl_->byLayer[layer])
+            if (ColliderGeometry::CircleOverlaps(*c, center, radius)) out.push_back(c);
     }
     std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->Serial() < y->Serial(); });
     return out;
+}
+
+int PhysicsSystem::OverlapCircleCount(glm::vec2 center, float radius, uint32_t mask) {
+    int count = 0;
+    for (int layer = 0; layer < Physics2D::MAX_LAYERS; ++layer) {
+        if ((mask & (1u << layer)) == 0) continue;
+        for (Collider2D* c : impl_->byLayer[layer]) count += ColliderGeometry::CircleOverlaps(*c, center, radius);
+    }
+    return count;
 }
 
 RaycastHit2D PhysicsSystem::Raycast(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t mask) {
@@ -733,7 +744,16 @@ void PhysicsSystem::AddCollider(Collider2D& c) {
     if (c.index_ >= 0) return;
     c.system_ = this;
     Join(impl_->colliders, c, [](Collider2D& x) -> int& { return x.index_; });
+    c.indexedLayer_ = c.layer_;
+    Join(impl_->byLayer[c.layer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
     impl_->Queue(c);
+}
+
+void PhysicsSystem::ChangeLayer(Collider2D& c) {
+    if (c.index_ < 0) return;
+    Leave(impl_->byLayer[c.indexedLayer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
+    c.indexedLayer_ = c.layer_;
+    Join(impl_->byLayer[c.layer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
 }
 
 void PhysicsSystem::RemoveCollider(Collider2D& c) {
@@ -744,6 +764,7 @@ void PhysicsSystem::RemoveCollider(Collider2D& c) {
         c.dirtyIndex_ = -1;
     }
     Leave(m.colliders, c, [](Collider2D& x) -> int& { return x.index_; });
+    Leave(m.byLayer[c.indexedLayer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
     c.system_ = nullptr;
     c.dirty_ = true;
     // Its contacts end now, while both sides are still alive.

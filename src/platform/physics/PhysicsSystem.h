@@ -51,7 +51,10 @@ public:
     // (for tools and benchmarks that look at it apart).
     void BuildPendingColliders();
 
+    // Colliders on the layers of `mask` overlapping the circle, by age (oldest first); the count
+    // alone allocates nothing. Both read the colliders' transforms now.
     std::vector<Collider2D*> OverlapCircleAll(glm::vec2 center, float radius, uint32_t mask);
+    int OverlapCircleCount(glm::vec2 center, float radius, uint32_t mask);
     RaycastHit2D Raycast(glm::vec2 origin, glm::vec2 direction, float distance, uint32_t mask);
 
     // Whether the two colliders touched as of the last step.
@@ -70,6 +73,7 @@ private:
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
     void MarkDirty(Collider2D& collider);
+    void ChangeLayer(Collider2D& collider);
     void ChangeBodyType(Rigidbody2D& body);
     void ApplyMass(Rigidbody2D& body);
 

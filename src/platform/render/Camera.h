@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
@@ -90,6 +91,22 @@ private:
     float depth_ = 0.0f;
     float nearClip_ = 0.3f;
     float farClip_ = 1000.0f;
+
+    // The last world-to-screen matrix with what it was made from: sprites, gauges and markers
+    // ask for it many times a frame while the camera stays put.
+    struct ScreenMatrixMemo {
+        bool valid = false;
+        glm::vec4 pixelRect{0.0f};
+        float orthographicSize = 0.0f;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::mat4 matrix{1.0f};
+    };
+    mutable ScreenMatrixMemo screenMemo_;
+    // Set by the render system while it draws through this camera, which stays put meanwhile:
+    // the memo is used without looking at the transform again, for each of many sprites.
+    friend class RenderSystem;
+    bool pinned_ = false;
 };
 
 }  // namespace marimo

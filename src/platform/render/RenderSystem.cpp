@@ -66,8 +66,15 @@ void RenderSystem::DrawFrame() {
     if (!graphics_) return;
     Graphics& g = *graphics_;
     g.BeginFrame();
-    g.Clear(letterboxColor);
     PixelRect vp = g.Viewport();
+    // Bars only where the viewport leaves some: an opaque viewport over the whole output hides
+    // the clear entirely (a full-screen fill saved on a 9 x 16 output).
+    const bool viewportCoversOutput = vp.x <= 0 && vp.y <= 0 && vp.x + vp.w >= g.OutputWidth() &&
+                                      vp.y + vp.h >= g.OutputHeight() && emptyColor.a >= 1.0f;
+    if (viewportCoversOutput)
+        g.SetClip(nullptr);
+    else
+        g.Clear(letterboxColor);
     g.FillRect(vp, emptyColor);
     lastDrawn_ = 0;
     for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
@@ -93,9 +100,12 @@ void RenderSystem::DrawCamera(Camera& camera) {
     g.SetClip(&clip);
     g.FillRect(clip, camera.BackgroundColor());
 
+    // The sort keys copied in, so sorting does not chase each renderer.
     struct Item {
         Renderer* renderer;
         float depth;
+        int order;
+        uint64_t serial;
     };
     std::vector<Item> items;
     auto renderers = Renderer::ActiveRenderers();
@@ -105,15 +115,20 @@ void RenderSystem::DrawCamera(Camera& camera) {
         glm::vec3 p = rnd->SortPoint();
         float depth = view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2];
         if (depth > camera.FarClipPlane()) continue;
-        items.push_back({rnd, depth});
+        items.push_back({rnd, depth, rnd->SortingOrder(), rnd->EnableSerial()});
     }
     // Back to front: sort order first (ground below units whatever its depth), then farther first.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.renderer->SortingOrder() != b.renderer->SortingOrder())
-            return a.renderer->SortingOrder() < b.renderer->SortingOrder();
+        if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.renderer->EnableSerial() < b.renderer->EnableSerial();
+        return a.serial < b.serial;
     });
+    camera.WorldToScreenMatrix();  // fills the memo the pin serves
+    struct Pin {
+        Camera& camera;
+        explicit Pin(Camera& c) : camera(c) { camera.pinned_ = true; }
+        ~Pin() { camera.pinned_ = false; }
+    } pin(camera);
     for (auto& item : items) {
         try {
             item.renderer->Render(g, camera);

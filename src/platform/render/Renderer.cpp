@@ -13,31 +13,17 @@ std::vector<Ref<Renderer>>& Registry() {
     return list;
 }
 uint64_t g_serial = 0;
+size_t g_sweepAt = 64;
 const ClassReset rendererRegistryReset([] {
     Registry().clear();
     g_serial = 0;
+    g_sweepAt = 64;
 });
+
 }  // namespace
 
-glm::vec3 Renderer::SortPoint() const { return transform().Position(); }
-
-void Renderer::OnEnable() {
-    enableSerial_ = ++g_serial;
-    if (!inList_) {
-        Registry().emplace_back(this);
-        inList_ = true;
-    }
-}
-
-void Renderer::OnDisable() {
-    // Swept lazily: many renderers go at once when a scene unloads.
-    enableSerial_ = 0;
-}
-
-std::vector<Renderer*> Renderer::ActiveRenderers() {
+void Renderer::Sweep(std::vector<Renderer*>* active) {
     auto& list = Registry();
-    std::vector<Renderer*> out;
-    out.reserve(list.size());
     size_t keep = 0;
     for (size_t i = 0; i < list.size(); ++i) {
         Renderer* r = list[i].Get();
@@ -47,9 +33,35 @@ std::vector<Renderer*> Renderer::ActiveRenderers() {
             continue;
         }
         list[keep++] = list[i];
-        if (r->IsActiveAndEnabled()) out.push_back(r);
+        if (active && r->IsActiveAndEnabled()) active->push_back(r);
     }
     list.resize(keep);
+}
+
+glm::vec3 Renderer::SortPoint() const { return transform().Position(); }
+
+void Renderer::OnEnable() {
+    enableSerial_ = ++g_serial;
+    if (!inList_) {
+        Registry().emplace_back(this);
+        inList_ = true;
+        // Frames that draw sweep the list; without drawing (headless play) it would only grow.
+        if (Registry().size() >= g_sweepAt) {
+            Sweep(nullptr);
+            g_sweepAt = std::max<size_t>(64, 2 * Registry().size());
+        }
+    }
+}
+
+void Renderer::OnDisable() {
+    // Swept lazily: many renderers go at once when a scene unloads.
+    enableSerial_ = 0;
+}
+
+std::vector<Renderer*> Renderer::ActiveRenderers() {
+    std::vector<Renderer*> out;
+    out.reserve(Registry().size());
+    Sweep(&out);
     return out;
 }
 

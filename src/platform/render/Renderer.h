@@ -40,6 +40,10 @@ private:
     int sortingOrder_ = 0;
     uint64_t enableSerial_ = 0;  // 0 while disabled
     bool inList_ = false;
+
+    // Drops the registry's entries of destroyed and disabled renderers, keeping the others'
+    // order; the enabled ones go to `active` when given.
+    static void Sweep(std::vector<Renderer*>* active);
 };
 
 }  // namespace marimo

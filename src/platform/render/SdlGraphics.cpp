@@ -167,10 +167,104 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
         else
             out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alphaScale)};
     }
+    if (TryCopy(sdlTexture, out, vertices.size(), indices)) return;
     // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
     if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+namespace {
+bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
+}  // namespace
+
+// A sprite facing the camera is an axis-aligned rectangle on screen with one colour, and its
+// texture runs along its edges: a copy of a texel rectangle, maybe mirrored. The software
+// renderer blits that several times faster than it rasterises two triangles, for the same
+// picture to within a pixel's edge.
+bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t count, const std::vector<int>& indices) {
+    static constexpr int QUAD[6] = {0, 1, 2, 0, 2, 3};
+    if (!sdlTexture) return false;
+    const auto* v = static_cast<const SDL_Vertex*>(sdlVertices);
+    // Two triangles sharing the diagonal 0-2: four vertices with the quad's indices, or six
+    // listed as (0 1 2) (0 2 3), as the screen layer sends them.
+    const SDL_Vertex* q[4];
+    if (count == 4 && indices.size() == 6 && std::equal(indices.begin(), indices.end(), QUAD)) {
+        q[0] = &v[0], q[1] = &v[1], q[2] = &v[2], q[3] = &v[3];
+    } else if (count == 6 && indices.empty() && std::memcmp(&v[3], &v[0], sizeof(SDL_Vertex)) == 0 &&
+               std::memcmp(&v[4], &v[2], sizeof(SDL_Vertex)) == 0) {
+        q[0] = &v[0], q[1] = &v[1], q[2] = &v[2], q[3] = &v[5];
+    } else {
+        return false;
+    }
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&q[i]->color, &q[0]->color, sizeof(SDL_Color)) != 0) return false;
+    // A rectangle along the axes with 0 and 2 at opposite corners, the texture running along
+    // its edges: the corner beside them carries the u of its column and the v of its row.
+    const float xA = q[0]->position.x, yA = q[0]->position.y, xB = q[2]->position.x, yB = q[2]->position.y;
+    const float uA = q[0]->tex_coord.x, vA = q[0]->tex_coord.y, uB = q[2]->tex_coord.x, vB = q[2]->tex_coord.y;
+    if (xA == xB || yA == yB || uA == uB || vA == vB) return false;
+    for (int k : {1, 3}) {
+        const SDL_Vertex& p = *q[k];
+        if (Near(p.position.x, xA) && Near(p.position.y, yB)) {
+            if (p.tex_coord.x != uA || p.tex_coord.y != vB) return false;
+        } else if (Near(p.position.x, xB) && Near(p.position.y, yA)) {
+            if (p.tex_coord.x != uB || p.tex_coord.y != vA) return false;
+        } else {
+            return false;
+        }
+    }
+    if (Near(q[1]->position.x, q[3]->position.x)) return false;  // both on one side: not a rectangle
+    auto* texture = static_cast<SDL_Texture*>(sdlTexture);
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    // Whole texels only: a copy cannot start between two.
+    const float sx0 = std::min(uA, uB) * static_cast<float>(tw), sx1 = std::max(uA, uB) * static_cast<float>(tw);
+    const float sy0 = std::min(vA, vB) * static_cast<float>(th), sy1 = std::max(vA, vB) * static_cast<float>(th);
+    if (!Near(sx0, std::round(sx0)) || !Near(sx1, std::round(sx1)) || !Near(sy0, std::round(sy0)) ||
+        !Near(sy1, std::round(sy1)))
+        return false;
+    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    // The pixels whose centres the two triangles would cover, so neighbouring quads (the ground's
+    // tiles) still meet without a seam.
+    const int x0 = static_cast<int>(std::ceil(std::min(xA, xB) - 0.5f)), x1 = static_cast<int>(std::ceil(std::max(xA, xB) - 0.5f));
+    const int y0 = static_cast<int>(std::ceil(std::min(yA, yB) - 0.5f)), y1 = static_cast<int>(std::ceil(std::max(yA, yB) - 0.5f));
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+    const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    int flip = SDL_FLIP_NONE;
+    if ((xA < xB) != (uA < uB)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((yA < yB) != (vA < vB)) flip |= SDL_FLIP_VERTICAL;
+    const SDL_Color c = v[0].color;
+    const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    // Stretched or mirrored: the stretch made once for this size, then copied as it is.
+    if (submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
+        if (SDL_Texture* ready = submitting_->Stretched(src.x, src.y, src.w, src.h, dst.w, dst.h, flip)) {
+            if (tinted) {
+                SDL_SetTextureColorMod(ready, c.r, c.g, c.b);
+                SDL_SetTextureAlphaMod(ready, c.a);
+            }
+            SDL_RenderCopy(renderer_, ready, nullptr, &dst);
+            if (tinted) {
+                SDL_SetTextureColorMod(ready, 255, 255, 255);
+                SDL_SetTextureAlphaMod(ready, 255);
+            }
+            return true;
+        }
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+    }
+    if (flip == SDL_FLIP_NONE)
+        SDL_RenderCopy(renderer_, texture, &src, &dst);
+    else
+        SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // The texture is shared: the next triangles through it take their colour from the vertices.
+    if (tinted) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    return true;
 }
 
 void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>& vertices,
@@ -180,8 +274,10 @@ void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>
         auto* t = dynamic_cast<const SdlTexture*>(texture);
         handle = t ? t->Handle() : nullptr;
         if (!handle) return;  // another device's texture, or its device is gone
+        submitting_ = const_cast<SdlTexture*>(t);
     }
     Submit(handle, vertices, indices, 1.0f, false);
+    submitting_ = nullptr;
 }
 
 void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Vertex>& vertices,
@@ -200,7 +296,9 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
     }
     auto* t = dynamic_cast<const SdlTexture*>(texture);
     if (!t || !t->Handle()) return;
+    submitting_ = const_cast<SdlTexture*>(t);
     Submit(t->Handle(), vertices, indices, 1.0f, false);
+    submitting_ = nullptr;
     if (whiten <= 0.0f) return;
     // The white silhouette over the sprite, as opaque as the flash is strong.
     SDL_Texture* white = const_cast<SdlTexture*>(t)->Silhouette();

@@ -14,6 +14,8 @@ struct SDL_Surface;
 
 namespace marimo {
 
+class SdlTexture;
+
 class SdlGraphics : public Graphics {
 public:
     // Takes ownership of the renderer (destroyed with this device), not of its window.
@@ -62,7 +64,11 @@ private:
     int width_ = 0;
     int height_ = 0;
     PixelRect viewport_;
+    // Draws the quad as a copy of a texel rectangle when it is one (see the .cpp); false if not.
+    bool TryCopy(void* sdlTexture, const void* sdlVertices, size_t count, const std::vector<int>& indices);
+
     std::vector<unsigned char> scratch_;  // SDL_Vertex buffer reused between calls
+    SdlTexture* submitting_ = nullptr;    // whose pixels the texture being submitted shows
 };
 
 }  // namespace marimo

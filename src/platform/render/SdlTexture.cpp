@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace marimo {
 
 SdlTexture::SdlTexture(SDL_Renderer* renderer, int width, int height, std::vector<uint8_t> rgba,
@@ -15,6 +17,7 @@ SdlTexture::~SdlTexture() {
     if (!*deviceAlive_) return;
     if (texture_) SDL_DestroyTexture(texture_);
     if (silhouette_) SDL_DestroyTexture(silhouette_);
+    for (const Stretch& st : stretches_) SDL_DestroyTexture(st.texture);
 }
 
 SDL_Texture* SdlTexture::Make(const std::vector<uint8_t>& rgba) const {
@@ -37,6 +40,46 @@ SDL_Texture* SdlTexture::Silhouette() {
         silhouette_ = Make(white);
     }
     return silhouette_;
+}
+
+SDL_Texture* SdlTexture::Stretched(int sx, int sy, int sw, int sh, int w, int h, int flip) {
+    if (!*deviceAlive_ || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return nullptr;
+    if (sx < 0 || sy < 0 || sx + sw > width_ || sy + sh > height_) return nullptr;
+    ++uses_;
+    for (Stretch& st : stretches_)
+        if (st.sx == sx && st.sy == sy && st.sw == sw && st.sh == sh && st.w == w && st.h == h && st.flip == flip) {
+            st.lastUse = uses_;
+            return st.texture;
+        }
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* made = nullptr;
+    SDL_Rect area{sx, sy, sw, sh};
+    if (from && to && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) {
+        auto* px = static_cast<uint32_t*>(to->pixels);
+        const int stride = to->pitch / 4;
+        if (flip & SDL_FLIP_HORIZONTAL)
+            for (int y = 0; y < h; ++y) std::reverse(px + y * stride, px + y * stride + w);
+        if (flip & SDL_FLIP_VERTICAL)
+            for (int y = 0; y < h / 2; ++y) std::swap_ranges(px + y * stride, px + y * stride + w, px + (h - 1 - y) * stride);
+        made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (made) {
+            SDL_UpdateTexture(made, nullptr, to->pixels, to->pitch);
+            SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+        }
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (!made) return nullptr;
+    if (stretches_.size() >= MAX_STRETCHES) {
+        auto oldest = std::min_element(stretches_.begin(), stretches_.end(),
+                                       [](const Stretch& a, const Stretch& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = stretches_.back();
+        stretches_.pop_back();
+    }
+    stretches_.push_back({sx, sy, sw, sh, w, h, flip, made, uses_});
+    return made;
 }
 
 }  // namespace marimo

@@ -30,8 +30,20 @@ public:
     // The same shape in white, made on first use.
     SDL_Texture* Silhouette();
     const std::vector<uint8_t>& Pixels() const { return rgba_; }
+    // The texel rectangle (sx, sy, sw, sh) stretched to w x h the way the device stretches it
+    // for a draw (linear), mirrored as `flip` says (SDL_RendererFlip bits), and kept: a sprite
+    // drawn at a steady size then costs a plain copy instead of a stretch every frame. A few sizes
+    // are kept, the least recently used going first. Null once the device is gone or on failure.
+    SDL_Texture* Stretched(int sx, int sy, int sw, int sh, int w, int h, int flip);
 
 private:
+    struct Stretch {
+        int sx, sy, sw, sh, w, h, flip;
+        SDL_Texture* texture;
+        uint64_t lastUse;
+    };
+    static constexpr size_t MAX_STRETCHES = 8;
+
     SDL_Texture* Make(const std::vector<uint8_t>& rgba) const;
 
     SDL_Renderer* renderer_;
@@ -41,6 +53,8 @@ private:
     std::shared_ptr<bool> deviceAlive_;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* silhouette_ = nullptr;
+    std::vector<Stretch> stretches_;
+    uint64_t uses_ = 0;
 };
 
 }  // namespace marimo

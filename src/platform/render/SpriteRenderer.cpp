@@ -43,11 +43,15 @@ void SpriteRenderer::WorldCorners(glm::vec3 out[4]) const {
         y0 = -y0;
         y1 = -y1;
     }
-    glm::mat4 m = transform().LocalToWorldMatrix();
-    out[0] = glm::vec3(m * glm::vec4(x0, y0, 0, 1));
-    out[1] = glm::vec3(m * glm::vec4(x1, y0, 0, 1));
-    out[2] = glm::vec3(m * glm::vec4(x1, y1, 0, 1));
-    out[3] = glm::vec3(m * glm::vec4(x0, y1, 0, 1));
+    const glm::mat4 m = transform().LocalToWorldMatrix();
+    // m * (x, y, 0, 1) as the matrix product sums it, less the terms that are zero.
+    const glm::vec3 a0 = glm::vec3(m[0]) * x0, a1 = glm::vec3(m[0]) * x1;
+    const glm::vec3 b0 = glm::vec3(m[1]) * y0, b1 = glm::vec3(m[1]) * y1;
+    const glm::vec3 t = glm::vec3(m[3]);
+    out[0] = (a0 + b0) + t;
+    out[1] = (a1 + b0) + t;
+    out[2] = (a1 + b1) + t;
+    out[3] = (a0 + b1) + t;
 }
 
 glm::vec3 SpriteRenderer::SortPoint() const { return transform().Position(); }
@@ -71,12 +75,12 @@ void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
     float vTop = sprite_->uvMin.y, vBottom = sprite_->uvMax.y;
     if (flipX_) std::swap(u0, u1);
     if (flipY_) std::swap(vTop, vBottom);
-    std::vector<Vertex> v = {
-        {{s[0].x, s[0].y}, color_, {u0, vBottom}},
-        {{s[1].x, s[1].y}, color_, {u1, vBottom}},
-        {{s[2].x, s[2].y}, color_, {u1, vTop}},
-        {{s[3].x, s[3].y}, color_, {u0, vTop}},
-    };
+    // One buffer for every sprite: drawing allocates nothing per sprite (drawing is on one thread).
+    static std::vector<Vertex> v(4);
+    v[0] = {{s[0].x, s[0].y}, color_, {u0, vBottom}};
+    v[1] = {{s[1].x, s[1].y}, color_, {u1, vBottom}};
+    v[2] = {{s[2].x, s[2].y}, color_, {u1, vTop}};
+    v[3] = {{s[3].x, s[3].y}, color_, {u0, vTop}};
     static const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
     float flash = std::clamp(GetFloat(HIT_EFFECT_BLEND), 0.0f, 1.0f);
     if (flash > 0.0f)

@@ -7,6 +7,23 @@
 
 namespace marimo {
 
+const ClassReset HorizontalLayoutGroup::classReset_([] { active_.clear(); });
+
+void HorizontalLayoutGroup::OnEnable() {
+    if (activeIndex_ != kNotActive) return;
+    activeIndex_ = active_.size();
+    active_.push_back(this);
+}
+
+void HorizontalLayoutGroup::OnDisable() {
+    if (activeIndex_ == kNotActive) return;
+    HorizontalLayoutGroup* last = active_.back();
+    active_[activeIndex_] = last;
+    last->activeIndex_ = activeIndex_;
+    active_.pop_back();
+    activeIndex_ = kNotActive;
+}
+
 void HorizontalLayoutGroup::LayoutNow() {
     RectTransform* self = GetComponent<RectTransform>();
     if (!self) return;

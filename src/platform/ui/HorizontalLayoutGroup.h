@@ -5,6 +5,9 @@
 // presses are routed and before drawing) or at once through LayoutNow. Children being
 // destroyed are left out.
 
+#include <vector>
+
+#include "platform/core/ClassState.h"
 #include "platform/core/Component.h"
 
 namespace marimo {
@@ -22,6 +25,21 @@ public:
     bool childControlHeight = false;
 
     void LayoutNow();
+
+    // The groups active in the hierarchy and enabled, in no set order: the UI lays these out
+    // without walking every element for them.
+    static const std::vector<HorizontalLayoutGroup*>& ActiveGroups() { return active_; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    size_t activeIndex_ = kNotActive;
+
+    static constexpr size_t kNotActive = static_cast<size_t>(-1);
+    static inline std::vector<HorizontalLayoutGroup*> active_;
+    static const ClassReset classReset_;
 };
 
 }  // namespace marimo

@@ -109,10 +109,19 @@ UIRect RectTransform::Rect() const {
 
 Canvas* RectTransform::RootCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
-glm::mat4 RectTransform::LocalToCanvasMatrix() const {
+glm::mat4 RectTransform::LocalToCanvasMatrix() const { return ToCanvas(RootCanvas()); }
+
+glm::mat4 RectTransform::ToCanvas(const Canvas* canvas) const {
     glm::mat4 world = transform().LocalToWorldMatrix();
-    if (Canvas* canvas = RootCanvas()) return canvas->transform().WorldToLocalMatrix() * world;
-    return world;
+    if (!canvas) return world;
+    if (!inverses_) inverses_ = std::make_unique<Inverses>();
+    // The same inverse the canvas transform would give, worked out again only when it moved.
+    const glm::mat4 canvasWorld = &canvas->transform() == &transform() ? world : canvas->transform().LocalToWorldMatrix();
+    if (canvasWorld != inverses_->canvasWorld || inverses_->canvasWorld == glm::mat4(0.0f)) {
+        inverses_->canvasWorld = canvasWorld;
+        inverses_->canvasInverse = glm::inverse(canvasWorld);
+    }
+    return inverses_->canvasInverse * world;
 }
 
 std::array<glm::vec2, 4> RectTransform::CanvasCorners() const {
@@ -137,10 +146,15 @@ bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) 
     if (!canvas) return false;
     glm::vec2 c;
     if (!canvas->ScreenToCanvas(screen, c)) return false;
-    glm::mat4 m = LocalToCanvasMatrix();
-    // A zero scale somewhere up the chain leaves no area to hit.
-    if (glm::determinant(m) == 0.0f) return false;
-    local = glm::vec2(glm::inverse(m) * glm::vec4(c, 0.0f, 1.0f));
+    const glm::mat4 m = ToCanvas(canvas);
+    if (m != inverses_->toCanvas || inverses_->toCanvas == glm::mat4(0.0f)) {
+        inverses_->toCanvas = m;
+        // A zero scale somewhere up the chain leaves no area to hit.
+        inverses_->singular = glm::determinant(m) == 0.0f;
+        if (!inverses_->singular) inverses_->fromCanvas = glm::inverse(m);
+    }
+    if (inverses_->singular) return false;
+    local = glm::vec2(inverses_->fromCanvas * glm::vec4(c, 0.0f, 1.0f));
     return true;
 }
 

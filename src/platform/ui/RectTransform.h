@@ -13,6 +13,7 @@
 // children follow their parent.
 
 #include <array>
+#include <memory>
 
 #include <glm/glm.hpp>
 
@@ -88,6 +89,16 @@ private:
     glm::vec2 anchorMax_{0.5f, 0.5f};
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
+
+    // Inverses remembered with the matrix they invert, so a point mapped many times a frame
+    // (world-anchored elements, presses) inverts only when something moved. Made on first use.
+    struct Inverses {
+        glm::mat4 canvasWorld{0.0f}, canvasInverse{0.0f};
+        glm::mat4 toCanvas{0.0f}, fromCanvas{0.0f};
+        bool singular = true;
+    };
+    glm::mat4 ToCanvas(const Canvas* canvas) const;
+    mutable std::unique_ptr<Inverses> inverses_;
 };
 
 }  // namespace marimo

@@ -107,11 +107,40 @@ GameObject* UISystem::PressedObject(int fingerId) const {
 }
 
 void UISystem::LayoutAll() {
-    for (Canvas* canvas : Canvases())
-        Walk(canvas->transform(), [](GameObject& go) {
-            for (auto* layout : go.GetComponents<HorizontalLayoutGroup>())
-                if (layout->Enabled()) layout->LayoutNow();
-        });
+    const std::vector<HorizontalLayoutGroup*>& groups = HorizontalLayoutGroup::ActiveGroups();
+    if (groups.empty()) return;
+    // In the order a walk of each canvas would meet them (parents first, siblings in order, an
+    // object's components in order), but found from the few groups rather than every element.
+    // A key: each step down is child index + 1, then 0 and the component's index.
+    struct Entry {
+        std::vector<size_t> key;
+        HorizontalLayoutGroup* group;
+    };
+    std::vector<Entry> entries;
+    for (Canvas* canvas : Canvases()) {
+        entries.clear();
+        const Transform* root = &canvas->transform();
+        for (HorizontalLayoutGroup* group : groups) {
+            Entry e{{}, group};
+            const auto& components = group->gameObject().Components();
+            size_t slot = 0;
+            while (slot < components.size() && components[slot].get() != group) ++slot;
+            e.key.push_back(slot);
+            e.key.push_back(0);
+            const Transform* t = &group->transform();
+            while (t != root && t->Parent()) {
+                const auto& siblings = t->Parent()->Children();
+                e.key.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()) + 1);
+                t = t->Parent();
+            }
+            if (t != root) continue;  // under another canvas
+            std::reverse(e.key.begin(), e.key.end());
+            entries.push_back(std::move(e));
+        }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        for (const Entry& e : entries)
+            if (e.group->Enabled()) e.group->LayoutNow();
+    }
 }
 
 template <class F>

@@ -98,6 +98,69 @@ TEST_F(CoreTest, HooksRunInComponentCreationOrderAcrossObjects) {
     EXPECT_EQ(updates, (std::vector<std::string>{"b1.Update", "a1.Update", "b2.Update"}));
 }
 
+// Only an Update of its own; the other frame hooks are the base ones.
+class UpdateOnly : public Component {
+public:
+    std::string tag;
+    explicit UpdateOnly(std::string t = "") : tag(std::move(t)) {}
+
+protected:
+    void Update() override { Note(tag + "Update"); }
+};
+
+// Nothing of its own in the frame hooks.
+class Idle : public Component {};
+
+// Derives from a class with an Update and calls it: a base that is not the component's own.
+class UpdateOnlyAndMore : public UpdateOnly {
+public:
+    using UpdateOnly::UpdateOnly;
+
+protected:
+    void Update() override {
+        UpdateOnly::Update();
+        Note(tag + "more");
+    }
+    void LateUpdate() override { Note(tag + "LateUpdate"); }
+};
+
+TEST_F(CoreTest, ComponentsWithoutAHookOfTheirOwnLeaveItsWalkAndTheRestKeepCreationOrder) {
+    TestWorld w;
+    auto& a = w.CreateObject("a");
+    auto& b = w.CreateObject("b");
+    a.AddComponent<Idle>();
+    a.AddComponent<UpdateOnly>("u1.");
+    b.AddComponent<Idle>();
+    b.AddComponent<UpdateOnlyAndMore>("m1.");
+    a.AddComponent<Recorder>("r1.");
+    trace.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        w.StepFrames(1);
+        std::vector<std::string> frameHooks;
+        for (auto& s : trace)
+            if ((s.ends_with("Update") && !s.ends_with("FixedUpdate")) || s.ends_with("more")) frameHooks.push_back(s);
+        EXPECT_EQ(frameHooks, (std::vector<std::string>{"u1.Update", "m1.Update", "m1.more", "r1.Update", "m1.LateUpdate",
+                                                        "r1.LateUpdate"}))
+            << "frame " << frame;
+        trace.clear();
+    }
+    // Made later, destroyed, switched off and on: the walk follows.
+    auto& c = w.CreateObject("c");
+    c.AddComponent<UpdateOnly>("u2.");
+    c.AddComponent<Idle>();
+    w.Destroy(&b);
+    w.StepFrames(1);
+    trace.clear();
+    a.GetComponent<UpdateOnly>()->SetEnabled(false);
+    w.StepFrames(1);
+    a.GetComponent<UpdateOnly>()->SetEnabled(true);
+    w.StepFrames(1);
+    std::vector<std::string> updates;
+    for (auto& s : trace)
+        if (s.ends_with(".Update")) updates.push_back(s);
+    EXPECT_EQ(updates, (std::vector<std::string>{"r1.Update", "u2.Update", "u1.Update", "r1.Update", "u2.Update"}));
+}
+
 TEST_F(CoreTest, DestroyHappensAtEndOfFrameChildrenFirstAndRefsReadNull) {
     TestWorld w;
     auto& parent = w.CreateObject("parent");

@@ -3,6 +3,9 @@
 #include "support/ThrownMessage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 #include <stdexcept>
 
 #include "PhysicsTestKit.h"
@@ -54,6 +57,89 @@ TEST_F(Physics2DQueryTest, OverlapSeesTransformsMovedThisFrame) {
     EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 1);
     o.GetComponent<CircleCollider2D>()->SetEnabled(false);
     EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 0);
+}
+
+// The overlap answered from first principles, for circles and boxes that are offset, turned,
+// scaled (mirrored too) and parented, against the query over a grid of probes and radii.
+TEST_F(Physics2DQueryTest, OverlapAgreesWithABruteForceAnswerOverATableOfShapes) {
+    struct Shape {
+        const char* name;
+        bool circle;
+        glm::vec2 at, offset, size;  // size: radius in x for circles
+        float degrees;
+        glm::vec2 scale;
+        const char* layer;
+    } shapes[] = {
+        {"c0", true, {0, 0}, {0, 0}, {0.5f, 0}, 0, {1, 1}, "Interactor"},
+        {"c1", true, {2, 1}, {0.5f, 0}, {0.3f, 0}, 40, {1, 1}, "Interactor"},
+        {"c2", true, {-2, 0.5f}, {0, 0.4f}, {0.25f, 0}, -30, {2, 0.5f}, "Default"},
+        {"c3", true, {1, -2}, {0.2f, 0.2f}, {0.4f, 0}, 0, {-1.5f, 1}, "Interactor"},
+        {"b0", false, {-1, -1.5f}, {0, 0}, {1.2f, 0.4f}, 0, {1, 1}, "Interactor"},
+        {"b1", false, {3, -1}, {0.3f, 0}, {0.8f, 0.8f}, 60, {1, 1}, "Default"},
+        {"b2", false, {-3, 2}, {0, -0.5f}, {0.6f, 1.4f}, 110, {1, -2}, "Interactor"},
+    };
+    GameObject& parent = world.CreateObject("parent");
+    parent.transform().SetPosition({0.25f, -0.25f, 0});
+    std::vector<GameObject*> made;
+    for (const Shape& sh : shapes) {
+        GameObject& o = sh.circle ? Circle(sh.name, sh.at, sh.size.x, false, Carrier::None, sh.layer)
+                                  : Box(sh.name, sh.at, sh.size, false, Carrier::None, sh.layer);
+        o.transform().SetParent(&parent.transform(), true);
+        o.transform().SetRotation(glm::angleAxis(glm::radians(sh.degrees), glm::vec3(0, 0, 1)));
+        o.transform().SetLocalScale({sh.scale.x, sh.scale.y, 1});
+        if (auto* c = o.GetComponent<CircleCollider2D>()) c->SetOffset(sh.offset);
+        if (auto* b = o.GetComponent<BoxCollider2D>()) b->SetOffset(sh.offset);
+        made.push_back(&o);
+    }
+    auto brute = [&](glm::vec2 p, float r, uint32_t mask) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < made.size(); ++i) {
+            const Shape& sh = shapes[i];
+            const Collider2D* c = made[i]->GetComponent<Collider2D>();
+            if ((mask & (1u << c->layer())) == 0) continue;
+            const Transform& t = made[i]->transform();
+            const glm::vec3 s3 = t.LossyScale();
+            const float a = glm::radians(sh.degrees);
+            const glm::vec2 o = sh.offset * glm::vec2(s3);
+            const glm::vec2 centre = glm::vec2(t.Position()) +
+                                     glm::vec2(std::cos(a) * o.x - std::sin(a) * o.y, std::sin(a) * o.x + std::cos(a) * o.y);
+            bool hit;
+            if (sh.circle) {
+                const float rr = sh.size.x * std::max(std::abs(s3.x), std::abs(s3.y)) + r;
+                hit = glm::dot(p - centre, p - centre) <= rr * rr;
+            } else {
+                const glm::vec2 d = p - centre;
+                const glm::vec2 local{std::cos(a) * d.x + std::sin(a) * d.y, -std::sin(a) * d.x + std::cos(a) * d.y};
+                const glm::vec2 half = 0.5f * sh.size * glm::abs(glm::vec2(s3));
+                const glm::vec2 q = local - glm::clamp(local, -half, half);
+                hit = glm::dot(q, q) <= r * r;
+            }
+            if (hit) out.push_back(sh.name);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto check = [&](const char* when) {
+        for (uint32_t mask : {Physics2D::ALL_LAYERS, Physics2D::LayerMask({"Interactor"}), Physics2D::LayerMask({"Default"})})
+            for (float x = -4.05f; x <= 4.0f; x += 0.7f)
+                for (float y = -3.05f; y <= 3.0f; y += 0.7f)
+                    for (float r : {0.0f, 0.35f, 1.1f}) {
+                        auto got = Names(Physics2D::OverlapCircleAll({x, y}, r, mask));
+                        std::sort(got.begin(), got.end());
+                        const auto want = brute({x, y}, r, mask);
+                        ASSERT_EQ(got, want) << when << " at " << x << "," << y << " r " << r << " mask " << mask;
+                        ASSERT_EQ(Physics2D::OverlapCircleCount({x, y}, r, mask), static_cast<int>(want.size()));
+                    }
+    };
+    check("as made");
+    // A collider that changes layer is found under its new one only.
+    made[0]->GetComponent<Collider2D>()->SetLayer(Physics2D::NameToLayer("Default"));
+    made[5]->GetComponent<Collider2D>()->SetLayer(Physics2D::NameToLayer("Interactor"));
+    check("after layer changes");
+    made[3]->SetActive(false);
+    made.erase(made.begin() + 3);
+    std::copy(std::begin(shapes) + 4, std::end(shapes), std::begin(shapes) + 3);
+    check("after one left");
 }
 
 TEST_F(Physics2DQueryTest, ShapesFollowOffsetRotationAndScale) {

@@ -2,10 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/SdlGraphics.h"
 #include "platform/render/RenderFixture.h"
+
+// Allocations counted for the whole test program; a test reads the difference over a call.
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace marimo {
 namespace {
@@ -161,6 +180,69 @@ TEST_F(SpriteRendererTest, DisabledAndDestroyedRenderersAreNotDrawn) {
     Draw();
     EXPECT_TRUE(Near(At(c), BLUE));
     EXPECT_EQ(render.LastDrawnRenderers(), 0);
+}
+
+// Drawing allocates per frame at most, never per sprite: the same count for 4 sprites as for
+// 64, whether they are drawn or culled off the camera's picture.
+TEST_F(SpriteRendererTest, SpritesDrawnOrCulledAllocateNothingEach) {
+    auto sprite = SolidSprite(RED);
+    auto allocationsPerFrame = [&](int count, float x) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < count; ++i)
+            made.push_back(&AddSprite("s", sprite, {x + 0.01f * float(i), 0.1f * float(i % 7), 0}).gameObject());
+        render.DrawFrame();  // warm: buffers sized
+        const long before = g_allocations.load();
+        render.DrawFrame();
+        const long used = g_allocations.load() - before;
+        for (GameObject* o : made) world.Destroy(o);
+        world.StepFrames(1);
+        return used;
+    };
+    EXPECT_EQ(allocationsPerFrame(4, 0.0f), allocationsPerFrame(64, 0.0f)) << "drawn";
+    EXPECT_EQ(allocationsPerFrame(4, 500.0f), allocationsPerFrame(64, 500.0f)) << "culled";
+}
+
+// A tinted sprite drawn as a copy leaves the shared texture untinted for the next draw through
+// it, here a turned sprite (drawn as triangles).
+TEST_F(SpriteRendererTest, ATintedCopyLeavesTheSharedTextureUntinted) {
+    auto white = SolidSprite({255, 255, 255, 255});
+    auto& tinted = AddSprite("tinted", white, {-2, 0, 0});
+    tinted.SetColor({0, 1, 0, 1});
+    auto& turned = AddSprite("turned", white, {2, 0, 0});
+    turned.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-2, 0, 0})), GREEN));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({2, 0, 0})), {255, 255, 255, 255}));
+}
+
+// Sprites drawn at many sizes, mirrored and not, more sizes than the device keeps stretched:
+// each draw shows the sprite at its size the right way round, and the first size again after.
+TEST_F(SpriteRendererTest, StretchedSpritesKeepTheirLookAcrossManySizesAndMirrors) {
+    std::vector<uint8_t> px(32 * 16 * 4, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &px[(y * 32 + x) * 4];
+            p[0] = x < 16 ? 255 : 0;
+            p[1] = x < 16 ? 0 : 255;
+            p[2] = 0;
+        }
+    auto& sr = AddSprite("stretched", MakeSprite(32, 16, px, 16.0f), {0, 0, 0});
+    const glm::vec3 c = camera->WorldToScreenPoint({0, 0, 0});
+    const std::vector<float> scales = {1.0f, 1.5f, 2.0f, 0.75f, 2.5f, 0.5f, 1.25f, 1.75f, 2.25f, 0.6f, 1.0f};
+    for (float scale : scales)
+        for (bool mirrored : {false, true}) {
+            sr.transform().SetLocalScale({mirrored ? -scale : scale, scale, 1.0f});
+            Draw();
+            const float ppu = camera->PixelsPerUnit();
+            const int reach = static_cast<int>(0.5f * scale * ppu);  // a quarter of the width, in pixels
+            const Rgba left = At(static_cast<int>(c.x) - reach, static_cast<int>(c.y));
+            const Rgba right = At(static_cast<int>(c.x) + reach, static_cast<int>(c.y));
+            EXPECT_TRUE(Near(left, mirrored ? GREEN : RED)) << scale << (mirrored ? " mirrored " : " ") << left;
+            EXPECT_TRUE(Near(right, mirrored ? RED : GREEN)) << scale << (mirrored ? " mirrored " : " ") << right;
+            // Just past its edge: the background.
+            const int edge = static_cast<int>(1.0f * scale * ppu) + 2;
+            EXPECT_TRUE(Near(At(static_cast<int>(c.x) + edge, static_cast<int>(c.y)), BLUE)) << scale;
+        }
 }
 
 // An output wider than 9:16 gets bars left and right; a taller one above and below.

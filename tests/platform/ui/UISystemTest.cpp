@@ -285,6 +285,36 @@ TEST(UISystemTest, ButtonsMadeAtRunTimeLineUpInAHorizontalLayout) {
     EXPECT_EQ(log.events, (Events{"down", "up", "click"}));
 }
 
+// One pass lays out parents before children: an outer row that sets its rows' height reaches
+// their children in the same pass. Rows switched off are left alone, and laid out again once on.
+TEST(UISystemTest, NestedRowsLayOutParentsFirstAndOnlyWhileActive) {
+    UIWorld ui;
+    RectTransform& outer = UIFactory::CreateElement(ui.Root(), "Outer", {0, 0}, {1000, 300});
+    HorizontalLayoutGroup& outerRow = outer.gameObject().AddComponent<HorizontalLayoutGroup>();
+    outerRow.childControlHeight = true;
+    outerRow.paddingTop = outerRow.paddingBottom = 50;  // rows get 200 high
+    RectTransform& inner = UIFactory::CreateElement(outer.transform(), "Inner", {0, 0}, {400, 20});
+    HorizontalLayoutGroup& innerRow = inner.gameObject().AddComponent<HorizontalLayoutGroup>();
+    innerRow.childControlHeight = true;
+    innerRow.paddingTop = innerRow.paddingBottom = 10;
+    RectTransform& leaf = UIFactory::CreateElement(inner.transform(), "Leaf", {0, 0}, {100, 5});
+    ui.world.StepFrames(1);
+    EXPECT_NEAR(inner.Size().y, 200.0f, 1e-3f);
+    EXPECT_NEAR(leaf.Size().y, 180.0f, 1e-3f) << "the inner row ran after the outer one";
+
+    innerRow.paddingTop = innerRow.paddingBottom = 40;
+    inner.gameObject().SetActive(false);
+    ui.world.StepFrames(1);
+    EXPECT_NEAR(leaf.Size().y, 180.0f, 1e-3f) << "an inactive row is not laid out";
+    inner.gameObject().SetActive(true);
+    ui.world.StepFrames(1);
+    EXPECT_NEAR(leaf.Size().y, 120.0f, 1e-3f);
+    innerRow.SetEnabled(false);
+    innerRow.paddingTop = 0;
+    ui.world.StepFrames(1);
+    EXPECT_NEAR(leaf.Size().y, 120.0f, 1e-3f) << "a disabled row is not laid out";
+}
+
 TEST(UISystemTest, DraggingASliderSetsItsValue) {
     UIWorld ui;
     Slider& slider = UIFactory::CreateSlider(ui.Root(), "Volume", {0, 0}, {800, 80});

@@ -55,6 +55,33 @@ ColliderGeometry ColliderGeometry::Of(const Collider2D& collider) {
     return g;
 }
 
+bool ColliderGeometry::CircleOverlaps(const Collider2D& collider, glm::vec2 c, float r) {
+    const Transform& t = collider.gameObject().transform();
+    const glm::vec3 p = t.Position();
+    const glm::vec3 s = t.LossyScale();
+    const glm::vec2 scale{std::abs(s.x), std::abs(s.y)};
+    const ColliderShape shape = collider.Shape();
+    const bool isCircle = shape.kind == ColliderShape::Kind::Circle;
+    if (isCircle && shape.center == glm::vec2(0.0f)) {
+        // Turning a zero offset moves nothing.
+        const float rr = shape.radius * std::max(scale.x, scale.y) + r;
+        const glm::vec2 d = c - glm::vec2(p);
+        return glm::dot(d, d) <= rr * rr;
+    }
+    const float angle = AngleOf(t);
+    const glm::vec2 center = glm::vec2(p) + Rotate(shape.center * glm::vec2(s), angle);
+    if (isCircle) {
+        const float rr = shape.radius * std::max(scale.x, scale.y) + r;
+        const glm::vec2 d = c - center;
+        return glm::dot(d, d) <= rr * rr;
+    }
+    const glm::vec2 halfSize = shape.halfSize * scale;
+    const glm::vec2 local = Rotate(c - center, -angle);
+    const glm::vec2 nearest = glm::clamp(local, -halfSize, halfSize);
+    const glm::vec2 d = local - nearest;
+    return glm::dot(d, d) <= r * r;
+}
+
 const b2Shape& ColliderGeometry::Shape() const {
     if (isCircle_) return circle_;
     return box_;

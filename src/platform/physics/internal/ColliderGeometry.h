@@ -24,6 +24,10 @@ public:
     // The collider's shape placed in the world.
     static ColliderGeometry Of(const Collider2D& collider);
 
+    // Whether the collider's shape, placed in the world now, overlaps the circle: the same answer
+    // as Of(collider).OverlapsCircle, without building Box2D shapes (and, for a centred circle,
+    // without its angle).
+    static bool CircleOverlaps(const Collider2D& collider, glm::vec2 center, float radius);
     // Rotation about z of a transform, radians.
     static float AngleOf(const Transform& transform);
 
