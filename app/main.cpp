@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <memory>
@@ -49,6 +50,20 @@ namespace {
 struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A screenshot that cannot be written: exit 1 with its message, no stack trace.
+struct ScreenshotError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Checked before the frames run, so a slipped path costs no run and no engine error.
+void CheckScreenshotFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return;
+    throw ScreenshotError("cannot write the screenshot '" + path + "': the folder '" + folder.string() +
+                          "' does not exist; create it or choose another path");
+}
 
 // The asset folder this run uses, checked against the files the game was built with.
 std::string FindAssets(const marimo::Options& options) {
@@ -101,6 +116,21 @@ void QuietLogForAutoplay() {
         if (type == marimo::LogType::Exception || type == marimo::LogType::Error || type == marimo::LogType::Assert)
             std::fprintf(stderr, "[%s] %s\n", marimo::ToString(type), message.c_str());
     });
+}
+
+// MARIMO_AUTOPLAY_PROGRESS=1 (scripts/play without a display): a line on stderr per game minute,
+// so a user sees the run going.
+std::function<void(marimo::World&, const marimo::RunSummary&)> MinuteLines() {
+    const char* env = std::getenv("MARIMO_AUTOPLAY_PROGRESS");
+    if (!env || std::strcmp(env, "1") != 0) return {};
+    auto printed = std::make_shared<int>(0);  // minutes told so far
+    return [printed](marimo::World&, const marimo::RunSummary& s) {
+        if (s.timeline.empty()) return;
+        const marimo::TimelinePoint& p = s.timeline.back();  // one point per game second
+        if (p.second < 60 * (*printed + 1)) return;
+        *printed = p.second / 60;
+        std::fprintf(stderr, "play: %d:00  level %d  squad %d  score %d\n", *printed, p.level, p.squad, p.score);
+    };
 }
 
 double WallSeconds() {
@@ -169,6 +199,7 @@ int Run(marimo::Options options) {
         s.autoplayData.emplace();
     }
     const bool screenshot = !options.screenshot.empty();
+    if (screenshot) CheckScreenshotFolder(options.screenshot);
     const marimo::DisplayData display = marimo::DisplayData::LoadFile(marimo::AssetRoot::Path());
 
     marimo::World& world = s.world;
@@ -216,6 +247,7 @@ int Run(marimo::Options options) {
         run.seconds = options.seconds;
         run.bot = *marimo::BotKindFromName(options.bot);
         run.clock = WallSeconds;
+        run.afterFrame = MinuteLines();
         marimo::RunSummary summary = marimo::AutoplayRun::Play(world, run);
         if (!options.report.empty()) {
             std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
@@ -291,9 +323,7 @@ int Run(marimo::Options options) {
     return FinishWindowRun(s, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     marimo::Options options;
     if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
     try {
@@ -301,6 +331,9 @@ int main(int argc, char** argv) {
     } catch (const UserError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
+    } catch (const ScreenshotError& e) {
+        std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+        return 1;
     } catch (const marimo::DataError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
@@ -308,4 +341,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // The page hears of every end through Module.onExit; a plain return keeps the runtime alive
+    // without telling it.
+    emscripten_force_exit(code);
+#endif
+    return code;
 }

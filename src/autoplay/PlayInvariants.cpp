@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
 #include "upgrades/abilities/AbilitySelector.h"
 
 namespace marimo {
@@ -22,6 +23,12 @@ namespace {
 const char* const kScreenNames[] = {"the pause menu", "the ability offer", "the tutorial", "the end screen"};
 
 bool Shown(const GameObject* object) { return object && object->ActiveInHierarchy() && !object->IsPendingDestroy(); }
+
+// The drawing layer a screen sits on: its canvas's sorting order.
+int LayerOf(const GameObject* object) {
+    const Canvas* canvas = object ? object->GetComponentInParent<Canvas>() : nullptr;
+    return canvas ? canvas->SortingOrder() : 0;
+}
 
 }  // namespace
 
@@ -63,15 +70,33 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
     scene_ = world.ActiveSceneName();
 
     bool open[SCREENS] = {};
-    if (const PauseMenu* menu = PauseMenu::Current())
+    int layer[SCREENS] = {};
+    if (const PauseMenu* menu = PauseMenu::Current()) {
         open[PAUSE] = menu->IsOpen() && menu->GetMode() == PauseMenu::Mode::Pause;
-    if (const AbilitySelector* selector = world.FindObjectOfType<AbilitySelector>())
+        layer[PAUSE] = LayerOf(&menu->gameObject());
+    }
+    if (const AbilitySelector* selector = world.FindObjectOfType<AbilitySelector>()) {
         open[OFFER] = Shown(selector->ui.Get());
-    if (const TutorialManager* tutorial = world.FindObjectOfType<TutorialManager>())
+        layer[OFFER] = LayerOf(selector->ui.Get());
+    }
+    if (const TutorialManager* tutorial = world.FindObjectOfType<TutorialManager>()) {
         open[TUTORIAL] = tutorial->IsActiveAndEnabled() && !tutorial->gameObject().IsPendingDestroy();
-    if (const GameoverController* over = world.FindObjectOfType<GameoverController>()) open[END] |= over->IsGameOver();
-    if (const GameclearController* clear = world.FindObjectOfType<GameclearController>())
-        open[END] |= clear->IsCleared() && !clear->gameObject().IsPendingDestroy();
+        layer[TUTORIAL] = LayerOf(&tutorial->gameObject());
+    }
+    if (const GameoverController* over = world.FindObjectOfType<GameoverController>()) {
+        open[END] |= over->IsGameOver();
+        layer[END] = LayerOf(over->gameOverScreen.Get());
+    }
+    if (const GameclearController* clear = world.FindObjectOfType<GameclearController>()) {
+        if (clear->IsCleared() && !clear->gameObject().IsPendingDestroy()) {
+            open[END] = true;
+            layer[END] = LayerOf(clear->gameClearScreen.Get());
+        }
+    }
+
+    // A screen gone this frame keeps the layer it had while up.
+    for (int s = 0; s < SCREENS; ++s)
+        if (!open[s]) layer[s] = layer_[s];
 
     bool anyOpen = false;
     for (bool o : open) anyOpen |= o;
@@ -84,18 +109,25 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
         Break(frame, "time scale " + std::to_string(scale) + " with " + (up.empty() ? "no stopping screen" : up) + " up");
     }
 
-    // A screen that closed while one that came up after it (over it) stays: it took the input.
+    // A screen that closed while one over it stays took the input meant for the top one. Over:
+    // on a higher layer, or on the same layer and opened later.
     if (!sceneChanged) {
         for (int below = 0; below < SCREENS; ++below) {
             if (!open_[below] || open[below]) continue;
-            for (int above = 0; above < SCREENS; ++above)
-                if (above != below && open_[above] && open[above] && openedAt_[above] > openedAt_[below])
-                    Break(frame, std::string(kScreenNames[below]) + " closed under " + kScreenNames[above]);
+            for (int above = 0; above < SCREENS; ++above) {
+                if (above == below || !open_[above] || !open[above]) continue;
+                const bool over = layer[above] > layer[below] ||
+                                  (layer[above] == layer[below] && openedAt_[above] > openedAt_[below]);
+                if (over)
+                    Break(frame, std::string(kScreenNames[below]) + " (layer " + std::to_string(layer[below]) +
+                                     ") closed under " + kScreenNames[above] + " (layer " + std::to_string(layer[above]) + ")");
+            }
         }
     }
     for (int s = 0; s < SCREENS; ++s) {
         if (open[s] && (!open_[s] || sceneChanged)) openedAt_[s] = frame;
         open_[s] = open[s];
+        layer_[s] = layer[s];
     }
 
     const Play play = ReadPlay();
@@ -110,7 +142,9 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
     const bool frozen = (open[PAUSE] || open[TUTORIAL]) && !open[OFFER] && !open[END];
     if (frozen && frozenBefore_ && !sceneChanged && !(play == playBefore_))
         Break(frame, "play moved under " + std::string(kScreenNames[open[TUTORIAL] ? TUTORIAL : PAUSE]) + " (gold " +
-                         std::to_string(playBefore_.gold) + " to " + std::to_string(play.gold) + ", squad " +
+                         std::to_string(playBefore_.gold) + " to " + std::to_string(play.gold) + ", energy " +
+                         std::to_string(playBefore_.energy) + " to " + std::to_string(play.energy) + ", score " +
+                         std::to_string(playBefore_.score) + " to " + std::to_string(play.score) + ", squad " +
                          std::to_string(playBefore_.squad) + " to " + std::to_string(play.squad) + ")");
     frozenBefore_ = frozen;
     playBefore_ = play;

@@ -4,9 +4,9 @@
 //    ability offer, the tutorial pages, an end screen) and 1 otherwise;
 //  - no exception, error or failed assert is logged;
 //  - nothing is negative: gold, energy, score, the squad count, any unit's health;
-//  - no screen under another takes input: a stopping screen never closes while one opened over
-//    it stays, and while the pause menu or the tutorial is up, play underneath (gold, energy,
-//    score, squad) does not move.
+//  - no screen under another takes input: a stopping screen never closes while one over it (on
+//    a higher layer, or opened later on the same one) stays, and while the pause menu or the
+//    tutorial is up, play underneath (gold, energy, score, squad) does not move.
 // Each break is counted; the first of each kind (up to KEPT_BREAKS kinds) is kept with its
 // frame. It only reads the game.
 
@@ -54,6 +54,7 @@ private:
     std::string scene_;
     bool open_[SCREENS] = {};
     uint64_t openedAt_[SCREENS] = {};  // the frame each open screen came up, for their order
+    int layer_[SCREENS] = {};          // the drawing layer each screen was last seen on
     bool frozenBefore_ = false;
     Play playBefore_;
 };

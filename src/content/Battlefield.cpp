@@ -27,7 +27,7 @@ std::vector<BattlefieldData::Prop> ReadProps(const DataNode& list, bool obstacle
         else
             e.CheckFields({"sprite", "position", "scale"});
         BattlefieldData::Prop p;
-        p.sprite = e.Get<std::string>("sprite");
+        p.sprite = ReadSpriteName(e, "sprite");
         if (p.sprite.empty()) e.Child("sprite").Fail("must name a sprite");
         p.position = ReadVec2(e, "position");
         glm::vec2 rel = p.position - d.center;
@@ -54,9 +54,9 @@ BattlefieldData BattlefieldData::Read(const DataNode& n) {
     d.size = ReadVec2(n, "size");
     if (!(d.size.x >= 4.0f && d.size.y >= 4.0f && d.size.x <= 1000.0f && d.size.y <= 1000.0f))
         n.Child("size").Fail("each side must be between 4 and 1000");
-    d.groundSprite = n.Get<std::string>("groundSprite");
+    d.groundSprite = ReadSpriteName(n, "groundSprite");
     d.groundTileSize = ReadFloatIn(n, "groundTileSize", 0.5f, 100.0f);
-    d.groundSortingOrder = n.Get<int>("groundSortingOrder");
+    d.groundSortingOrder = ReadIntIn(n, "groundSortingOrder", -10000, 10000);
     d.backgroundColor = ReadColor(n, "backgroundColor");
     DataNode nav = n.Child("nav");
     nav.CheckFields({"cellSize", "agentRadius", "maxAgents", "maxAgentRadius"});

@@ -120,7 +120,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
         ProjectileData d;
         d.name = name;
         d.kind = ReadKind(n);
-        d.sprite = ReadName(n, "sprite");
+        d.sprite = ReadSpriteName(n, "sprite");
         d.scale = ReadFloatIn(n, "scale", 0.01f, 20.0f);
         d.lift = ReadFloatIn(n, "lift", 0.0f, 20.0f);
         d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);

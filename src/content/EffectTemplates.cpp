@@ -33,7 +33,7 @@ EffectData::Emitter ReadEmitter(const DataNode& e) {
                    "size", "rotation", "angularVelocity", "startColor", "gravity", "drag", "shape", "shapeRadius",
                    "shapeAngle", "colorOverLifetime", "sizeOverLifetime"});
     EffectData::Emitter m;
-    m.sprite = ReadName(e, "sprite");
+    m.sprite = ReadSpriteName(e, "sprite");
     m.sortingOrder = ReadIntIn(e, "sortingOrder", -1000, 1000);
     m.lift = ReadFloatIn(e, "lift", 0.0f, 20.0f);
     m.duration = ReadFloatIn(e, "duration", 0.01f, 60.0f);

@@ -51,9 +51,9 @@ PlaySceneData PlaySceneData::Read(const DataNode& n) {
     if (d.startingSquad.empty()) n.Child("startingSquad").Fail("the squad starts with at least one marimo");
     d.startingRadius = ReadFloatIn(n, "startingRadius", 0.0f, 20.0f);
     d.cursorStart = ReadVec2(n, "cursorStart");
-    d.cursorSprite = ReadName(n, "cursorSprite");
+    d.cursorSprite = ReadSpriteName(n, "cursorSprite");
     d.cursorScale = ReadFloatIn(n, "cursorScale", 0.05f, 20.0f);
-    d.campSprite = ReadName(n, "campSprite");
+    d.campSprite = ReadSpriteName(n, "campSprite");
     d.campScale = ReadFloatIn(n, "campScale", 0.05f, 50.0f);
     d.hudSortingOrder = ReadIntIn(n, "hudSortingOrder", -1000, 1000);
     d.buttonSound = ReadName(n, "buttonSound");

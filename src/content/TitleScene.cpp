@@ -58,7 +58,7 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
                    "bestFormat", "bestFontSize", "bestPosition", "highScoreKey"});
     TitleSceneData d;
     d.backgroundColor = ReadColor(n, "backgroundColor");
-    d.groundSprite = ReadName(n, "groundSprite");
+    d.groundSprite = ReadSpriteName(n, "groundSprite");
     d.groundTileSize = ReadFloatIn(n, "groundTileSize", 0.5f, 100.0f);
     d.groundSize = ReadVec2(n, "groundSize");
     if (!(d.groundSize.x > 0 && d.groundSize.y > 0 && d.groundSize.x <= 200 && d.groundSize.y <= 200))
@@ -67,7 +67,7 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
     d.cameraSize = ReadFloatIn(n, "cameraSize", 0.5f, 100.0f);
     for (const DataNode& m : n.Child("squad").Elements()) {
         m.CheckFields({"sprite", "position", "scale", "hopDelay"});
-        d.squad.push_back({ReadName(m, "sprite"), ReadVec2(m, "position"), ReadFloatIn(m, "scale", 0.05f, 20.0f),
+        d.squad.push_back({ReadSpriteName(m, "sprite"), ReadVec2(m, "position"), ReadFloatIn(m, "scale", 0.05f, 20.0f),
                            ReadFloatIn(m, "hopDelay", 0.0f, 10.0f)});
     }
     for (const DataNode& line : n.Child("logoLines").Elements()) {

@@ -160,7 +160,7 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
                    "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer",
                    "enemyDeathParticle", "buffEffect", "leapTrail"});
     UnitVisualsData d;
-    d.shadowSprite = ReadName(n, "shadowSprite");
+    d.shadowSprite = ReadSpriteName(n, "shadowSprite");
     d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
     d.feetPivot = ReadVec2(n, "feetPivot");
     d.hopLength = ReadFloatIn(n, "hopLength", 0.05f, 10.0f);
@@ -172,8 +172,8 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     for (const auto& [key, g] : n.Child("gauges").Members()) {
         g.CheckFields({"background", "fill", "size", "padding", "fillColor", "offset"});
         Gauge gauge;
-        gauge.background = ReadName(g, "background");
-        gauge.fill = ReadName(g, "fill");
+        gauge.background = ReadSpriteName(g, "background");
+        gauge.fill = ReadSpriteName(g, "fill");
         gauge.size = ReadVec2(g, "size");
         if (!(gauge.size.x > 0 && gauge.size.y > 0)) g.Child("size").Fail("must be above 0");
         gauge.padding = ReadFloatIn(g, "padding", 0.0f, 100.0f);
@@ -184,7 +184,7 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     for (const auto& [key, u] : n.Child("units").Members()) {
         u.CheckFields({"sprite", "scale", "shadowScale", "gauge", "hitRadius"});
         Unit unit;
-        unit.sprite = ReadName(u, "sprite");
+        unit.sprite = ReadSpriteName(u, "sprite");
         unit.scale = ReadFloatIn(u, "scale", 0.05f, 20.0f);
         unit.shadowScale = ReadFloatIn(u, "shadowScale", 0.0f, 20.0f);
         unit.gauge = ReadName(u, "gauge");

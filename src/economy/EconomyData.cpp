@@ -59,8 +59,7 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     data.goldCollector.collectInterval = ReadFloat(collector, "_collectInterval", 0.0f, true, "must be 0 seconds or more");
 
     DataNode piece = Section(root, "goldCollectObject", {"zScale", "zPos01", "_moveDuration", "_randomOffsetRange", "sfx"});
-    data.goldCollectObject.zScale = piece.Get<float>("zScale");
-    if (!std::isfinite(data.goldCollectObject.zScale)) piece.Child("zScale").Fail("must be a finite number");
+    data.goldCollectObject.zScale = ReadFloatIn(piece, "zScale", -100.0f, 100.0f);
     data.goldCollectObject.zPos01 = ReadCurve(piece.Child("zPos01"));
     if (data.goldCollectObject.zPos01.Length() == 0) piece.Child("zPos01").Fail("needs at least one key");
     data.goldCollectObject.moveDuration = ReadFloat(piece, "_moveDuration", 0.0f, false, "must be above 0 seconds");
@@ -71,9 +70,7 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     DataNode sprites = totem.Child("_totemSprites");
     if (!sprites.IsArray()) sprites.Fail("expected an array of sprite names, got " + sprites.TypeName());
     for (const DataNode& s : sprites.Elements()) {
-        std::string name = s.As<std::string>();
-        if (name.empty()) s.Fail("a sprite name must not be empty");
-        data.totem.sprites.push_back(std::move(name));
+        data.totem.sprites.push_back(SpriteNameOf(s));
     }
     if (data.totem.sprites.empty()) sprites.Fail("needs at least one sprite");
     data.totem.buildSfx = refs.ReadSoundCue(totem, "buildSfx", &data.totem.buildSfxName);

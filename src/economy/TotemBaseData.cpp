@@ -21,8 +21,8 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     if (!std::isfinite(data.position.x) || !std::isfinite(data.position.y)) position.Fail(which + "must be finite");
 
     data.totemSpacing = node.Get<float>("_totemSpacing");
-    if (!std::isfinite(data.totemSpacing) || data.totemSpacing < 0.0f)
-        node.Child("_totemSpacing").Fail(which + "must be 0 or more");
+    if (!std::isfinite(data.totemSpacing) || data.totemSpacing < 0.0f || data.totemSpacing > 100.0f)
+        node.Child("_totemSpacing").Fail(which + "must be from 0 to 100");
 
     DataNode needs = node.Child("_goldNeedsCounts");
     if (!needs.IsArray()) needs.Fail(which + "expected an array of gold objectives, got " + needs.TypeName());
@@ -33,6 +33,8 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
         if (objective <= 0)
             entry.Fail(which + "objective " + std::to_string(i) + " is " + std::to_string(objective) +
                        "; it must be 1 or more, or the base would never complete");
+        // Gold counts add up over the bases: far from an int's end.
+        if (objective > 1'000'000) entry.Fail(which + "objective " + std::to_string(i) + " must be at most 1000000");
         data.goldNeedsCounts.push_back(objective);
     }
     return data;

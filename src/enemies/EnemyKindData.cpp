@@ -1,5 +1,6 @@
 #include "enemies/EnemyKindData.h"
 
+#include "platform/assets/DataValues.h"
 #include "platform/assets/DataFile.h"
 
 namespace marimo {
@@ -16,7 +17,7 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
         if (!kind.basicData) node.Child("basicData").Fail("no unit kind named \"" + kind.basicDataName + "\"");
     }
     kind.stunDuration = EnemyDataRead::NonNegative(node, "stunDuration");
-    kind.priority = node.Get<int>("_priority");
+    kind.priority = ReadIntIn(node, "_priority", -1000, 1000);
     kind.lifeCycleUpdateInterval = EnemyDataRead::Positive(node, "_lifeCycleUpdateInterval");
     kind.overMovingDistance = EnemyDataRead::Number(node, "_overMovingDistance");
     kind.moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
@@ -37,8 +38,7 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     if (!drop.IsObject()) drop.Fail("expected an object, got " + drop.TypeName());
     drop.CheckFields({"itemPrefab", "dropCount", "spreadForce"});
     kind.itemPrefab = EnemyDataRead::TemplateName(drop, "itemPrefab", refs);
-    kind.dropCount = drop.Get<int>("dropCount");
-    if (kind.dropCount < 0) drop.Child("dropCount").Fail("must be 0 or more");
+    kind.dropCount = ReadIntIn(drop, "dropCount", 0, 100);
     kind.spreadForce = EnemyDataRead::NonNegative(drop, "spreadForce");
     return kind;
 }

@@ -1,5 +1,6 @@
 #include "enemies/ItemKindData.h"
 
+#include "platform/assets/DataValues.h"
 #include "platform/assets/DataFile.h"
 
 namespace marimo {
@@ -12,9 +13,7 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
     DataNode sprites = node.Child("_sprites");
     if (!sprites.IsArray()) sprites.Fail("expected an array of sprite names, got " + sprites.TypeName());
     for (const DataNode& s : sprites.Elements()) {
-        std::string sprite = s.As<std::string>();
-        if (sprite.empty()) s.Fail("a sprite name must not be empty");
-        kind.sprites.push_back(std::move(sprite));
+        kind.sprites.push_back(SpriteNameOf(s));
     }
     if (kind.sprites.empty()) sprites.Fail("needs at least one sprite");
     kind.randomRotationRange = EnemyDataRead::NonNegative(node, "_randomRotationRange");

@@ -2,6 +2,7 @@
 
 #include "enemies/AutoEnemyGenerator.h"
 #include "enemies/SpawnArea.h"
+#include "platform/assets/DataValues.h"
 #include "platform/assets/DataFile.h"
 #include "platform/core/Format.h"
 
@@ -42,8 +43,7 @@ SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& ref
         const std::string n = std::to_string(k + 1);
         data.eliteMob[k] = EnemyDataRead::TemplateName(node, "eliteMob" + n, refs);
         const std::string levelField = "eliteMobLevelFrom" + n;
-        data.eliteMobLevelFrom[k] = node.Get<int>(levelField);
-        if (data.eliteMobLevelFrom[k] < 0) node.Child(levelField).Fail("must be a level of 0 or more");
+        data.eliteMobLevelFrom[k] = ReadIntIn(node, levelField, 0, 1000);
         data.eliteMobInterval[k] = EnemyDataRead::Positive(node, "eliteMobInterval" + n);
     }
     DataNode curve = node.Child("intervalPerLevel");

@@ -108,8 +108,7 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
 
     DataNode camp = AnObject(root.Child("camp"));
     camp.CheckFields({"areaCount"});
-    data.camp.areaCount = camp.Get<int>("areaCount");
-    if (data.camp.areaCount < 0) camp.Child("areaCount").Fail("must be 0 or more");
+    data.camp.areaCount = ReadIntIn(camp, "areaCount", 0, 100);
 
     DataNode cursor = AnObject(root.Child("cursor"));
     cursor.CheckFields(

@@ -102,7 +102,7 @@ TEST_F(PlayInvariantsTest, EachRuleBrokenOnPurposeIsCaughtAndPlayAsItIsBreaksNon
              Time::SetTimeScale(0.0f);  // only the order is wrong here
              t.Step(1);
          },
-         "the pause menu closed under the tutorial"},
+         "the pause menu (layer 50) closed under the tutorial (layer 60)"},
         {"gold moves under the pause menu",
          [](PlayInvariantsTest& t) {
              t.EndTutorial();

@@ -51,7 +51,7 @@ TEST(TitleSceneTest, ShowsTheBestScoreAndOffersStartAfterTheDelay) {
 }
 
 TEST(TitleSceneTest, BadDataNamesTheField) {
-    std::string text = R"({"backgroundColor": [1, 1, 1, 1], "groundSprite": "g", "groundTileSize": 4,
+    std::string text = R"({"backgroundColor": [1, 1, 1, 1], "groundSprite": "ground_grass", "groundTileSize": 4,
       "groundSize": [10, 10], "cameraTilt": -35, "cameraSize": 5, "squad": [], "logoLines": [],
       "logoFontSize": 100, "logoLineSpacing": 100, "logoPosition": [0, 0], "logoColor": [1, 1, 1, 1],
       "logoOutlineColor": [0, 0, 0, 1], "logoOutline": 4, "tagline": "", "taglineFontSize": 40,

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAbilities{"DanglingEffect", R"("Method": "heal")", R"("Method": "cure")",
                         "abilities.json: $.abilities.hp.Method: no effect named \"cure\""},
         BrokenAbilities{"NegativeCost", R"("Method": "heal")", R"("Method": "heal", "Cost": -1)",
-                        "abilities.json: $.abilities.hp.Cost: must not be negative"},
+                        "abilities.json: $.abilities.hp.Cost: must be from 0 to 1000"},
         BrokenAbilities{"DanglingListEntry", R"(["summon_a", "summon_b"])", R"(["summon_a", "summon_c"])",
                         "abilities.json: $.selector._marimoAbilities[1]: no ability named \"summon_c\""},
         BrokenAbilities{"UniqueTwice", R"(["auto", "atk", "spd", "def"])", R"(["auto", "atk", "auto"])",
@@ -89,7 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAbilities{"UnknownEffectKind", R"({ "kind": "DummyAbility" })", R"({ "kind": "Dummy" })",
                         "abilities.json: $.effects.nothing.kind: unknown effect kind \"Dummy\""},
         BrokenAbilities{"ZeroTotemRange", R"("range": 3,)", R"("range": 0,)",
-                        "abilities.json: $.placedTotem.range: must be more than 0"}),
+                        "abilities.json: $.placedTotem.range: must be more than 0"},
+        // An attack multiplier past an int's reach overflows the damage; 0 or below stops it.
+        BrokenAbilities{"HugeNegativeAttackIncrease", R"("increaseValue": 0.5)", R"("increaseValue": -1e30)",
+                        "abilities.json: $.effects.power.increaseValue: must be from -0.9 to 10"},
+        BrokenAbilities{"AttackIncreaseThatStopsDamage", R"("increaseValue": 0.5)", R"("increaseValue": -5)",
+                        "abilities.json: $.effects.power.increaseValue: must be from -0.9 to 10"},
+        BrokenAbilities{"HugeAttackIncrease", R"("increaseValue": 0.5)", R"("increaseValue": 1e30)",
+                        "abilities.json: $.effects.power.increaseValue: must be from -0.9 to 10"},
+        BrokenAbilities{"HugeCost", R"("Method": "heal")", R"("Method": "heal", "Cost": 2000000000)",
+                        "abilities.json: $.abilities.hp.Cost: must be from 0 to 1000"},
+        BrokenAbilities{"HugeTotemRange", R"("range": 3,)", R"("range": 1e30,)",
+                        "abilities.json: $.placedTotem.range: must be more than 0 and at most 100"}),
     [](const ::testing::TestParamInfo<BrokenAbilities>& info) { return std::string(info.param.name); });
 
 TEST(UpgradeDataTest, AnUnknownTemplateIsRefused) {

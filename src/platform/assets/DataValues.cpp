@@ -1,8 +1,12 @@
 #include "platform/assets/DataValues.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 #include <fmt/format.h>
+
+#include "platform/render/Sprite.h"
 
 namespace marimo {
 
@@ -58,6 +62,28 @@ std::string ReadName(const DataNode& object, std::string_view field) {
     if (s.empty()) object.Child(field).Fail("must not be empty");
     return s;
 }
+
+bool SpriteFileExists(const std::string& name) {
+    // A plain file name in the folder: no way out of it through separators.
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "." || name == "..") return false;
+    const std::filesystem::path dir = SpriteLibrary::Directory();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / (name + ".svg"), ec) ||
+           std::filesystem::is_regular_file(dir / (name + ".png"), ec);
+}
+
+std::string SpriteNameOf(const DataNode& value) {
+    auto name = value.As<std::string>();
+    if (name.empty()) value.Fail("must not be empty");
+    if (!SpriteFileExists(name)) {
+        // An absurd name is shown cut, so the message stays one readable line.
+        const std::string shown = name.size() > 80 ? name.substr(0, 80) + "..." : name;
+        value.Fail("no sprite named \"" + shown + "\" in " + SpriteLibrary::Directory());
+    }
+    return name;
+}
+
+std::string ReadSpriteName(const DataNode& object, std::string_view field) { return SpriteNameOf(object.Child(field)); }
 
 glm::vec2 ReadSize(const DataNode& object, std::string_view field, float max) {
     glm::vec2 v = ReadVec2(object, field);

@@ -23,6 +23,13 @@ float ReadFloatIn(const DataNode& object, std::string_view field, float lo, floa
 int ReadIntIn(const DataNode& object, std::string_view field, int lo, int hi);
 // A string that is not empty.
 std::string ReadName(const DataNode& object, std::string_view field);
+// A sprite's name: a file NAME.svg or NAME.png in the sprite folder (SpriteLibrary::Directory),
+// so a missing, misspelt or absurd name stops the start instead of a frame of play.
+std::string ReadSpriteName(const DataNode& object, std::string_view field);
+// The same check on a node that is the name itself (an element of a list of sprites).
+std::string SpriteNameOf(const DataNode& value);
+// Whether NAME.svg or NAME.png is a file in the sprite folder; never throws.
+bool SpriteFileExists(const std::string& name);
 // [width, height], both above 0 and at most `max`.
 glm::vec2 ReadSize(const DataNode& object, std::string_view field, float max);
 // The one named section of a file's root; a stray or misspelt one beside it is refused.

@@ -1,5 +1,6 @@
 #include "upgrades/abilities/AbilityInfo.h"
 
+#include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
 #include "upgrades/abilities/AbilityBase.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
@@ -23,8 +24,7 @@ std::shared_ptr<AbilityInfo> AbilityInfo::FromData(const std::string& id, const 
     if (found == effects.end()) node.Child("Method").Fail("no effect named \"" + method + "\"");
     info->Method = found->second;
     info->IsUnique = node.GetOr<bool>("IsUnique", false);
-    info->Cost = node.GetOr<int>("Cost", 1);
-    if (info->Cost < 0) node.Child("Cost").Fail("must not be negative");
+    info->Cost = node.Has("Cost") ? ReadIntIn(node, "Cost", 0, 1000) : 1;
     return info;
 }
 

@@ -63,7 +63,8 @@ AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataR
     DataNode totem = ReadObjectField(root, "placedTotem", "placed totem values");
     totem.CheckFields({"range", "buffPercent01", "sprite"});
     library.placedTotem_.range = totem.Get<float>("range");
-    if (!(library.placedTotem_.range > 0.0f)) totem.Child("range").Fail("must be more than 0");
+    if (!(library.placedTotem_.range > 0.0f && library.placedTotem_.range <= 100.0f))
+        totem.Child("range").Fail("must be more than 0 and at most 100");
     library.placedTotem_.buffPercent01 = ReadNonNegative(totem, "buffPercent01");
     library.placedTotem_.sprite = refs.ReadSprite(totem, "sprite");
     return library;

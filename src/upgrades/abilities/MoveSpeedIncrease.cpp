@@ -1,5 +1,6 @@
 #include "upgrades/abilities/MoveSpeedIncrease.h"
 
+#include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
 #include "squad/MarimoActor.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
@@ -14,9 +15,8 @@ std::shared_ptr<MoveSpeedIncrease> MoveSpeedIncrease::FromData(const std::string
                                                                const UpgradeDataRefs&) {
     node.CheckFields({"kind", "_increaseValue"});
     auto effect = std::make_shared<MoveSpeedIncrease>(name);
-    effect->_increaseValue = node.Get<float>("_increaseValue");
-    // A factor of 0 or less would stop or reverse the squad.
-    if (!(1.0f + effect->_increaseValue > 0.0f)) node.Child("_increaseValue").Fail("must be more than -1");
+    // The squad's speed is multiplied by 1 + this: 0 or less would stop or reverse it.
+    effect->_increaseValue = ReadFloatIn(node, "_increaseValue", -0.9f, 10.0f);
     return effect;
 }
 

@@ -1,13 +1,10 @@
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
-#include <filesystem>
-
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "combat/CombatDataRefs.h"
 #include "platform/assets/DataNode.h"
 #include "platform/core/World.h"
-#include "platform/render/Sprite.h"
 
 namespace marimo {
 
@@ -21,13 +18,6 @@ std::string ReadName(const DataNode& node, const char* field, const char* what) 
 }
 
 }  // namespace
-
-bool UpgradeDataRefs::SpriteFileExists(const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path dir = SpriteLibrary::Directory();
-    std::error_code ec;
-    return fs::is_regular_file(dir / (name + ".svg"), ec) || fs::is_regular_file(dir / (name + ".png"), ec);
-}
 
 std::shared_ptr<ActorBasicData> UpgradeDataRefs::ReadUnitKind(const DataNode& node, const char* field) const {
     const std::string name = ReadName(node, field, "unit kind");

@@ -26,9 +26,6 @@ struct UpgradeDataRefs {
     std::function<bool(const std::string& name)> templateExists;
     std::function<bool(const std::string& name)> spriteExists;
 
-    // Whether the sprites folder holds "<name>.svg" or "<name>.png" (no graphics device needed).
-    static bool SpriteFileExists(const std::string& name);
-
     // Field readers shared by the effect assets; each raises a DataError at the field's path.
     std::shared_ptr<ActorBasicData> ReadUnitKind(const DataNode& node, const char* field) const;
     std::shared_ptr<AttackMethod> ReadAttackMethod(const DataNode& node, const char* field) const;

@@ -75,7 +75,13 @@ TEST_P(AssetLoaderTest, OnlyRegularFilesOfBoundedSizeAreReadEachRefusalNamingThe
     EXPECT_EQ(Text(label->Files()[1]), "sea");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AssetLoaderTest, ::testing::Values(Mode::Threaded, Mode::Cooperative),
+// A build without threads has the cooperative mode only.
+#if defined(MARIMO_NO_THREADS)
+#define MARIMO_LOADER_MODES ::testing::Values(Mode::Cooperative)
+#else
+#define MARIMO_LOADER_MODES ::testing::Values(Mode::Threaded, Mode::Cooperative)
+#endif
+INSTANTIATE_TEST_SUITE_P(Modes, AssetLoaderTest, MARIMO_LOADER_MODES,
                          [](const auto& info) { return info.param == Mode::Threaded ? "Threaded" : "Cooperative"; });
 
 TEST(AssetLoaderCooperativeTest, ReadsABoundedSliceEachFrameAndCompletesAtTheStartOfAFrame) {

@@ -47,5 +47,41 @@ TEST(DataValuesTest, BadValuesNameFileAndPath) {
     }
 }
 
+// A sprite name is checked against the sprite folder at load, so a bad one stops the start with
+// the file, the path and the name, never a frame of play.
+TEST(DataValuesTest, SpriteNamesMustNameAFileInTheSpriteFolder) {
+    const std::string longName(300, 'a');
+    const struct {
+        std::string json;
+        const char* path;
+        std::string shown;  // in the message; empty: accepted
+    } cases[] = {
+        {R"({"s": "ground_grass"})", "", ""},
+        {R"({"s": "groud_grass"})", "$.s", "no sprite named \"groud_grass\""},
+        {R"({"s": ""})", "$.s", "must not be empty"},
+        {R"({"s": "../sprites/ground_grass"})", "$.s", "no sprite named \"../sprites/ground_grass\""},
+        {R"({"s": ")" + longName + R"("})", "$.s", "no sprite named \"" + longName.substr(0, 80) + "...\""},
+        {R"({"s": 3})", "$.s", "expected a string"},
+        {R"({"list": ["ground_grass", "nope"]})", "$.list[1]", "no sprite named \"nope\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 60));
+        auto root = DataFile::Parse(c.json, "v.json").Root();
+        auto read = [&] {
+            if (root.Has("list"))
+                for (const DataNode& e : root.Child("list").Elements()) SpriteNameOf(e);
+            else
+                ReadSpriteName(root, "s");
+        };
+        if (c.shown.empty()) {
+            EXPECT_NO_THROW(read());
+            continue;
+        }
+        const std::string message = testing::ThrownMessage<DataError>(read);
+        EXPECT_NE(message.find(std::string("v.json: ") + c.path + ": "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.shown), std::string::npos) << message;
+    }
+}
+
 }  // namespace
 }  // namespace marimo
