@@ -238,6 +238,20 @@ async function main() {
     check(!st.moduleLoaded, 'an endpoint from the address bar started the game');
     check(/only together with \?dev/.test(st.message || ''), `no message for the endpoint: ${st.message}`);
     await shot(page, 'endpoint-refused');
+    // The operator's config.json names the endpoints; a development link may override one.
+    const collector = 'http://127.0.0.1:9/collect';
+    fs.writeFileSync(path.join(live, 'config.json'), JSON.stringify({ analyticsUrl: collector, reportUrl: `${collector}/crash` }));
+    const argsOf = async (query) => {
+      await page.navigate(`${url}${query}`);
+      return waitFor(`the game's options for "${query}"`, BOOT_MS, () => page.eval('window.marimoPage && window.marimoPage.args'));
+    };
+    let args = await argsOf('?scene=Title');
+    check(JSON.stringify(args) === JSON.stringify(['--scene', 'Title', '--analytics-url', collector, '--report-url', `${collector}/crash`]),
+      `config.json's endpoints did not reach the game: ${args}`);
+    args = await argsOf(`?dev&report-url=${encodeURIComponent(collector + '/dev')}`);
+    check(JSON.stringify(args) === JSON.stringify(['--dev', '--report-url', `${collector}/dev`, '--analytics-url', collector]),
+      `a development link's endpoint did not replace config.json's: ${args}`);
+    fs.rmSync(path.join(live, 'config.json'));
     // Those runs were meant to fail; what they logged is not a fault.
     problems.length = 0;
 
