@@ -42,13 +42,18 @@ SpawnArea::SpawnArea(float outRange, float inRange, Field field)
     drawBound_ = std::isfinite(bound) ? static_cast<int>(std::clamp(bound, 1.0, double(MAX_DRAWS))) : MAX_DRAWS;
 }
 
+std::optional<std::string> SpawnArea::RingProblem(float outRange, float inRange) {
+    if (!std::isfinite(outRange) || !std::isfinite(inRange)) return "the ring's radii must be finite";
+    if (outRange < 0.0f || inRange < 0.0f) return "the ring's radii must not be negative";
+    if (!(inRange > outRange)) return "inRange (the outer radius) must be greater than outRange (the inner radius)";
+    return std::nullopt;
+}
+
 std::optional<std::string> SpawnArea::Problem() const {
     const glm::vec2 size = field_.max - field_.min;
     if (!std::isfinite(size.x) || !std::isfinite(size.y) || !(size.x > 0.0f) || !(size.y > 0.0f))
         return "the battlefield has no area";
-    if (!std::isfinite(outRange_) || !std::isfinite(inRange_)) return "the ring's radii must be finite";
-    if (outRange_ < 0.0f || inRange_ < 0.0f) return "the ring's radii must not be negative";
-    if (!(inRange_ > outRange_)) return "inRange (the outer radius) must be greater than outRange (the inner radius)";
+    if (auto ring = RingProblem(outRange_, inRange_)) return ring;
     // Around the field's centre the farthest field point is a corner; nearer to any edge a
     // farther corner exists, so this is the one centre that decides.
     const float toCorner = glm::length(field_.max - field_.Center());

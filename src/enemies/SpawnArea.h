@@ -44,6 +44,8 @@ public:
     // negative or non-finite radius, inRange not above outRange, or a ring that misses the rectangle around some point
     // of it (outRange at or beyond the distance from the centre of the field to its corners).
     std::optional<std::string> Problem() const;
+    // The part of Problem() that needs no field: the radii alone.
+    static std::optional<std::string> RingProblem(float outRange, float inRange);
 
     bool Fits(glm::vec2 point, glm::vec2 center) const;
     // Area of the ring's part inside the rectangle, for a ring around `center`.

@@ -36,9 +36,8 @@ SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& ref
     SpawnerData data;
     data.inRange = EnemyDataRead::Number(node, "inRange");
     data.outRange = EnemyDataRead::Number(node, "outRange");
-    // Without the battlefield, one so large that only the radii can be at fault.
-    const SpawnArea::Field checked = field ? *field : SpawnArea::Field{glm::vec2(-1e6f), glm::vec2(1e6f)};
-    if (auto problem = SpawnArea(data.outRange, data.inRange, checked).Problem())
+    if (auto problem = field ? SpawnArea(data.outRange, data.inRange, *field).Problem()
+                             : SpawnArea::RingProblem(data.outRange, data.inRange))
         node.Fail(Format("the spawn ring with outRange {0} and inRange {1} cannot serve: {2}",
                          {data.outRange, data.inRange, *problem}));
     data.minion = EnemyDataRead::TemplateName(node, "minion", refs);
