@@ -61,6 +61,10 @@ GameObject& BuildItem(World& world, const ItemKindData& kind) {
     item._spriteRenderer = &renderer;
     item._randomRotationRange = kind.randomRotationRange;
     item.claimPredelay = kind.claimPredelay;
+    item._lifetime = kind.lifetime;
+    item._fadeDuration = kind.fadeDuration;
+    item._pullRange = kind.pullRange;
+    item._pullSpeed = kind.pullSpeed;
     item.collider = &trigger;
     item.feedback = &feedback;
     return root;
