@@ -61,6 +61,10 @@ GameObject& BuildItem(World& world, const ItemKindData& kind) {
     item._spriteRenderer = &renderer;
     item._randomRotationRange = kind.randomRotationRange;
     item.claimPredelay = kind.claimPredelay;
+    item._lifetime = kind.lifetime;
+    item._fadeDuration = kind.fadeDuration;
+    item._pullRange = kind.pullRange;
+    item._pullSpeed = kind.pullSpeed;
     item.collider = &trigger;
     item.feedback = &feedback;
     return root;
@@ -116,11 +120,11 @@ void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindDa
         world.RegisterTemplate(kind.name, [kind](World& w) -> GameObject& { return BuildEnemy(w, kind); });
 }
 
-void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner) {
-    world.RegisterTemplate(SPAWNER, [spawner](World& w) -> GameObject& {
+void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner, const SpawnArea::Field& field) {
+    world.RegisterTemplate(SPAWNER, [spawner, field](World& w) -> GameObject& {
         World::ConstructionScope scope(w);
         GameObject& root = w.CreateObject(SPAWNER);
-        spawner.ApplyTo(root.AddComponent<AutoEnemyGenerator>());
+        spawner.ApplyTo(root.AddComponent<AutoEnemyGenerator>(), field);
         return root;
     });
 }

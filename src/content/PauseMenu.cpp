@@ -49,10 +49,10 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
     d.textColor = ReadColor(n, "textColor");
     d.sliderColor = ReadColor(n, "sliderColor");
-    d.sliderKnobSprite = ReadName(n, "sliderKnobSprite");
+    d.sliderKnobSprite = ReadSpriteName(n, "sliderKnobSprite");
     d.sliderKnobSize = ReadSize(n, "sliderKnobSize", 10000.0f);
-    d.switchOnSprite = ReadName(n, "switchOnSprite");
-    d.switchOffSprite = ReadName(n, "switchOffSprite");
+    d.switchOnSprite = ReadSpriteName(n, "switchOnSprite");
+    d.switchOffSprite = ReadSpriteName(n, "switchOffSprite");
     d.buttonSize = ReadSize(n, "buttonSize", 10000.0f);
     d.rowSpacing = ReadPositive(n, "rowSpacing");
     d.resumeLabel = ReadName(n, "resumeLabel");

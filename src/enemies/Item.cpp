@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "combat/Actor.h"
 #include "combat/FeedbackController.h"
 #include "economy/GoldManager.h"
 #include "economy/LevelManager.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "upgrades/abilities/AutoItemGet.h"
 
@@ -38,9 +40,48 @@ Routine Item::AppearRoutine() {
 }
 
 void Item::Update() {
-    if (claimed_ || !AutoItemGet::Enable()) return;
-    timer += Time::DeltaTime();
-    if (timer > SELF_CLAIM_SECONDS) Claim();
+    if (claimed_ || expired_) return;
+    if (AutoItemGet::Enable()) {
+        timer += Time::DeltaTime();
+        if (timer > SELF_CLAIM_SECONDS) {
+            Claim();
+            return;
+        }
+    }
+    if (!(_lifetime > 0.0f)) return;
+    age_ += Time::DeltaTime();
+    const float left = _lifetime - age_;
+    if (left <= 0.0f) {
+        expired_ = true;
+        World::Current().Destroy(&gameObject());
+        return;
+    }
+    if (SpriteRenderer* renderer = _spriteRenderer.Get(); renderer && left < _fadeDuration) {
+        Color c = renderer->GetColor();
+        c.a = left / _fadeDuration;
+        renderer->SetColor(c);
+    }
+}
+
+void Item::FixedUpdate() {
+    if (claimed_ || expired_ || !(_pullRange > 0.0f) || !(_pullSpeed > 0.0f)) return;
+    Collider2D* c = collider.Get();
+    if (!c || !c->Enabled()) return;  // not claimable yet
+    const glm::vec2 here(transform().Position());
+    const Actor* nearest = nullptr;
+    float best = _pullRange * _pullRange;
+    for (const Actor* actor : Actor::CurrentActiveInstances()) {
+        if (actor->Team() != Team::Player) continue;
+        const glm::vec2 d = glm::vec2(actor->transform().Position()) - here;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best) {
+            best = d2;
+            nearest = actor;
+        }
+    }
+    if (!nearest || best <= 0.0f) return;
+    if (auto* body = GetComponent<Rigidbody2D>())
+        body->SetVelocity(glm::normalize(glm::vec2(nearest->transform().Position()) - here) * _pullSpeed);
 }
 
 void Item::OnTriggerEnter2D(Collider2D& other) {
@@ -48,7 +89,7 @@ void Item::OnTriggerEnter2D(Collider2D& other) {
 }
 
 void Item::Claim() {
-    if (claimed_) return;
+    if (claimed_ || expired_) return;
     claimed_ = true;
     if (GoldManager* gold = GoldManager::Current()) gold->SetGold(gold->Gold() + GOLD_PER_CLAIM);
     if (ScoreManager* score = ScoreManager::Current()) score->SetScore(score->Score() + SCORE_PER_CLAIM);

@@ -9,6 +9,11 @@
 // plays the feedback and removes the item at the end of the frame. An item is claimed once: a
 // second claim before it is gone (two claimers in one step, a touch and the self-claim) does
 // nothing.
+//
+// Coins nobody walks over do not pile up for ever: with a `_lifetime`, an item fades out over
+// its last `_fadeDuration` seconds (game time) and then goes unclaimed, giving nothing. Once
+// claimable, an item within `_pullRange` of a marimo drifts toward the nearest one at
+// `_pullSpeed`, so coins dropped around a fighting squad are not left just out of its reach.
 
 #include <memory>
 #include <vector>
@@ -38,11 +43,18 @@ public:
     float claimPredelay = 0.0f;                     // seconds of game time
     Ref<Collider2D> collider;                       // the item's trigger, on the item's object
     Ref<FeedbackController> feedback;               // required
+    float _lifetime = 0.0f;                         // seconds of game time; 0: stays until claimed
+    float _fadeDuration = 0.0f;                     // seconds at the end of the life it fades over
+    float _pullRange = 0.0f;                        // world units; 0: no pull
+    float _pullSpeed = 0.0f;                        // world units per second
 
     void Claim();
     bool Claimed() const { return claimed_; }
     // Game seconds counted toward the self-claim.
     float Timer() const { return timer; }
+    // Game seconds since it appeared.
+    float Age() const { return age_; }
+    bool Expired() const { return expired_; }
 
     Routine AppearRoutine();
 
@@ -50,11 +62,14 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnTriggerEnter2D(Collider2D& other) override;
 
 private:
     float timer = 0.0f;
+    float age_ = 0.0f;
     bool claimed_ = false;
+    bool expired_ = false;
 };
 
 }  // namespace marimo

@@ -7,7 +7,8 @@ namespace marimo {
 
 ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
     if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
-    node.CheckFields({"_sprites", "_randomRotationRange", "claimPredelay", "colliderRadius", "linearDamping", "feedback"});
+    node.CheckFields({"_sprites", "_randomRotationRange", "claimPredelay", "colliderRadius", "linearDamping", "_lifetime",
+                      "_fadeDuration", "_pullRange", "_pullSpeed", "feedback"});
     ItemKindData kind;
     kind.name = name;
     DataNode sprites = node.Child("_sprites");
@@ -20,6 +21,15 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
     kind.claimPredelay = EnemyDataRead::NonNegative(node, "claimPredelay");
     kind.colliderRadius = EnemyDataRead::Positive(node, "colliderRadius");
     kind.linearDamping = EnemyDataRead::NonNegative(node, "linearDamping");
+    kind.lifetime = EnemyDataRead::NonNegative(node, "_lifetime");
+    if (kind.lifetime > 3600.0f) node.Child("_lifetime").Fail("must be at most 3600 seconds (0 keeps the item until claimed)");
+    kind.fadeDuration = EnemyDataRead::NonNegative(node, "_fadeDuration");
+    if (kind.lifetime > 0.0f && kind.fadeDuration > kind.lifetime)
+        node.Child("_fadeDuration").Fail("must not be longer than _lifetime");
+    kind.pullRange = EnemyDataRead::NonNegative(node, "_pullRange");
+    if (kind.pullRange > 20.0f) node.Child("_pullRange").Fail("must be at most 20 world units");
+    kind.pullSpeed = EnemyDataRead::NonNegative(node, "_pullSpeed");
+    if (kind.pullSpeed > 50.0f) node.Child("_pullSpeed").Fail("must be at most 50 world units per second");
 
     DataNode feedback = node.Child("feedback");
     if (!feedback.IsObject()) feedback.Fail("expected an object, got " + feedback.TypeName());

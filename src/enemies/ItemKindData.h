@@ -5,6 +5,8 @@
 //        "_sprites": ["coin_1", "coin_2", "coin_3"],   // at least one sprite name
 //        "_randomRotationRange": 25, "claimPredelay": 0.4,
 //        "colliderRadius": 0.3, "linearDamping": 4.0,
+//        "_lifetime": 20, "_fadeDuration": 3,   // seconds; a lifetime of 0 keeps it until claimed
+//        "_pullRange": 1.5, "_pullSpeed": 2,    // drift toward a marimo this near; 0: none
 //        "feedback": { "sfx": "pickup", "_particlePrefab": "GoldSpark", "particleGenerateRandomRange": 0.2 } } } }
 //
 // The kind's name is its template's name. In "feedback" every field is optional; the rest is
@@ -30,6 +32,10 @@ struct ItemKindData {
     float claimPredelay = 0.0f;        // seconds
     float colliderRadius = 0.3f;
     float linearDamping = 0.0f;
+    float lifetime = 0.0f;      // seconds; 0: for ever
+    float fadeDuration = 0.0f;  // seconds, at most the lifetime
+    float pullRange = 0.0f;     // world units
+    float pullSpeed = 0.0f;     // world units per second
     std::string sfxName;               // "" when not set
     std::shared_ptr<AudioObject> sfx;  // null when not set or without a lookup
     std::string particlePrefab;        // "" when not set

@@ -15,8 +15,10 @@ namespace {
 
 TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
     auto library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
-    const char* names[] = {"hit",  "die",   "strike",   "shot",     "explosion", "pickup", "step",  "jump",
-                           "land", "build", "blessing", "gameover", "gameclear", "button", "title", "play"};
+    const char* names[] = {"hit",       "die",      "strike",    "shot",         "explosion",  "pickup",
+                           "step",      "jump",     "land",      "build",        "blessing",   "gameover",
+                           "gameclear", "button",   "title",     "play",         "levelup",    "bless_heal",
+                           "bless_buff", "bless_summon", "bless_timestop"};
     for (const char* name : names) {
         auto cue = library.Find(name);
         ASSERT_NE(cue, nullptr) << name;

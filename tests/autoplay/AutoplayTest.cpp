@@ -1,6 +1,7 @@
 // Short seeded autoplays of the real game, start to finish through the finger's input path:
 // the checks a healthy run passes, and the same seed playing the same run twice.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,6 +60,18 @@ TEST_P(AutoplayRunTest, PlaysAHealthyRunAndRepeatsItExactly) {
     EXPECT_LE(first.checks.offersOpened, first.checks.levelUps);
     EXPECT_FALSE(first.checks.stalled);
     ASSERT_FALSE(first.timeline.empty()) << "the bot never reached the play scene";
+    // The pacing measures agree with the timeline: one time per level-up, the peak of coins at
+    // least what any second showed, the quiet stretch the widest gap from start to result.
+    EXPECT_EQ(static_cast<int>(first.levelUpTimes.size()), first.checks.levelUps);
+    int peak = 0;
+    for (const TimelinePoint& p : first.timeline) peak = std::max(peak, p.items);
+    EXPECT_GE(first.itemsOnGroundPeak, peak);
+    double last = 0.0, quiet = 0.0;
+    for (double t : first.levelUpTimes) {
+        quiet = std::max(quiet, t - last);
+        last = t;
+    }
+    EXPECT_DOUBLE_EQ(first.longestQuiet, std::max(quiet, first.gameTime - last));
 
     if (c.bot == BotKind::Fair) {
         // A fair player fights, levels up, picks abilities and builds a totem in two minutes.

@@ -55,7 +55,8 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
     std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, refs);
     ASSERT_EQ(enemies.size(), 4u);
     EnemyTemplates::RegisterEnemies(world, enemies);
-    EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs));
+    EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs),
+                                    SpawnArea::Field::Around({0, 0}, {92, 66}));
 
     for (const EnemyKindData& kind : enemies) {
         SCOPED_TRACE(kind.name);
@@ -97,7 +98,7 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         "agentRadius": 0.3, "attack": {"_method": "enemy_bite", "_attackPredelay": 0.3, "range": 0.9},
         "drop": {"itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5}}}})";
     const std::string item = R"({"items": {"C": {"_sprites": ["coin_1"], "_randomRotationRange": 20, "claimPredelay": 0.4,
-        "colliderRadius": 0.3, "linearDamping": 4, "feedback": {"sfx": "pickup"}}}})";
+        "colliderRadius": 0.3, "linearDamping": 4, "_lifetime": 20, "_fadeDuration": 3, "_pullRange": 1.5, "_pullSpeed": 2, "feedback": {"sfx": "pickup"}}}})";
     EXPECT_NO_THROW(EnemyKindData::LoadAll(DataFile::Parse(enemy, "enemies.json").Root(), refs));
     EXPECT_NO_THROW(ItemKindData::LoadAll(DataFile::Parse(item, "items.json").Root(), refs));
     const BadCase enemyCases[] = {
@@ -118,6 +119,11 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         {"unknown sound", "\"pickup\"", "\"pick\"", "$.items.C.feedback.sfx"},
         {"negative delay", "\"claimPredelay\": 0.4", "\"claimPredelay\": -1", "$.items.C.claimPredelay"},
         {"missing damping", "\"linearDamping\": 4,", "", "$.items.C"},
+        {"fade longer than the life", "\"_fadeDuration\": 3", "\"_fadeDuration\": 30", "$.items.C._fadeDuration"},
+        {"negative life", "\"_lifetime\": 20", "\"_lifetime\": -1", "$.items.C._lifetime"},
+        {"missing life", "\"_lifetime\": 20,", "", "$.items.C"},
+        {"negative pull", "\"_pullSpeed\": 2", "\"_pullSpeed\": -2", "$.items.C._pullSpeed"},
+        {"pull from afar", "\"_pullRange\": 1.5", "\"_pullRange\": 99", "$.items.C._pullRange"},
     };
     ExpectEachRefused(item, "items.json", itemCases, [&](const DataNode& root) { ItemKindData::LoadAll(root, refs); });
 }

@@ -226,5 +226,55 @@ TEST_F(ItemTest, TheSelfClaimCountsOnlyWhileTheFlagIsOn) {
     EXPECT_FALSE(item);
 }
 
+// A coin nobody walks over fades over its last seconds and then goes, giving nothing; one with
+// no lifetime stays; a claim in time still counts.
+TEST_F(ItemTest, AnOldCoinFadesAndGoesUnclaimed) {
+    GoldManager& gold = Gold();
+    Item& lasting = Coin({5, 0, 0});
+    Item& fading = Coin();
+    fading._lifetime = 4.0f;
+    fading._fadeDuration = 1.0f;
+    Ref<Item> ref(&fading);
+    auto* look = fading.GetComponentInChildren<SpriteRenderer>();
+    world.StepSeconds(2.9f);
+    EXPECT_FLOAT_EQ(look->GetColor().a, 1.0f) << "no fade before the last second";
+    world.StepSeconds(0.6f);
+    EXPECT_NEAR(look->GetColor().a, 0.5f, 0.05f);
+    world.StepSeconds(0.6f);
+    EXPECT_FALSE(ref) << "gone at the end of its life";
+    EXPECT_EQ(gold.Gold(), 0);
+    world.StepSeconds(60.0f);
+    EXPECT_NE(FindObjectOfType<Item>(), nullptr) << "without a lifetime it stays";
+    EXPECT_EQ(FindObjectOfType<Item>(), &lasting);
+
+    Item& caught = Coin({-5, 0, 0});
+    caught._lifetime = 2.0f;
+    caught._fadeDuration = 1.0f;
+    world.StepSeconds(1.0f);
+    Claimer({-5, 0, 0});
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(gold.Gold(), 1);
+}
+
+// A claimable coin near a marimo drifts to it and is claimed; one out of range, or still in
+// its claim delay, stays where it lies.
+TEST_F(ItemTest, ACoinNearAMarimoDriftsToItOnceClaimable) {
+    GoldManager& gold = Gold();
+    BuildActor(world, "marimo", {Team::Player, {0, 0, 0}});
+    GameObject& volume = Claimer({0, 0, 0}, "volume");
+    (void)volume;
+    Item& near = Coin({1.4f, 0, 0});
+    Item& far = Coin({-4, 0, 0});
+    for (Item* item : {&near, &far}) {
+        item->_pullRange = 1.5f;
+        item->_pullSpeed = 2.0f;
+    }
+    world.StepSeconds(predelay - 0.1f);
+    EXPECT_NEAR(near.transform().Position().x, 1.4f, 1e-3f) << "no pull during the claim delay";
+    world.StepSeconds(1.0f);
+    EXPECT_EQ(gold.Gold(), 1) << "the near coin came and was claimed";
+    EXPECT_NEAR(far.transform().Position().x, -4.0f, 1e-3f) << "a coin out of range stays";
+}
+
 }  // namespace
 }  // namespace marimo::testing
