@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "audio/AudioBGM.h"
 #include "audio/PitchVariator.h"
@@ -15,20 +16,25 @@ namespace {
 
 TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
     auto library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
-    const char* names[] = {"hit",  "die",   "strike",   "shot",     "explosion", "pickup", "step",  "jump",
-                           "land", "build", "blessing", "gameover", "gameclear", "button", "title", "play"};
-    for (const char* name : names) {
+    // cue, clip: the play music cue starts the busy layer of the play piece
+    const std::pair<const char*, const char*> names[] = {
+        {"hit", "hit"},         {"die", "die"},           {"strike", "strike"},     {"shot", "shot"},
+        {"explosion", "explosion"}, {"pickup", "pickup"}, {"step", "step"},         {"jump", "jump"},
+        {"land", "land"},       {"build", "build"},       {"blessing", "blessing"}, {"gameover", "gameover"},
+        {"gameclear", "gameclear"}, {"button", "button"}, {"title", "title"},       {"play", "play_busy"}};
+    for (auto [name, clip] : names) {
         auto cue = library.Find(name);
         ASSERT_NE(cue, nullptr) << name;
         ASSERT_NE(cue->clip, nullptr) << name;
-        EXPECT_EQ(cue->clip->name(), name);
+        EXPECT_EQ(cue->clip->name(), clip);
         EXPECT_GT(cue->clip->length(), 0.0f) << name;
     }
     EXPECT_EQ(library.Size(), std::size(names));
     EXPECT_TRUE(library.Get("title")->HasAudioBGMComponent());
     EXPECT_TRUE(library.Get("play")->HasAudioBGMComponent());
     EXPECT_FALSE(library.Get("hit")->HasAudioBGMComponent());
-    EXPECT_GT(library.Get("play")->clip->length(), 10.0f);
+    EXPECT_GE(library.Get("play")->clip->length(), 120.0f);
+    EXPECT_GE(library.Get("title")->clip->length(), 120.0f);
     EXPECT_EQ(library.Find("nope"), nullptr);
     EXPECT_THROW(library.Get("nope"), std::out_of_range);
 }
