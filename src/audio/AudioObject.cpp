@@ -4,6 +4,7 @@
 
 #include "audio/AudioBGM.h"
 #include "audio/AudioManager.h"
+#include "audio/LayeredMusic.h"
 #include "audio/SoundEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -20,6 +21,13 @@ void AudioObject::Play() {
     if (!World::Exists()) return;
     AudioManager* manager = AudioManager::Instance();
     if (!manager) return;
+    if (info.isBGM && layers) {
+        if (LayeredMusic* music = LayeredMusic::IsShuttingDown() ? nullptr : LayeredMusic::Instance()) {
+            manager->StopBGM();
+            music->Play(layers);
+        }
+        return;
+    }
     if (info.isBGM) {
         manager->PlayBGM(clip, info.transition, info.transitionDuration, info.volume, info.pitch,
                          info.playbackPosition);

@@ -16,11 +16,16 @@
 
 namespace marimo {
 
+struct LayeredMusicData;
+
 class AudioObject {
 public:
     std::string name;  // for messages
     std::shared_ptr<AudioClip> clip;
     std::vector<std::shared_ptr<AudioObjectComponent>> components;
+    // Music in layers that follows the fight: a music play of this cue starts it on the layered
+    // music player (the manager's own music stops) instead of playing `clip`. Optional.
+    std::shared_ptr<const LayeredMusicData> layers;
 
     // Processes and plays the cue. An entry of the chain that is not set is a data error: it
     // raises std::invalid_argument naming the cue and nothing is played. With no audio

@@ -172,7 +172,25 @@ void AudioSource::Play() {
     alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
     ApplyAll();
     alSourcef(voice_, AL_SEC_OFFSET, start);
-    alSourcePlay(voice_);
+    StartVoice();
+}
+
+void AudioSource::StartVoice() {
+    if (deferredStarts_)
+        deferredStarts_->push_back(voice_);
+    else
+        alSourcePlay(voice_);
+}
+
+void AudioSource::PlayTogether(const std::vector<AudioSource*>& sources) {
+    std::vector<unsigned> voices;
+    deferredStarts_ = &voices;
+    for (AudioSource* s : sources) s->Play();
+    deferredStarts_ = nullptr;
+    std::vector<ALuint> ids;
+    for (AudioSource* s : sources)  // a later Play may have taken an earlier one's voice
+        if (s->voice_ && std::find(voices.begin(), voices.end(), s->voice_) != voices.end()) ids.push_back(s->voice_);
+    if (!ids.empty()) alSourcePlayv(static_cast<ALsizei>(ids.size()), ids.data());
 }
 
 void AudioSource::Stop() {
@@ -237,7 +255,7 @@ bool AudioSource::StartStream(float seconds) {
         if (!QueueNext(buffer)) break;
     if (queuedFrames_.empty()) return false;
     ApplyAll();
-    alSourcePlay(voice_);
+    StartVoice();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
@@ -76,6 +77,8 @@ public:
     // Starts the clip from the position set with SetTime since the last start, else from its
     // beginning (a playing or paused source restarts). Without a clip nothing happens.
     void Play();
+    // Starts every source as Play() does, all on the same output sample (layers of one piece).
+    static void PlayTogether(const std::vector<AudioSource*>& sources);
     // Stops and rewinds.
     void Stop();
     // Holds the position; isPlaying() is false until UnPause().
@@ -140,6 +143,9 @@ private:
     std::deque<int> queuedFrames_;  // frames in each queued buffer, oldest first
     int64_t playedFrames_ = 0;      // clip frames before the oldest queued buffer (not wrapped)
     bool streamEnded_ = false;      // a clip that does not loop has been read to its end
+    // While PlayTogether runs: the voices to start at once instead of one by one.
+    static inline std::vector<unsigned>* deferredStarts_ = nullptr;
+    void StartVoice();
 };
 
 }  // namespace marimo
