@@ -86,8 +86,9 @@ BENCHMARK(EnemyFrame)->Arg(0)->Arg(41)->Unit(benchmark::kMicrosecond);
 // Draws per spawn point: mean and worst over many spawns, beside the expectation and the bound.
 void SpawnPointDraws(benchmark::State& state) {
     SpawnerData data = SpawnerData::LoadFile(AssetLoader::DefaultRoot() + "/" + SpawnerData::FILE_NAME);
-    SpawnArea area(data.outRange, data.inRange);
-    const glm::vec2 center = state.range(0) == 0 ? glm::vec2(0.0f) : SpawnArea::FIELD_MAX;
+    const SpawnArea::Field field = SpawnArea::Field::Around({0, 0}, {92, 66});
+    SpawnArea area(data.outRange, data.inRange, field);
+    const glm::vec2 center = state.range(0) == 0 ? field.Center() : field.max;
     RandomSource random(5);
     double draws = 0;
     int worst = 0;

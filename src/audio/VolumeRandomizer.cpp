@@ -12,7 +12,7 @@ float VolumeRandomizer::DrawBetween(float a, float b) {
     float hi = std::max(a, b);
     if (lo == hi) return lo;
     // Dividing by the largest raw value, not one past it, lets the top end be drawn too.
-    double u = static_cast<double>(Random::Source().NextUInt()) / 4294967295.0;
+    double u = static_cast<double>(Random::AudioSource().NextUInt()) / 4294967295.0;
     return std::clamp(static_cast<float>(lo + (hi - lo) * u), lo, hi);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Scales the play's volume by a factor drawn uniformly between the two values (either order,
-// both ends included) from the game's global random source.
+// both ends included) from sound's own random source, so sound never moves the game's draws.
 
 #include "audio/AudioObjectComponent.h"
 

@@ -85,12 +85,14 @@ void RunRecorder::AfterFrame(World&, const GameView& view) {
     if (const EnergyManager* energy = EnergyManager::Current(); energy && energy->Energy() < 0)
         summary_.checks.energyNeverNegative = false;
     summary_.checks.maxEnemiesEnabled = std::max(summary_.checks.maxEnemiesEnabled, EnemyActor::Count());
+    summary_.itemsOnGroundPeak = std::max(summary_.itemsOnGroundPeak, view.ItemsOnGround());
 
     if (const LevelManager* level = LevelManager::Current()) {
         const int l = level->Level0();
         if (l > lastLevel_) {
             summary_.checks.levelUps += l - lastLevel_;
             if (summary_.firstLevelUp < 0.0) summary_.firstLevelUp = playTime_;
+            for (int k = lastLevel_; k < l; ++k) summary_.levelUpTimes.push_back(playTime_);
         }
         lastLevel_ = l;
     }
@@ -171,6 +173,13 @@ TimelinePoint RunRecorder::Sample(const GameView& view) const {
 void RunRecorder::Finish(const GameView& view, const std::string& result) {
     summary_.result = result;
     summary_.gameTime = playTime_;
+    double last = 0.0;
+    summary_.longestQuiet = 0.0;
+    for (double t : summary_.levelUpTimes) {
+        summary_.longestQuiet = std::max(summary_.longestQuiet, t - last);
+        last = t;
+    }
+    summary_.longestQuiet = std::max(summary_.longestQuiet, playTime_ - last);
     if (const ScoreManager* score = ScoreManager::Current()) summary_.score = score->Score();
     if (const LevelManager* level = LevelManager::Current()) summary_.level = level->Level0() + 1;
     summary_.totems = TotemCount();

@@ -78,6 +78,9 @@ std::string RunSummary::ToJson(bool timing) const {
     j += ", \"blessings\": " + List(blessings, Quoted);
     j += ", \"firstLevelUp\": " + When(firstLevelUp);
     j += ", \"firstTotem\": " + When(firstTotem);
+    j += ", \"itemsOnGroundPeak\": " + std::to_string(itemsOnGroundPeak);
+    j += ", \"levelUpTimes\": " + List(levelUpTimes, [](double t) { return Fixed(t, 2); });
+    j += ", \"longestQuiet\": " + Fixed(longestQuiet, 2);
     j += ", \"frames\": " + std::to_string(frames);
     j += ", \"checks\": {";
     j += "\"exceptions\": " + std::to_string(checks.exceptions);

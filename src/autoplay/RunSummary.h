@@ -55,6 +55,11 @@ struct RunSummary {
     std::vector<std::string> blessings;  // bought, in order
     double firstLevelUp = -1.0;  // game seconds; -1 for never
     double firstTotem = -1.0;
+    int itemsOnGroundPeak = 0;        // most gold items lying on the ground at once
+    std::vector<double> levelUpTimes;  // game seconds of each level-up, in order
+    // The longest stretch of play with nothing new: between the start, the level-ups (which also
+    // bring the elite kinds and the faster spawns) and the result.
+    double longestQuiet = 0.0;
     uint64_t frames = 0;
     RunChecks checks;
 

@@ -116,11 +116,11 @@ void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindDa
         world.RegisterTemplate(kind.name, [kind](World& w) -> GameObject& { return BuildEnemy(w, kind); });
 }
 
-void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner) {
-    world.RegisterTemplate(SPAWNER, [spawner](World& w) -> GameObject& {
+void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner, const SpawnArea::Field& field) {
+    world.RegisterTemplate(SPAWNER, [spawner, field](World& w) -> GameObject& {
         World::ConstructionScope scope(w);
         GameObject& root = w.CreateObject(SPAWNER);
-        spawner.ApplyTo(root.AddComponent<AutoEnemyGenerator>());
+        spawner.ApplyTo(root.AddComponent<AutoEnemyGenerator>(), field);
         return root;
     });
 }

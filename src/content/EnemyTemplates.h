@@ -20,6 +20,8 @@
 
 #include <vector>
 
+#include "enemies/SpawnArea.h"
+
 namespace marimo {
 
 class World;
@@ -39,7 +41,8 @@ public:
     static void RegisterItems(World& world, const std::vector<ItemKindData>& items);
     // Every kind must have its basic data and attack method resolved (loaded with the lookups).
     static void RegisterEnemies(World& world, const std::vector<EnemyKindData>& enemies);
-    static void RegisterSpawner(World& world, const SpawnerData& spawner);
+    // Spawns over `field`, the battlefield rectangle.
+    static void RegisterSpawner(World& world, const SpawnerData& spawner, const SpawnArea::Field& field);
 };
 
 }  // namespace marimo

@@ -78,7 +78,12 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
 
     const DataNode playNode = Section(root, "play.json", "play");
     c->play = PlaySceneData::Read(playNode);
+    // The field's size lives in battlefield.json alone: the cursor's bound and the spawn
+    // rectangle come from it.
+    c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
+    const SpawnArea::Field field = SpawnArea::Field::Around(c->battlefield.center, c->battlefield.size);
     c->squad = SquadData::LoadFile(root + "/data/squad.json", combatRefs);
+    c->squad.SetField(c->battlefield.center, c->battlefield.size);
     SquadTemplates::Register(world, c->squad, c->unitKinds, c->attackMethods);
     auto play = std::make_shared<const PlaySceneData>(c->play);
     world.DecorateTemplate(SquadTemplates::PLAYER_CURSOR, [play](GameObject& cursor) {
@@ -119,8 +124,8 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     EnemyTemplates::RegisterItems(world, c->items);
     c->enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, enemyRefs);
     EnemyTemplates::RegisterEnemies(world, c->enemies);
-    c->spawner = SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, enemyRefs);
-    EnemyTemplates::RegisterSpawner(world, c->spawner);
+    c->spawner = SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, enemyRefs, field);
+    EnemyTemplates::RegisterSpawner(world, c->spawner, field);
 
     UpgradeDataRefs upgradeRefs = UpgradeTemplates::DataRefs(world, c->unitKinds, c->attackMethods, &c->cues);
     c->abilities = AbilityLibrary::Load(root + "/" + AbilityLibrary::FILE_NAME, upgradeRefs);
@@ -135,7 +140,6 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     UnitVisuals::Apply(world, c->unitVisuals, c->effects, itemNames, shotNames);
 
     c->flow = FlowData::Load(root, c->cues);
-    c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
     c->pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
     c->title = TitleSceneData::Read(Section(root, "title.json", "title"));
     c->hud = PlayHudData::Load(root);

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "audio/AudioObject.h"
 #include "content/Battlefield.h"
 #include "content/EconomyTemplates.h"
 #include "content/EndScreens.h"
@@ -16,6 +17,8 @@
 #include "content/TutorialPages.h"
 #include "content/SquadTemplates.h"
 #include "content/UpgradeTemplates.h"
+#include "economy/EconomyData.h"
+#include "economy/LevelManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -25,8 +28,10 @@
 #include "platform/ui/TapArea.h"
 #include "platform/ui/UIFactory.h"
 #include "presentation/BillboardManager.h"
+#include "presentation/CameraVerticalAspectHelper.h"
 #include "presentation/CanvasSpaceHelper.h"
 #include "presentation/UISpaceManager.h"
+#include "squad/CameraPositioner.h"
 #include "squad/PlayerCursor.h"
 #include "squad/TapAreaController.h"
 
@@ -37,10 +42,19 @@ namespace {
 Camera& BuildCamera(World& world, const GameContent& c) {
     GameObject& rig = world.Instantiate(SquadTemplates::CAMERA_RIG);
     rig.transform().SetPosition({c.play.cursorStart.x, c.play.cursorStart.y, 0.0f});
+    if (auto* positioner = rig.GetComponent<CameraPositioner>()) {
+        positioner->fieldMin = c.battlefield.center - c.battlefield.size * 0.5f;
+        positioner->fieldMax = c.battlefield.center + c.battlefield.size * 0.5f;
+    }
     GameObject& camGo = world.CreateObject("Main Camera", &rig.transform());
     auto& camera = camGo.AddComponent<Camera>();
     camera.SetTilt(c.play.cameraTilt);
     camera.SetOrthographicSize(c.play.cameraSize);
+    // Any screen shows the field as wide as a 9 x 16 one does: a taller screen sees more of it
+    // up and down, never less across.
+    camGo.AddComponentWith<CameraVerticalAspectHelper>([&](CameraVerticalAspectHelper& h) {
+        h.standardCameraSize = c.play.cameraSize;
+    });
     camera.SetBackgroundColor(c.battlefield.backgroundColor);
     glm::vec3 forward = camGo.transform().Rotation() * glm::vec3(0, 0, 1);
     camGo.transform().SetLocalPosition(-forward * c.play.cameraDistance);
@@ -74,6 +88,11 @@ void MainScene::Build(World& world, const GameContent& c) {
     // The level plate first: its plates lie under the economy's numbers.
     PlayHud::Build(world, root, c.hud);
     EconomyManagers managers = EconomyTemplates::BuildManagers(world, *c.economy, root);
+    // Every level-up rings; the announcement of level 0 at the start does not.
+    if (managers.level && c.economy->level.levelUpSfx)
+        managers.level->OnChangeLevel.Subscribe(*managers.level, [cue = c.economy->level.levelUpSfx](int level) {
+            if (level > 0) cue->Play();
+        });
     EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform());
 
     GameObject& cursorGo = world.Instantiate(SquadTemplates::PLAYER_CURSOR, nullptr,

@@ -129,7 +129,9 @@ GameObject& BuildCursor(World& world, const SquadData& data) {
     auto& cursor = root.AddComponent<PlayerCursor>();
     cursor.cursorMoveSpeed = data.cursor.cursorMoveSpeed;
     cursor.boundHalfSize = data.cursor.boundHalfSize;
+    cursor.boundCenter = data.cursor.boundCenter;
     cursor.boundOffset = data.cursor.boundOffset;
+    cursor.screenMargin01 = data.cursor.screenMargin01;
     cursor._cursorVisualizer = &marker;
     cursor._visualizerDampFactor = data.cursor._visualizerDampFactor;
 
@@ -137,6 +139,9 @@ GameObject& BuildCursor(World& world, const SquadData& data) {
     auto& group = camp.AddComponent<AreaGroup>();
     group.areaPrefab = Template{SquadTemplates::RENTABLE_AREA};
     group.areaCount = data.camp.areaCount;
+    group.areaRadius = data.camp.areaRadius;
+    group.areaRadiusPerMember = data.camp.areaRadiusPerMember;
+    group.areaRadiusMax = data.camp.areaRadiusMax;
     return root;
 }
 

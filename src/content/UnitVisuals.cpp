@@ -4,8 +4,10 @@
 #include <set>
 #include <stdexcept>
 
+#include "combat/Actor.h"
 #include "combat/FeedbackController.h"
 #include "combat/GaugeValue.h"
+#include "combat/TimerVisualizer.h"
 #include "content/FrozenLook.h"
 #include "enemies/EnemyActor.h"
 #include "enemies/ItemClaimable.h"
@@ -148,9 +150,35 @@ GameObject& BuildGauge(World& w, const UnitVisualsData::Gauge& g) {
     fill.SetRaycastTarget(false);
     auto& gauge = back.gameObject().AddComponent<Gauge>();
     gauge.image = &fill;
+    if (g.timer.enabled) {
+        // Hidden until a linked timer runs (a leaper's cool-down); it fills as the leap recharges.
+        const auto& t = g.timer;
+        Image& bar = UIFactory::CreateImage(back.transform(), "CooldownGauge", t.background, t.offset, t.size);
+        bar.SetRaycastTarget(false);
+        RectTransform& barFillRect = UIFactory::CreateStretched(bar.transform(), "Fill");
+        barFillRect.SetSizeDelta({-2.0f * t.padding, -2.0f * t.padding});
+        Image& barFill = barFillRect.gameObject().AddComponent<Image>();
+        barFill.SetSpriteName(t.fill);
+        barFill.SetColor(t.fillColor);
+        barFill.SetType(Image::Type::Filled);
+        barFill.SetFillMethod(Image::FillMethod::Horizontal);
+        barFill.SetRaycastTarget(false);
+        bar.gameObject().SetActive(false);
+        auto& display = back.gameObject().AddComponent<TimerVisualizer>();
+        display._filledImage = &barFill;
+        display._activeObject = &bar.gameObject();
+    }
     auto& follow = back.gameObject().AddComponent<UISpaceCoordinator>();
     follow.uiOffset = g.offset;
     return back.gameObject();
+}
+
+// A node under the unit's root with looping emitters, hidden until the unit shows the effect.
+GameObject& AddEffectNode(World& w, GameObject& root, const std::string& name, const EffectData& effect) {
+    GameObject& node = w.CreateObject(name, &root.transform());
+    for (const auto& emitter : effect.emitters) EffectTemplates::AddEmitter(node, emitter, false);
+    node.SetActive(false);
+    return node;
 }
 
 }  // namespace
@@ -158,7 +186,7 @@ GameObject& BuildGauge(World& w, const UnitVisualsData::Gauge& g) {
 UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash", "attackLength",
                    "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer",
-                   "enemyDeathParticle", "buffEffect", "leapTrail"});
+                   "enemyDeathParticle", "buffEffect", "burnEffect", "squadRing", "leapTrail"});
     UnitVisualsData d;
     d.shadowSprite = ReadName(n, "shadowSprite");
     d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
@@ -170,8 +198,20 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     d.attackLunge = ReadFloatIn(n, "attackLunge", 0.0f, 5.0f);
     d.leapSpin = ReadFloatIn(n, "leapSpin", -3600.0f, 3600.0f);
     for (const auto& [key, g] : n.Child("gauges").Members()) {
-        g.CheckFields({"background", "fill", "size", "padding", "fillColor", "offset"});
+        g.CheckFields({"background", "fill", "size", "padding", "fillColor", "offset", "timer"});
         Gauge gauge;
+        if (g.Has("timer")) {
+            const DataNode t = g.Child("timer");
+            t.CheckFields({"background", "fill", "size", "padding", "fillColor", "offset"});
+            gauge.timer.enabled = true;
+            gauge.timer.background = ReadName(t, "background");
+            gauge.timer.fill = ReadName(t, "fill");
+            gauge.timer.size = ReadVec2(t, "size");
+            if (!(gauge.timer.size.x > 0 && gauge.timer.size.y > 0)) t.Child("size").Fail("must be above 0");
+            gauge.timer.padding = ReadFloatIn(t, "padding", 0.0f, 100.0f);
+            gauge.timer.fillColor = ReadColor(t, "fillColor");
+            gauge.timer.offset = ReadVec2(t, "offset");
+        }
         gauge.background = ReadName(g, "background");
         gauge.fill = ReadName(g, "fill");
         gauge.size = ReadVec2(g, "size");
@@ -198,6 +238,14 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     d.volumeLayer = ReadName(n, "volumeLayer");
     d.enemyDeathParticle = ReadName(n, "enemyDeathParticle");
     d.buffEffect = ReadName(n, "buffEffect");
+    d.burnEffect = ReadName(n, "burnEffect");
+    {
+        const DataNode r = n.Child("squadRing");
+        r.CheckFields({"sprite", "scale", "color"});
+        d.squadRing.sprite = ReadName(r, "sprite");
+        d.squadRing.scale = ReadFloatIn(r, "scale", 0.05f, 20.0f);
+        d.squadRing.color = ReadColor(r, "color");
+    }
     d.leapTrail = TrailData::Read(n, "leapTrail");
     return d;
 }
@@ -208,6 +256,9 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
     const EffectData* found = EffectTemplates::Find(effects, d->buffEffect);
     if (!found) throw std::invalid_argument("unit visuals: no effect named '" + d->buffEffect + "' for the buff glow");
     auto buffGlow = std::make_shared<const EffectData>(*found);
+    const EffectData* flames = EffectTemplates::Find(effects, d->burnEffect);
+    if (!flames) throw std::invalid_argument("unit visuals: no effect named '" + d->burnEffect + "' for burning units");
+    auto burn = std::make_shared<const EffectData>(*flames);
     // Only the pairs the game relies on meet; the rest never make contacts.
     std::vector<std::string> layers = {"Default", d->shotLayer, d->hitboxLayer, d->itemLayer, d->volumeLayer};
     for (const auto& l : layers) Physics2D::DefineLayer(l);
@@ -232,11 +283,13 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
     for (const auto& [name, entry] : d->units) {
         if (!world.HasTemplate(name)) throw std::invalid_argument("unit visuals: no unit template named '" + name + "'");
         const auto unit = entry;  // a plain copy: not every compiler lets a lambda capture a binding
-        world.DecorateTemplate(name, [d, unit, marimo, leap, enemy, buffGlow](GameObject& root) {
+        world.DecorateTemplate(name, [d, unit, marimo, leap, enemy, buffGlow, burn](GameObject& root) {
             World& w = root.GetWorld();
             GameObject& body = RequireChild(root, "Body");
             GameObject& visual = RequireChild(body, "Visual");
             SpriteRenderer& look = AddLook(w, root, visual, *d, unit);
+            if (auto* actor = root.GetComponent<Actor>(); actor && !actor->_burnEffectGO)
+                actor->_burnEffectGO = &AddEffectNode(w, root, "Burn", *burn);
             // Gauges live on the scene's anchoring layer; a world without one shows none.
             // (Found by kind: inside a scene's build its Current is not set yet.)
             if (auto* gauge = root.GetComponent<GaugeValue>();
@@ -244,6 +297,13 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
                 gauge->uiGaugePrefab = {unit.gauge + "Gauge"};
             auto& animator = root.AddComponent<Animator>();
             if (auto* m = root.GetComponent<MarimoActor>()) {
+                // Under the sprite, over every shadow: the squad reads apart from the crowd.
+                GameObject& ring = w.CreateObject("SquadRing", &root.transform());
+                ring.transform().SetLocalScale(glm::vec3(d->squadRing.scale));
+                auto& rsr = ring.AddComponent<SpriteRenderer>();
+                rsr.SetSprite(SpriteLibrary::Get(d->squadRing.sprite));
+                rsr.SetColor(d->squadRing.color);
+                rsr.SetSortingOrder(-49);
                 animator.SetController(marimo);
                 m->_mainAnimator = &animator;
                 Ref<MarimoActor> actor = m;

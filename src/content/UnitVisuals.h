@@ -3,7 +3,9 @@
 // the enemy kinds) as decorations: a soft shadow, the billboarded sprite under the template's
 // Body/Visual nodes, the body's animation graph ("moving" hops, "attack" lunges; enemies hop
 // as they walk, which their distance-speed curve reads), the leap's graph, a health gauge over
-// the unit, and what lets units touch things (marimos claim items, enemies can be hit by shots).
+// the unit (for the squad with a cool-down bar under it, shown while a leap recharges), a ring
+// on the ground under each marimo so the squad stands out in a crowd, flames on a burning
+// unit, and what lets units touch things (marimos claim items, enemies can be hit by shots).
 // All of it is designer data (assets/data/unit_visuals.json).
 
 #include <map>
@@ -27,6 +29,21 @@ struct UnitVisualsData {
         float padding = 0.0f;
         Color fillColor = Color::White();
         glm::vec2 offset{0.0f};  // layer units above the unit
+        // Optional bar under the gauge showing a cool-down (the leap's); offset from the gauge.
+        struct Timer {
+            bool enabled = false;
+            std::string background, fill;
+            glm::vec2 size{0.0f};
+            float padding = 0.0f;
+            Color fillColor = Color::White();
+            glm::vec2 offset{0.0f};
+        } timer;
+    };
+    // The ring on the ground under each marimo.
+    struct Ring {
+        std::string sprite;
+        float scale = 1.0f;
+        Color color = Color::White();
     };
     struct Unit {
         std::string sprite;
@@ -47,6 +64,8 @@ struct UnitVisualsData {
     std::string shotLayer, hitboxLayer, itemLayer, volumeLayer;
     std::string enemyDeathParticle;  // the effect template an enemy leaves when it dies
     std::string buffEffect;          // the effect a buffed marimo glows with (looping emitters)
+    std::string burnEffect;          // the flames on a burning unit (looping emitters)
+    Ring squadRing;
     TrailData leapTrail;             // the ribbon behind a leaping marimo
 
     static UnitVisualsData Read(const DataNode& node);
@@ -60,8 +79,8 @@ public:
     // Registers the gauge widget templates ("<key>Gauge") and decorates every template named in
     // `units` that is registered; a unit without a registered template is an error naming it.
     // Sets the layer matrix so that only shots and hitboxes, items and volumes, and volumes
-    // with each other meet. `shotTemplates` get the shot layer. The buff glow is looked up in
-    // `effects`; a name it does not hold is an error naming it.
+    // with each other meet. `shotTemplates` get the shot layer. The buff glow and the flames are
+    // looked up in `effects`; a name it does not hold is an error naming it.
     static void Apply(World& world, const UnitVisualsData& data, const std::vector<EffectData>& effects,
                       const std::vector<std::string>& itemTemplates, const std::vector<std::string>& shotTemplates);
 };

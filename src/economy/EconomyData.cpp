@@ -36,8 +36,9 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
                      "indicator", "navigator"});
     EconomyData data;
 
-    DataNode level = Section(root, "level", {"bgm", "goldObjectives", "EnemyHealthIncreasePerLevel"});
+    DataNode level = Section(root, "level", {"bgm", "levelUpSfx", "goldObjectives", "EnemyHealthIncreasePerLevel"});
     data.level.bgm = refs.ReadSoundCue(level, "bgm", &data.level.bgmName);
+    data.level.levelUpSfx = refs.ReadSoundCue(level, "levelUpSfx");
     data.level.goldObjectives = ReadCurve(level.Child("goldObjectives"));
     data.level.enemyHealthIncreasePerLevel = ReadCurve(level.Child("EnemyHealthIncreasePerLevel"));
     if (data.level.enemyHealthIncreasePerLevel.Length() == 0)

@@ -2,7 +2,7 @@
 // Designer values of the run's numbers, the totems and the gold pieces, read strictly from
 // assets/data/economy.json:
 //
-//   { "level": { "bgm": "play",
+//   { "level": { "bgm": "play", "levelUpSfx": "levelup" (optional),
 //                "goldObjectives": [ { "time": 0, "value": 10 }, ... ],
 //                "EnemyHealthIncreasePerLevel": [ { "time": 0, "value": 1 }, ... ] },
 //     "energy": { "defaultEnergy": 0, "energyPerTotem": 2 },
@@ -43,6 +43,7 @@ struct EconomyData {
     struct Level {
         std::string bgmName;  // "" when not set
         std::shared_ptr<AudioObject> bgm;
+        std::shared_ptr<AudioObject> levelUpSfx;  // played on every level-up after the start; optional
         Curve goldObjectives;
         Curve enemyHealthIncreasePerLevel;
     } level;

@@ -11,7 +11,7 @@
 namespace marimo {
 
 void AutoEnemyGenerator::Awake() {
-    area_ = SpawnArea(outRange, inRange);
+    area_ = SpawnArea(outRange, inRange, field);
     if (auto problem = area_.Problem())
         Log::Error(Format("Spawner '{0}' with outRange {1} and inRange {2}: {3}",
                           {gameObject().Name(), outRange, inRange, *problem}));

@@ -32,6 +32,7 @@ public:
     int eliteMobLevelFrom1 = 3, eliteMobLevelFrom2 = 3, eliteMobLevelFrom3 = 3;  // levels from 0
     float eliteMobInterval1 = 8.0f, eliteMobInterval2 = 8.0f, eliteMobInterval3 = 8.0f;  // seconds
     Curve intervalPerLevel;  // seconds between minions against the level
+    SpawnArea::Field field;  // the battlefield rectangle spawn points are drawn from
 
     // The cursor's world x, y, read anew on every call; the origin without a cursor.
     glm::vec2 Center() const;
@@ -45,7 +46,7 @@ public:
     // Subscribes to the level, waits a frame, then forever waits the level's interval and makes a minion.
     Routine MinionRoutine();
 
-    // The ring as made on creation from outRange and inRange.
+    // The ring as made on creation from outRange, inRange and the field.
     const SpawnArea& Area() const { return area_; }
 
 protected:

@@ -11,21 +11,19 @@ namespace marimo {
 
 namespace {
 
-constexpr double kFieldArea = double(SpawnArea::FIELD_MAX.x - SpawnArea::FIELD_MIN.x) *
-                              double(SpawnArea::FIELD_MAX.y - SpawnArea::FIELD_MIN.y);
+double FieldArea(const SpawnArea::Field& f) { return double(f.max.x - f.min.x) * double(f.max.y - f.min.y); }
 
 // Area of the disc of radius r around c inside the field, by Simpson's rule over x of the chord
 // lengths; close enough to size a bound.
-double DiscInField(glm::dvec2 c, double r) {
+double DiscInField(const SpawnArea::Field& f, glm::dvec2 c, double r) {
     if (r <= 0.0) return 0.0;
-    const double x0 = std::max<double>(SpawnArea::FIELD_MIN.x, c.x - r);
-    const double x1 = std::min<double>(SpawnArea::FIELD_MAX.x, c.x + r);
+    const double x0 = std::max<double>(f.min.x, c.x - r);
+    const double x1 = std::min<double>(f.max.x, c.x + r);
     if (x1 <= x0) return 0.0;
     auto chord = [&](double x) {
         const double dx = x - c.x;
         const double s = std::sqrt(std::max(0.0, r * r - dx * dx));
-        return std::max(0.0, std::min<double>(SpawnArea::FIELD_MAX.y, c.y + s) -
-                                 std::max<double>(SpawnArea::FIELD_MIN.y, c.y - s));
+        return std::max(0.0, std::min<double>(f.max.y, c.y + s) - std::max<double>(f.min.y, c.y - s));
     };
     constexpr int kSteps = 400;  // even
     const double h = (x1 - x0) / kSteps;
@@ -36,20 +34,29 @@ double DiscInField(glm::dvec2 c, double r) {
 
 }  // namespace
 
-SpawnArea::SpawnArea(float outRange, float inRange) : outRange_(outRange), inRange_(inRange) {
+SpawnArea::SpawnArea(float outRange, float inRange, Field field)
+    : outRange_(outRange), inRange_(inRange), field_(field) {
     if (Problem()) return;
     const double worst = WorstExpectedDraws();
     const double bound = std::ceil(worst * std::log(1.0 / MISS_CHANCE));
     drawBound_ = std::isfinite(bound) ? static_cast<int>(std::clamp(bound, 1.0, double(MAX_DRAWS))) : MAX_DRAWS;
 }
 
+std::optional<std::string> SpawnArea::RingProblem(float outRange, float inRange) {
+    if (!std::isfinite(outRange) || !std::isfinite(inRange)) return "the ring's radii must be finite";
+    if (outRange < 0.0f || inRange < 0.0f) return "the ring's radii must not be negative";
+    if (!(inRange > outRange)) return "inRange (the outer radius) must be greater than outRange (the inner radius)";
+    return std::nullopt;
+}
+
 std::optional<std::string> SpawnArea::Problem() const {
-    if (!std::isfinite(outRange_) || !std::isfinite(inRange_)) return "the ring's radii must be finite";
-    if (outRange_ < 0.0f || inRange_ < 0.0f) return "the ring's radii must not be negative";
-    if (!(inRange_ > outRange_)) return "inRange (the outer radius) must be greater than outRange (the inner radius)";
+    const glm::vec2 size = field_.max - field_.min;
+    if (!std::isfinite(size.x) || !std::isfinite(size.y) || !(size.x > 0.0f) || !(size.y > 0.0f))
+        return "the battlefield has no area";
+    if (auto ring = RingProblem(outRange_, inRange_)) return ring;
     // Around the field's centre the farthest field point is a corner; nearer to any edge a
     // farther corner exists, so this is the one centre that decides.
-    const float toCorner = glm::length(FIELD_MAX);
+    const float toCorner = glm::length(field_.max - field_.Center());
     if (outRange_ >= toCorner)
         return Format("the ring lies wholly outside the battlefield around its centre (outRange must be below the "
                       "centre's distance to the corners, {0:.2f})",
@@ -65,21 +72,25 @@ bool SpawnArea::Fits(glm::vec2 point, glm::vec2 center) const {
 
 double SpawnArea::FitArea(glm::vec2 center) const {
     const glm::dvec2 c(center);
-    return std::max(0.0, DiscInField(c, inRange_) - DiscInField(c, std::max(0.0f, outRange_)));
+    return std::max(0.0, DiscInField(field_, c, inRange_) - DiscInField(field_, c, std::max(0.0f, outRange_)));
 }
 
 double SpawnArea::ExpectedDraws(glm::vec2 center) const {
     const double area = FitArea(center);
-    return area > 0.0 ? kFieldArea / area : std::numeric_limits<double>::infinity();
+    return area > 0.0 ? FieldArea(field_) / area : std::numeric_limits<double>::infinity();
 }
 
 double SpawnArea::WorstExpectedDraws() const {
-    // The field is symmetric about both axes: one quarter of it holds every case. A 2-unit grid
-    // with the edges and the corner included.
+    // The field is symmetric about both its axes: one quarter of it holds every case. A grid of
+    // about 2 units with the edges and the corner included.
+    const glm::vec2 c = field_.Center();
+    const glm::vec2 half = field_.max - c;
+    const int nx = std::max(1, int(std::ceil(half.x / 2.0f)));
+    const int ny = std::max(1, int(std::ceil(half.y / 2.0f)));
     double worst = 0.0;
-    for (int ix = 0; ix <= 46; ix += 2)
-        for (int iy = 0; iy <= 34; iy += 2)
-            worst = std::max(worst, ExpectedDraws({std::min(float(ix), FIELD_MAX.x), std::min(float(iy), FIELD_MAX.y)}));
+    for (int ix = 0; ix <= nx; ++ix)
+        for (int iy = 0; iy <= ny; ++iy)
+            worst = std::max(worst, ExpectedDraws(c + glm::vec2(half.x * ix / nx, half.y * iy / ny)));
     return worst;
 }
 
@@ -87,8 +98,8 @@ SpawnArea::Draw SpawnArea::DrawPoint(glm::vec2 center, RandomSource& random) con
     Draw draw;
     while (draw.draws < drawBound_) {
         ++draw.draws;
-        const float x = random.Range(FIELD_MIN.x, FIELD_MAX.x);
-        const float y = random.Range(FIELD_MIN.y, FIELD_MAX.y);
+        const float x = random.Range(field_.min.x, field_.max.x);
+        const float y = random.Range(field_.min.y, field_.max.y);
         if (Fits({x, y}, center)) {
             draw.point = glm::vec3(x, y, SPAWN_Z);
             break;

@@ -1,7 +1,7 @@
 #pragma once
-// Where enemies appear: points of the fixed battlefield rectangle (x in [-46, 46], y in
-// [-33, 33], z = 0) that lie in a ring around a centre, farther than `outRange` and nearer than
-// `inRange`. Points are drawn uniformly over the rectangle and kept when they fit, so the
+// Where enemies appear: points of the battlefield rectangle (battlefield.json's centre and
+// size, the one place the field's size lives; z = 0) that lie in a ring around a centre, farther
+// than `outRange` and nearer than `inRange`. Points are drawn uniformly over the rectangle and kept when they fit, so the
 // expected number of draws is the rectangle's area over the area of the ring's part inside it.
 //
 // Drawing is bounded: DrawBound() draws at most, chosen so that even at the worst centre the
@@ -19,8 +19,13 @@ class RandomSource;
 
 class SpawnArea {
 public:
-    static constexpr glm::vec2 FIELD_MIN{-46.0f, -33.0f};
-    static constexpr glm::vec2 FIELD_MAX{46.0f, 33.0f};
+    // The battlefield rectangle, world units.
+    struct Field {
+        glm::vec2 min{0.0f};
+        glm::vec2 max{0.0f};
+        static Field Around(glm::vec2 center, glm::vec2 size) { return {center - size * 0.5f, center + size * 0.5f}; }
+        glm::vec2 Center() const { return (min + max) * 0.5f; }
+    };
     static constexpr float SPAWN_Z = 0.0f;
     // The chance that a spawn at the worst centre finds no point within the bound.
     static constexpr double MISS_CHANCE = 1e-6;
@@ -28,16 +33,19 @@ public:
     static constexpr int MAX_DRAWS = 100000;
 
     SpawnArea() = default;
-    // The ring outRange < d < inRange. Checks nothing: see Problem().
-    SpawnArea(float outRange, float inRange);
+    // The ring outRange < d < inRange over the field. Checks nothing: see Problem().
+    SpawnArea(float outRange, float inRange, Field field);
 
     float OutRange() const { return outRange_; }
     float InRange() const { return inRange_; }
+    const Field& Area() const { return field_; }
 
-    // Why this ring cannot serve as a spawn ring, or empty when it can: a negative or non-finite
-    // radius, inRange not above outRange, or a ring that misses the rectangle around some point
+    // Why this ring cannot serve as a spawn ring, or empty when it can: a field with no area, a
+    // negative or non-finite radius, inRange not above outRange, or a ring that misses the rectangle around some point
     // of it (outRange at or beyond the distance from the centre of the field to its corners).
     std::optional<std::string> Problem() const;
+    // The part of Problem() that needs no field: the radii alone.
+    static std::optional<std::string> RingProblem(float outRange, float inRange);
 
     bool Fits(glm::vec2 point, glm::vec2 center) const;
     // Area of the ring's part inside the rectangle, for a ring around `center`.
@@ -59,6 +67,7 @@ public:
 private:
     float outRange_ = 0.0f;
     float inRange_ = 0.0f;
+    Field field_;
     int drawBound_ = 1;
 };
 

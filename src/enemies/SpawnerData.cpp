@@ -7,7 +7,8 @@
 
 namespace marimo {
 
-void SpawnerData::ApplyTo(AutoEnemyGenerator& g) const {
+void SpawnerData::ApplyTo(AutoEnemyGenerator& g, const SpawnArea::Field& field) const {
+    g.field = field;
     g.inRange = inRange;
     g.outRange = outRange;
     g.minion = {minion};
@@ -23,7 +24,8 @@ void SpawnerData::ApplyTo(AutoEnemyGenerator& g) const {
     g.intervalPerLevel = intervalPerLevel;
 }
 
-SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& refs) {
+SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& refs,
+                                  const std::optional<SpawnArea::Field>& field) {
     if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
     root.CheckFields({"spawner"});
     DataNode node = root.Child("spawner");
@@ -34,7 +36,8 @@ SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& ref
     SpawnerData data;
     data.inRange = EnemyDataRead::Number(node, "inRange");
     data.outRange = EnemyDataRead::Number(node, "outRange");
-    if (auto problem = SpawnArea(data.outRange, data.inRange).Problem())
+    if (auto problem = field ? SpawnArea(data.outRange, data.inRange, *field).Problem()
+                             : SpawnArea::RingProblem(data.outRange, data.inRange))
         node.Fail(Format("the spawn ring with outRange {0} and inRange {1} cannot serve: {2}",
                          {data.outRange, data.inRange, *problem}));
     data.minion = EnemyDataRead::TemplateName(node, "minion", refs);
@@ -54,9 +57,10 @@ SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& ref
     return data;
 }
 
-SpawnerData SpawnerData::LoadFile(const std::string& path, const EnemyDataRefs& refs) {
+SpawnerData SpawnerData::LoadFile(const std::string& path, const EnemyDataRefs& refs,
+                                  const std::optional<SpawnArea::Field>& field) {
     DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), refs);
+    return FromData(file.Root(), refs, field);
 }
 
 }  // namespace marimo

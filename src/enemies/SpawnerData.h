@@ -9,14 +9,16 @@
 //                  "intervalPerLevel": [ { "time": 0, "value": 2.5 }, ... ] } }
 //
 // Every field is required. A ring that can never serve (inRange not above outRange, a negative
-// radius, or a ring wholly outside the battlefield around a point the cursor can reach) is
-// refused with a DataError naming both values; so are intervals of 0 or less (also any key of
+// radius, or, when the battlefield is given, a ring wholly outside it around a point the cursor
+// can reach) is refused with a DataError naming both values; so are intervals of 0 or less (also any key of
 // intervalPerLevel), negative levels and templates that are not registered (when a lookup is given).
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "enemies/EnemyDataRefs.h"
+#include "enemies/SpawnArea.h"
 #include "platform/assets/DataNode.h"
 #include "platform/core/Curve.h"
 
@@ -35,11 +37,15 @@ struct SpawnerData {
     std::array<float, 3> eliteMobInterval{8.0f, 8.0f, 8.0f};
     Curve intervalPerLevel;
 
-    // Sets the generator's editor fields; call before its Awake (in a template).
-    void ApplyTo(AutoEnemyGenerator& generator) const;
+    // Sets the generator's editor fields, with the battlefield it spawns over; call before its
+    // Awake (in a template).
+    void ApplyTo(AutoEnemyGenerator& generator, const SpawnArea::Field& field) const;
 
-    static SpawnerData FromData(const DataNode& root, const EnemyDataRefs& refs = {});
-    static SpawnerData LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+    // `field`: the battlefield (battlefield.json) to check the ring against; none checks only the radii.
+    static SpawnerData FromData(const DataNode& root, const EnemyDataRefs& refs = {},
+                                const std::optional<SpawnArea::Field>& field = std::nullopt);
+    static SpawnerData LoadFile(const std::string& path, const EnemyDataRefs& refs = {},
+                                const std::optional<SpawnArea::Field>& field = std::nullopt);
 };
 
 }  // namespace marimo

@@ -1,7 +1,10 @@
 #include "squad/AreaGroup.h"
 
 #include <glm/glm.hpp>
+#include <algorithm>
 #include <stdexcept>
+
+#include "combat/Actor.h"
 
 #include "platform/core/ClassState.h"
 #include "platform/core/Format.h"
@@ -29,12 +32,30 @@ void AreaGroup::Awake() {
         if (!area)
             throw std::invalid_argument("AreaGroup on '" + gameObject().Name() + "': template '" +
                                         areaPrefab.name + "' has no RentableArea");
-        const glm::vec2 p =
-            Random::InsideUnitCircle() * (static_cast<float>(i) / static_cast<float>(areaCount));
-        slot.transform().SetLocalPosition({p.x, p.y, 0.0f});
+        unitOffsets_.push_back(Random::InsideUnitCircle() * (static_cast<float>(i) / static_cast<float>(areaCount)));
         slot.SetName(Format("RentableArea {0}", {i + 1}));
         areaList_.emplace_back(area);
     }
+    LayOut(RadiusFor(0));
+}
+
+float AreaGroup::RadiusFor(int members) const {
+    return std::min(areaRadiusMax, areaRadius + areaRadiusPerMember * static_cast<float>(std::max(0, members)));
+}
+
+void AreaGroup::LayOut(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    for (size_t i = 0; i < areaList_.size(); ++i)
+        if (RentableArea* area = areaList_[i].Get())
+            area->transform().SetLocalPosition({unitOffsets_[i].x * radius, unitOffsets_[i].y * radius, 0.0f});
+}
+
+void AreaGroup::Update() {
+    int members = 0;
+    for (Actor* actor : Actor::CurrentActiveInstances())
+        if (actor->Team() == Team::Player) ++members;
+    LayOut(RadiusFor(members));
 }
 
 void AreaGroup::OnEnable() {

@@ -6,6 +6,8 @@
 #include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Plane.h"
 #include "squad/PlayerCursor.h"
 
 namespace marimo {
@@ -42,9 +44,38 @@ glm::vec3 CameraPositioner::TargetPosition() {
     return glm::mix(average, cursor->transform().Position(), CURSOR_WEIGHT);
 }
 
+glm::vec3 CameraPositioner::KeepViewInField(glm::vec3 position) const {
+    if (!(fieldMax.x > fieldMin.x && fieldMax.y > fieldMin.y)) return position;
+    Camera* camera = GetComponentInChildren<Camera>();
+    if (!camera) camera = Camera::Main();
+    if (!camera) return position;
+    const glm::vec4 r = camera->PixelRect();
+    if (!(r.z > 0.0f && r.w > 0.0f)) return position;
+    // The view's ground rectangle, relative to the rig: the camera tilts about x only, so two
+    // opposite corners span it.
+    const glm::vec3 here = transform().Position();
+    const Plane ground = Plane::Ground();
+    glm::vec2 corner[2];
+    const glm::vec2 screen[2] = {{r.x, r.y}, {r.x + r.z, r.y + r.w}};
+    for (int i = 0; i < 2; ++i) {
+        const Ray ray = camera->ScreenPointToRay(screen[i]);
+        float enter = 0.0f;
+        if (!ground.Raycast(ray, enter)) return position;
+        corner[i] = glm::vec2(ray.GetPoint(enter)) - glm::vec2(here);
+    }
+    const glm::vec2 lo = glm::min(corner[0], corner[1]);
+    const glm::vec2 hi = glm::max(corner[0], corner[1]);
+    for (int i = 0; i < 2; ++i) {
+        const float least = fieldMin[i] - lo[i];
+        const float most = fieldMax[i] - hi[i];
+        position[i] = least <= most ? std::clamp(position[i], least, most) : (least + most) * 0.5f;
+    }
+    return position;
+}
+
 void CameraPositioner::LateUpdate() {
     const float t = std::min(1.0f, _moveDampingFactor * Time::DeltaTime());
-    transform().SetPosition(glm::mix(transform().Position(), TargetPosition(), t));
+    transform().SetPosition(KeepViewInField(glm::mix(transform().Position(), TargetPosition(), t)));
 }
 
 }  // namespace marimo

@@ -1,7 +1,9 @@
 #pragma once
 // Moves the camera rig after each frame towards the point a tenth of the way from the squad's
 // average position to the cursor, by the factor _moveDampingFactor x frame time (1 or more:
-// it jumps there at once).
+// it jumps there at once). With a field set, the rig then stops where the camera's view of the
+// ground would leave the field, so the picture never shows the void beyond it (a field smaller
+// than the view is centred).
 
 #include <glm/glm.hpp>
 
@@ -17,6 +19,12 @@ public:
 
     // Editor field: per second.
     float _moveDampingFactor = 0.0f;
+    // The field the view keeps inside (world units); no area: no limit.
+    glm::vec2 fieldMin{0.0f}, fieldMax{0.0f};
+
+    // `position` moved so that the ground `camera` shows from there lies inside the field, the
+    // camera's view being measured with the rig where it stands now.
+    glm::vec3 KeepViewInField(glm::vec3 position) const;
 
     static CameraPositioner* Current() { return current_.Get(); }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The point the player steers over the battlefield. The camp travels with it and it carries the
 // squad's shared enemy finder. It moves each physics step by the steering input, within a
-// bound centred on the world origin: |x| <= boundHalfSize.x - boundOffset.x, likewise y; z = 0.
+// bound centred on boundCenter (the field's centre, the origin by default):
+// |x - boundCenter.x| <= boundHalfSize.x - boundOffset.x, likewise y; z = 0. Steered, it also
+// stays on the main camera's screen, out of the screenMargin01 bands (sides, top, bottom), so
+// it can never run off the picture ahead of the squad.
 // Its marker (_cursorVisualizer) is detached on the first frame and trails it.
 
 #include <glm/glm.hpp>
@@ -22,6 +25,8 @@ public:
     float cursorMoveSpeed = 0.0f;              // world units per second
     glm::vec2 boundHalfSize{0.0f};
     glm::vec2 boundOffset{0.0f};
+    glm::vec2 boundCenter{0.0f};
+    glm::vec3 screenMargin01{0.0f};  // sides, top, bottom: fractions of the camera's rect
     Ref<GameObject> _cursorVisualizer;   // optional
     float _visualizerDampFactor = 0.0f;  // per second
 
@@ -44,6 +49,10 @@ public:
 
     // The point clamped into the bound, z = 0.
     glm::vec3 ApplyBound(glm::vec3 position) const;
+    // A step from `from` to `position`, kept from going further out of the part of the ground
+    // plane the main camera shows inside the margins (a point already out is not pulled back);
+    // unchanged without a camera.
+    glm::vec3 ApplyScreenBound(glm::vec3 from, glm::vec3 position) const;
 
 protected:
     void Awake() override;

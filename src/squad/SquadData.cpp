@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/assets/CurveData.h"
+#include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
 #include "platform/core/Tween.h"
@@ -107,22 +108,39 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
     }
 
     DataNode camp = AnObject(root.Child("camp"));
-    camp.CheckFields({"areaCount"});
+    camp.CheckFields({"areaCount", "areaRadius", "areaRadiusPerMember", "areaRadiusMax"});
     data.camp.areaCount = camp.Get<int>("areaCount");
     if (data.camp.areaCount < 0) camp.Child("areaCount").Fail("must be 0 or more");
+    data.camp.areaRadius = ReadPositive(camp, "areaRadius");
+    data.camp.areaRadiusPerMember = ReadNonNegative(camp, "areaRadiusPerMember");
+    data.camp.areaRadiusMax = ReadPositive(camp, "areaRadiusMax");
+    if (data.camp.areaRadiusMax < data.camp.areaRadius)
+        camp.Child("areaRadiusMax").Fail("must be at least areaRadius");
+    if (data.camp.areaRadiusMax > 20.0f) camp.Child("areaRadiusMax").Fail("must be 20 world units or less");
 
     DataNode cursor = AnObject(root.Child("cursor"));
     cursor.CheckFields(
-        {"cursorMoveSpeed", "boundHalfSize", "boundOffset", "_visualizerDampFactor", "enemyFindRange"});
+        {"cursorMoveSpeed", "boundOffset", "_visualizerDampFactor", "enemyFindRange", "screenMargin01"});
     data.cursor.cursorMoveSpeed = ReadNonNegative(cursor, "cursorMoveSpeed");
-    data.cursor.boundHalfSize = ReadVec2(cursor, "boundHalfSize");
     data.cursor.boundOffset = ReadVec2(cursor, "boundOffset");
-    const glm::vec2 limit = data.cursor.boundHalfSize - data.cursor.boundOffset;
-    if (limit.x < 0.0f || limit.y < 0.0f)
-        cursor.Child("boundOffset")
-            .Fail("must not exceed boundHalfSize on either axis (the bound would be empty)");
+    if (data.cursor.boundOffset.x < 0.0f || data.cursor.boundOffset.y < 0.0f)
+        cursor.Child("boundOffset").Fail("must be 0 or more on both axes (it shrinks the field's bound)");
+    data.cursor.boundOffsetPath = cursor.Child("boundOffset").Path();
+    data.cursor.file = cursor.File();
     data.cursor._visualizerDampFactor = ReadNonNegative(cursor, "_visualizerDampFactor");
     data.cursor.enemyFindRange = ReadPositive(cursor, "enemyFindRange");
+    {
+        DataNode m = AnObject(cursor.Child("screenMargin01"));
+        m.CheckFields({"sides", "top", "bottom"});
+        auto margin = [&](const char* f) {
+            const float v = ReadNonNegative(m, f);
+            if (v >= 0.5f) m.Child(f).Fail("must be below 0.5 (a margin of half the screen leaves no room)");
+            return v;
+        };
+        data.cursor.screenMargin01 = {margin("sides"), margin("top"), margin("bottom")};
+        if (data.cursor.screenMargin01.y + data.cursor.screenMargin01.z >= 0.9f)
+            m.Fail("top and bottom together must leave at least a tenth of the screen");
+    }
 
     DataNode camera = AnObject(root.Child("camera"));
     camera.CheckFields({"_moveDampingFactor"});
@@ -133,6 +151,15 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
     data.obstacleProjector._projectRadius = ReadNonNegative(projector, "_projectRadius");
     data.obstacleProjector._centerOffset = ReadVec2(projector, "_centerOffset");
     return data;
+}
+
+void SquadData::SetField(glm::vec2 center, glm::vec2 size) {
+    const glm::vec2 half = size * 0.5f;
+    if (cursor.boundOffset.x > half.x || cursor.boundOffset.y > half.y)
+        throw DataError(cursor.file, cursor.boundOffsetPath,
+                        "must not exceed half the battlefield's size on either axis (the cursor's bound would be empty)");
+    cursor.boundHalfSize = half;
+    cursor.boundCenter = center;
 }
 
 SquadData SquadData::LoadFile(const std::string& path, const CombatDataRefs& refs) {

@@ -13,9 +13,9 @@
 //         "_targetInRange": 5, "_cooltime": 4, "_jumpZPosCurve01": [ {"time": 0, "value": 0,
 //         "inTangent": 0, "outTangent": 4}, ... ], "_leapBeginParticlePrefab", "_leapEndParticlePrefab",
 //         "jumpStartSfx", "jumpEndSfx" (all four optional) } },
-//     "camp": { "areaCount": 12 },
-//     "cursor": { "cursorMoveSpeed": 4, "boundHalfSize": [12, 20], "boundOffset": [1, 2],
-//                 "_visualizerDampFactor": 10, "enemyFindRange": 6 },
+//     "camp": { "areaCount": 12, "areaRadius": 1, "areaRadiusPerMember": 0.1, "areaRadiusMax": 2.5 },
+//     "cursor": { "cursorMoveSpeed": 4, "boundOffset": [1, 2], "_visualizerDampFactor": 10,
+//                 "enemyFindRange": 6, "screenMargin01": { "sides": 0.1, "top": 0.15, "bottom": 0.2 } },
 //     "camera": { "_moveDampingFactor": 3 },
 //     "obstacleProjector": { "_projectRadius": 1, "_centerOffset": [0, 0.5] } }
 
@@ -69,12 +69,21 @@ struct LeapData {
 
 struct CampData {
     int areaCount = 0;
+    float areaRadius = 1.0f;
+    float areaRadiusPerMember = 0.0f;
+    float areaRadiusMax = 1.0f;
 };
 
 struct CursorData {
     float cursorMoveSpeed = 0.0f;
+    // The field's half size and centre: not read here but set from battlefield.json, where the
+    // field's size lives (SetField).
     glm::vec2 boundHalfSize{0.0f};
+    glm::vec2 boundCenter{0.0f};
     glm::vec2 boundOffset{0.0f};
+    std::string file, boundOffsetPath;  // where boundOffset sits, for SetField's message
+    // Parts of the screen (sides, top, bottom) the steered cursor stays out of.
+    glm::vec3 screenMargin01{0.0f};
     float _visualizerDampFactor = 0.0f;
     float enemyFindRange = 0.0f;
 };
@@ -95,6 +104,10 @@ struct SquadData {
     CursorData cursor;
     CameraRigData camera;
     ObstacleProjectorData obstacleProjector;
+
+    // Bounds the cursor by the battlefield; a boundOffset that leaves no room raises a DataError
+    // at squad.json's boundOffset.
+    void SetField(glm::vec2 center, glm::vec2 size);
 
     const MarimoKindData* FindKind(const std::string& name) const;
     const LeapData* FindLeap(const std::string& name) const;

@@ -15,6 +15,8 @@
 #include "audio/PlaybackInfo.h"
 #include "audio/PlayUnique.h"
 #include "audio/VolumeRandomizer.h"
+#include "platform/core/Random.h"
+#include "platform/core/RandomSource.h"
 
 namespace marimo {
 namespace {
@@ -101,6 +103,29 @@ TEST_F(CueTest, RandomizersDrawBetweenTheirValuesInEitherOrder) {
         EXPECT_NEAR(seenLo, c.lo, 0.01f);
         EXPECT_NEAR(seenHi, c.hi, 0.01f);
     }
+}
+
+// Sound draws from its own source: playing randomized cues leaves the game's sequence where it
+// was, and the sound's own sequence follows the run's seed.
+TEST_F(CueTest, RandomizersNeverMoveTheGamesRandomSequence) {
+    Manager();
+    auto vol = Make<VolumeRandomizer>();
+    vol->valueA = 0.5f;
+    auto pitch = Make<PitchRandomizer>();
+    auto cue = Cue({vol, pitch});
+    auto volumes = [&] {
+        std::vector<float> out;
+        for (int i = 0; i < 5; ++i) {
+            cue->Play();
+            out.push_back(cue->LastPlayedSource()->volume());
+        }
+        return out;
+    };
+    Random::Seed(31);
+    const auto first = volumes();
+    EXPECT_EQ(Random::Value(), RandomSource(31).Value()) << "the cues drew from the game's sequence";
+    Random::Seed(31);
+    EXPECT_EQ(volumes(), first) << "the sound's sequence does not follow the run's seed";
 }
 
 TEST_F(CueTest, APitchVariatorClimbsOnRapidReplaysAndResetsAfterAGap) {

@@ -21,7 +21,9 @@ TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
         {"hit", "hit"},         {"die", "die"},           {"strike", "strike"},     {"shot", "shot"},
         {"explosion", "explosion"}, {"pickup", "pickup"}, {"step", "step"},         {"jump", "jump"},
         {"land", "land"},       {"build", "build"},       {"blessing", "blessing"}, {"gameover", "gameover"},
-        {"gameclear", "gameclear"}, {"button", "button"}, {"title", "title"},       {"play", "play_busy"}};
+        {"gameclear", "gameclear"}, {"button", "button"}, {"title", "title"},       {"play", "play_busy"},
+        {"levelup", "levelup"}, {"bless_heal", "bless_heal"}, {"bless_buff", "bless_buff"},
+        {"bless_summon", "bless_summon"}, {"bless_timestop", "bless_timestop"}};
     for (auto [name, clip] : names) {
         auto cue = library.Find(name);
         ASSERT_NE(cue, nullptr) << name;

@@ -17,6 +17,8 @@
 #include "platform/render/Screen.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+#include "squad/PlayerCursor.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "support/LogCapture.h"
@@ -110,6 +112,56 @@ TEST_F(GameEndToEnd, FromTheTitleThroughAFightToALevelUpAndAnOfferPick) {
 
     world.StepSeconds(10.0f);
     EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+// A level-up offer that opens while the finger steers pauses the game but keeps the drag: when
+// it closes with the finger still down, steering goes on from where the finger is.
+TEST_F(GameEndToEnd, AFingerHeldThroughALevelUpOfferSteersOnWhenItCloses) {
+    world.LoadScene(MainScene::NAME);
+    world.StepFrames(3);
+    // Past the first-run pages.
+    for (int page = 0; page < 10 && Time::TimeScale() == 0.0f; ++page) {
+        Button* next = nullptr;
+        for (Button* b : world.FindObjectsOfType<Button>())
+            if (b->gameObject().Name() == "Next" && b->IsInteractable()) next = b;
+        if (!next) break;
+        Tap(CenterOf(next->gameObject()));
+        world.StepFrames(2);
+    }
+    ASSERT_EQ(Time::TimeScale(), 1.0f);
+    const glm::vec2 middle{Screen::Width() * 0.5f, Screen::Height() * 0.6f};
+    Input::InjectPointerDown(0, middle);
+    for (int i = 1; i <= 10; ++i) {
+        Input::InjectPointerMove(0, middle + glm::vec2(3.0f * i, 0.0f));
+        world.StepFrames(1);
+    }
+    Joystick* stick = world.FindObjectOfType<Joystick>();
+    ASSERT_TRUE(stick->IsHeld());
+    LevelManager* level = LevelManager::Current();
+    while (level->Level0() == 0) level->GetGold();
+    world.StepFrames(3);
+    ASSERT_EQ(Time::TimeScale(), 0.0f) << "the offer is open";
+    EXPECT_TRUE(stick->IsHeld()) << "the offer opening ended the drag";
+    world.StepSeconds(AbilitySelector::INPUT_DELAY_REAL_SECONDS + 0.1f);
+    Input::InjectPointerMove(0, middle + glm::vec2(60.0f, 0.0f));
+    world.StepFrames(2);
+    EXPECT_TRUE(stick->IsHeld()) << "moving the held finger over the offer ended the drag";
+    // The single touch is the steering finger: the offer is answered through its buttons' click.
+    for (int k = 0; k < 5 && Time::TimeScale() == 0.0f; ++k) {
+        AbilityButton* choice = world.FindObjectOfType<AbilityButton>();
+        ASSERT_NE(choice, nullptr);
+        choice->_OnClick();
+        world.StepFrames(3);
+    }
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(stick->IsHeld()) << "the offer closing ended the drag";
+    auto* cursor = PlayerCursor::Current();
+    const glm::vec3 before = cursor->transform().Position();
+    for (int i = 0; i < 30; ++i) {
+        Input::InjectPointerMove(0, middle + glm::vec2(60.0f + i, 0.0f));
+        world.StepFrames(1);
+    }
+    EXPECT_GT(cursor->transform().Position().x, before.x + 0.5f) << "steering goes on";
 }
 
 }  // namespace

@@ -19,6 +19,9 @@
 namespace marimo::testing {
 namespace {
 
+// The shipped battlefield's size, 92 x 66 around the origin.
+const SpawnArea::Field kField = SpawnArea::Field::Around({0, 0}, {92, 66});
+
 class AutoEnemyGeneratorTest : public EnemiesTest {
 protected:
     // Game time at which each template was made, by template name.
@@ -50,6 +53,7 @@ protected:
             g.eliteMob2 = {"Elite2"};
             g.eliteMob3 = {"Elite3"};
             g.intervalPerLevel = interval;
+            g.field = kField;
         });
     }
 
@@ -148,7 +152,7 @@ TEST_F(AutoEnemyGeneratorTest, MinionsComeAFrameAndAnIntervalAfterTheStartAndALe
 TEST(SpawnAreaTest, ExpectedDrawsFollowTheRingsShareOfTheFieldAndBoundTheDraws) {
     const double field = 92.0 * 66.0;
     const double ring = std::numbers::pi * (20.0 * 20.0 - 10.0 * 10.0);
-    SpawnArea area(10.0f, 20.0f);
+    SpawnArea area(10.0f, 20.0f, kField);
     EXPECT_NEAR(area.ExpectedDraws({0, 0}), field / ring, 0.01);
     EXPECT_NEAR(area.ExpectedDraws({46, 33}), field / (ring / 4.0), 0.05);  // a quarter at the corner
     EXPECT_NEAR(area.WorstExpectedDraws(), area.ExpectedDraws({46, 33}), 1e-9);
@@ -165,12 +169,12 @@ TEST(SpawnAreaTest, ExpectedDrawsFollowTheRingsShareOfTheFieldAndBoundTheDraws) 
 
 TEST(SpawnAreaTest, ARingJustShortOfTheCornersStillServesWithinTheDrawCap) {
     // 56.61 is the distance from the field's centre to its corners.
-    SpawnArea thin(56.0f, 60.0f);
+    SpawnArea thin(56.0f, 60.0f, kField);
     EXPECT_FALSE(thin.Problem());
     EXPECT_GT(thin.WorstExpectedDraws(), 1000.0);
     EXPECT_LE(thin.DrawBound(), SpawnArea::MAX_DRAWS);
-    ASSERT_TRUE(SpawnArea(56.7f, 60.0f).Problem());
-    EXPECT_NE(SpawnArea(56.7f, 60.0f).Problem()->find("56.61"), std::string::npos);
+    ASSERT_TRUE(SpawnArea(56.7f, 60.0f, kField).Problem());
+    EXPECT_NE(SpawnArea(56.7f, 60.0f, kField).Problem()->find("56.61"), std::string::npos);
 }
 
 struct RingCase {
@@ -194,7 +198,7 @@ TEST(SpawnerDataTest, ARingThatCannotServeIsRefusedNamingItsValues) {
             "eliteMobInterval1": 8, "eliteMobInterval2": 8, "eliteMobInterval3": 8,
             "intervalPerLevel": [{"time": 0, "value": 2}]}})";
         try {
-            SpawnerData::FromData(DataFile::Parse(text, "spawner.json").Root());
+            SpawnerData::FromData(DataFile::Parse(text, "spawner.json").Root(), {}, kField);
             ADD_FAILURE() << "accepted";
         } catch (const DataError& e) {
             const std::string what = e.what();

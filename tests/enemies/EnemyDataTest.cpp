@@ -55,7 +55,8 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
     std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, refs);
     ASSERT_EQ(enemies.size(), 4u);
     EnemyTemplates::RegisterEnemies(world, enemies);
-    EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs));
+    EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs),
+                                    SpawnArea::Field::Around({0, 0}, {92, 66}));
 
     for (const EnemyKindData& kind : enemies) {
         SCOPED_TRACE(kind.name);

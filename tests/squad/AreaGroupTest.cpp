@@ -42,6 +42,32 @@ protected:
     AreaGroup* camp_ = nullptr;
 };
 
+// A dozen marimos get more room than three: the slots spread with the squad, up to a cap, and
+// keep their order by distance from the centre.
+TEST_F(AreaGroupTest, TheCampGrowsWithTheSquadUpToItsCap) {
+    AreaGroup& group = MakeCamp(6);
+    group.areaRadius = 1.0f;
+    group.areaRadiusPerMember = 0.25f;
+    group.areaRadiusMax = 2.0f;
+    std::vector<glm::vec3> unit;
+    for (auto& a : group.AreaList()) unit.push_back(a->transform().LocalPosition());
+    struct Case {
+        int members;
+        float radius;
+    } cases[] = {{0, 1.0f}, {2, 1.5f}, {4, 2.0f}, {9, 2.0f}};
+    std::vector<GameObject*> made;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members);
+        while (static_cast<int>(made.size()) < c.members)
+            made.push_back(&BuildActor(world, "m" + std::to_string(made.size()), {Team::Player, {50, 50, 0}}).gameObject());
+        BuildActor(world, "foe", {Team::Enemy, {-50, 0, 0}});  // enemies do not count
+        world.StepFrames(1);
+        EXPECT_FLOAT_EQ(group.CurrentRadius(), c.radius);
+        for (size_t i = 0; i < unit.size(); ++i)
+            EXPECT_NEAR(glm::distance(group.AreaList()[i]->transform().LocalPosition(), unit[i] * c.radius), 0.0f, 1e-5f);
+    }
+}
+
 TEST_F(AreaGroupTest, SlotsAreNumberedFromOneWithTheFirstAtTheCentre) {
     AreaGroup& group = MakeCamp(8);
     EXPECT_EQ(AreaGroup::Current(), &group);

@@ -113,6 +113,44 @@ TEST_F(PlayerCursorTest, TheBoundShrinksSymmetricallyAboutTheOrigin) {
     }
 }
 
+// Steering never carries the cursor off the picture: it stops at the margin of what the camera
+// shows, and a cursor the camera left behind is not pulled back by a step along the edge.
+TEST_F(PlayerCursorTest, SteeringKeepsTheCursorOnScreenInsideTheMargins) {
+    data.cursor.boundHalfSize = {100, 100};
+    data.cursor.screenMargin01 = {0.1f, 0.2f, 0.25f};
+    MakeCursor();
+    GameObject& cam = world.CreateObject("Main Camera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>();  // half-height 5, half-width 2.8125 on this screen
+    world.StepFrames(1);
+    struct Case {
+        Key key;
+        int axis;
+        float limit;
+    } cases[] = {
+        {Key::Right, 0, 2.8125f - 0.1f * 5.625f},
+        {Key::Left, 0, -(2.8125f - 0.1f * 5.625f)},
+        {Key::Up, 1, 5.0f - 0.2f * 10.0f},
+        {Key::Down, 1, -(5.0f - 0.25f * 10.0f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        cursor->transform().SetPosition({0, 0, 0});
+        Input::InjectKey(c.key, true);
+        world.StepSeconds(4.0f);
+        Input::InjectKey(c.key, false);
+        world.StepFrames(2);
+        EXPECT_NEAR(cursor->transform().Position()[c.axis], c.limit, 1e-3f);
+    }
+    // Left behind above the view, a step sideways keeps its height.
+    cursor->transform().SetPosition({0, 8, 0});
+    Input::InjectKey(Key::Right, true);
+    world.StepSeconds(0.2f);
+    Input::InjectKey(Key::Right, false);
+    EXPECT_NEAR(cursor->transform().Position().y, 8.0f, 1e-4f);
+    EXPECT_GT(cursor->transform().Position().x, 0.5f);
+}
+
 TEST_F(PlayerCursorTest, PausingStopsSteering) {
     MakeCursor();
     Input::InjectKey(Key::Left, true);

@@ -29,9 +29,9 @@ const char* kGood = R"({
               "_jumpZPosCurve01": [ { "time": 0, "value": 0, "inTangent": 4, "outTangent": 4 },
                                     { "time": 1, "value": 0, "inTangent": -4, "outTangent": -4 } ] }
   },
-  "camp": { "areaCount": 8 },
-  "cursor": { "cursorMoveSpeed": 4, "boundHalfSize": [10, 20], "boundOffset": [1, 2], "_visualizerDampFactor": 10,
-              "enemyFindRange": 6 },
+  "camp": { "areaCount": 8, "areaRadius": 1.0, "areaRadiusPerMember": 0.1, "areaRadiusMax": 2.0 },
+  "cursor": { "cursorMoveSpeed": 4, "boundOffset": [1, 2], "_visualizerDampFactor": 10,
+              "enemyFindRange": 6, "screenMargin01": { "sides": 0.1, "top": 0.15, "bottom": 0.2 } },
   "camera": { "_moveDampingFactor": 3 },
   "obstacleProjector": { "_projectRadius": 1.2, "_centerOffset": [0, 0.5] }
 })";
@@ -53,8 +53,10 @@ TEST(SquadDataTest, ReadsEveryValue) {
     EXPECT_EQ(l._leapMoveEase, "Linear");
     EXPECT_FALSE(l._leapBeginParticlePrefab.IsSet());
     EXPECT_EQ(data.camp.areaCount, 8);
-    EXPECT_EQ(data.cursor.boundHalfSize, glm::vec2(10, 20));
+    EXPECT_EQ(data.camp.areaRadiusPerMember, 0.1f);
+    EXPECT_EQ(data.camp.areaRadiusMax, 2.0f);
     EXPECT_EQ(data.cursor.boundOffset, glm::vec2(1, 2));
+    EXPECT_EQ(data.cursor.screenMargin01, glm::vec3(0.1f, 0.15f, 0.2f));
     EXPECT_EQ(data.cursor.enemyFindRange, 6.0f);
     EXPECT_EQ(data.camera._moveDampingFactor, 3.0f);
     EXPECT_EQ(data.obstacleProjector._centerOffset, glm::vec2(0, 0.5f));
@@ -69,7 +71,14 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
     } cases[] = {
         {R"("attackRange": 1.0)", R"("attackRnage": 1.0)", "$.marimoKinds.walker.attackRnage",
          "unknown field"},
-        {R"("camp": { "areaCount": 8 },)", "", "$.camp", "missing field"},
+        {R"("camp": { "areaCount": 8, "areaRadius": 1.0, "areaRadiusPerMember": 0.1, "areaRadiusMax": 2.0 },)", "",
+         "$.camp", "missing field"},
+        {R"("areaRadiusMax": 2.0)", R"("areaRadiusMax": 0.5)", "$.camp.areaRadiusMax", "at least areaRadius"},
+        {R"("areaRadius": 1.0)", R"("areaRadius": 0)", "$.camp.areaRadius", "more than 0"},
+        {R"("areaRadiusPerMember": 0.1)", R"("areaRadiusPerMember": -0.1)", "$.camp.areaRadiusPerMember",
+         "0 or more"},
+        {R"("top": 0.15)", R"("top": 0.5)", "$.cursor.screenMargin01.top", "below 0.5"},
+        {R"("bottom": 0.2)", R"("bottom": 0.45, "top2": 1)", "$.cursor.screenMargin01.top2", "unknown field"},
         {R"("areaCount": 8)", R"("areaCount": "many")", "$.camp.areaCount", ""},
         {R"("areaCount": 8)", R"("areaCount": -1)", "$.camp.areaCount", "0 or more"},
         {R"("_leapMoveEase": "Linear")", R"("_leapMoveEase": "Wobbly")", "$.leapActions.leap._leapMoveEase",
@@ -80,9 +89,10 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
          "more than 0"},
         {R"("leap": "leap" })", R"("leap": "hop" })", "$.marimoKinds.walker.leap",
          "no leap action named \"hop\""},
-        {R"("boundOffset": [1, 2])", R"("boundOffset": [11, 2])", "$.cursor.boundOffset", "boundHalfSize"},
-        {R"("boundHalfSize": [10, 20])", R"("boundHalfSize": [10, 20, 0])", "$.cursor.boundHalfSize",
-         "expected [x, y]"},
+        {R"("boundOffset": [1, 2])", R"("boundOffset": [-1, 2])", "$.cursor.boundOffset", "0 or more"},
+        {R"("boundOffset": [1, 2])", R"("boundOffset": [1, 2, 0])", "$.cursor.boundOffset", "expected [x, y]"},
+        {R"("boundOffset": [1, 2],)", R"("boundOffset": [1, 2], "boundHalfSize": [10, 20],)",
+         "$.cursor.boundHalfSize", "unknown field"},
         {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)",
          "$.leapActions.leap._jumpZPosCurve01[1].time", "rising time"},
         {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "more than 0"},
@@ -99,6 +109,24 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
+}
+
+// The cursor's bound comes from the battlefield, so the field's size lives in one file; an
+// offset that leaves no bound is named where it stands in squad.json.
+TEST(SquadDataTest, TheCursorIsBoundByTheBattlefield) {
+    SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    data.SetField({4, -2}, {20, 40});
+    EXPECT_EQ(data.cursor.boundHalfSize, glm::vec2(10, 20));
+    EXPECT_EQ(data.cursor.boundCenter, glm::vec2(4, -2));
+    try {
+        data.SetField({0, 0}, {1.5f, 40});
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.File(), "squad.json");
+        EXPECT_EQ(e.Where(), "$.cursor.boundOffset");
+        EXPECT_NE(std::string(e.what()).find("battlefield"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(data.cursor.boundHalfSize, glm::vec2(10, 20)) << "a refused field changed the bound";
 }
 
 TEST(SquadDataTest, TheShippedDataLoadsAndEveryKindBecomesATemplate) {

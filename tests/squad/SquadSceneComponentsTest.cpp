@@ -3,6 +3,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Plane.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -65,6 +67,59 @@ TEST_F(SquadSceneComponentsTest, TheRigFollowsAPointBetweenTheSquadAndTheCursor)
         Destroy(&rig.gameObject());
         world.StepFrames(1);
         EXPECT_EQ(CameraPositioner::Current(), nullptr);
+    }
+}
+
+// At the field's edge the rig stops where its camera would start showing what lies beyond, so
+// the picture is always ground; a field narrower than the view is centred on that axis.
+TEST_F(SquadSceneComponentsTest, TheRigKeepsItsCamerasViewInsideTheField) {
+    Screen::SetHeadlessScreen({0, 0, 1080, 1920});
+    struct Case {
+        const char* name;
+        glm::vec2 squad;
+        float tilt;
+        glm::vec2 fieldMin, fieldMax;
+    } cases[] = {
+        {"far right, straight down", {100, 0}, 0.0f, {-10, -20}, {10, 20}},
+        {"far left and down, tilted", {-100, -100}, -35.0f, {-10, -20}, {10, 20}},
+        {"up, tilted", {0, 100}, -35.0f, {-10, -20}, {10, 20}},
+        {"a field narrower than the view", {3, 0}, 0.0f, {-1, -20}, {1, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& unit = BuildActor(world, "unit", {Team::Player, {c.squad.x, c.squad.y, 0}}).gameObject();
+        CameraPositioner& rig = Rig(1000.0f);
+        rig.fieldMin = c.fieldMin;
+        rig.fieldMax = c.fieldMax;
+        GameObject& camGo = world.CreateObject("cam", &rig.transform());
+        Camera& camera = camGo.AddComponent<Camera>();
+        camera.SetTilt(c.tilt);
+        camGo.transform().SetLocalPosition(-(camGo.transform().Rotation() * glm::vec3(0, 0, 1)) * 20.0f);
+        for (int i = 0; i < 3; ++i) world.StepFrames(1);
+        const glm::vec4 r = camera.PixelRect();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (glm::vec2 corner : {glm::vec2(r.x, r.y), glm::vec2(r.x + r.z, r.y + r.w)}) {
+            const Ray ray = camera.ScreenPointToRay(corner);
+            float enter = 0.0f;
+            ASSERT_TRUE(Plane::Ground().Raycast(ray, enter));
+            lo = glm::min(lo, glm::vec2(ray.GetPoint(enter)));
+            hi = glm::max(hi, glm::vec2(ray.GetPoint(enter)));
+        }
+        const float width = hi.x - lo.x;
+        if (width > c.fieldMax.x - c.fieldMin.x) {
+            EXPECT_NEAR(rig.transform().Position().x, 0.0f, 1e-3f);
+        } else {
+            EXPECT_GE(lo.x, c.fieldMin.x - 1e-3f);
+            EXPECT_LE(hi.x, c.fieldMax.x + 1e-3f);
+            // It stops at the edge, not short of it.
+            EXPECT_TRUE(std::abs(lo.x - c.fieldMin.x) < 1e-2f || std::abs(hi.x - c.fieldMax.x) < 1e-2f ||
+                        c.squad.x == 0.0f);
+        }
+        EXPECT_GE(lo.y, c.fieldMin.y - 1e-3f);
+        EXPECT_LE(hi.y, c.fieldMax.y + 1e-3f);
+        Destroy(&rig.gameObject());
+        Destroy(&unit);
+        world.StepFrames(1);
     }
 }
 

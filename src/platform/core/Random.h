@@ -12,7 +12,7 @@ class RandomSource;
 
 class Random {
 public:
-    // Restarts the global sequence.
+    // Restarts the global sequence, and the sound's own sequence from the same seed.
     static void Seed(uint32_t seed);
     // A float in [0, 1).
     static float Value();
@@ -26,6 +26,10 @@ public:
 
     // The generator behind the facade, for helpers that draw many values.
     static RandomSource& Source();
+    // Sound's own generator (pitch and volume variation): what sound draws never moves the
+    // game's sequence, so adding or changing a cue leaves every seeded run as it was. Seeded
+    // with the game's sequence and restarted with it per world.
+    static RandomSource& AudioSource();
 };
 
 }  // namespace marimo
