@@ -193,10 +193,19 @@ SoundCueLibrary SoundCueLibrary::FromData(const DataFile& file, const std::strin
     SoundCueLibrary library;
     std::optional<std::vector<std::shared_ptr<const LayeredMusicData>>> pieces;  // read when a cue names one
     for (auto& [name, node] : root.Child("cues").Members()) {
-        node.CheckFields({"clip", "components", "stream", "layers"});
+        node.CheckFields({"clip", "components", "stream", "layers", "variants", "maxVoices"});
         auto cue = std::make_shared<AudioObject>();
         cue->name = name;
         cue->clip = builder.Clip(node.Child("clip"), node.GetOr<bool>("stream", false));
+        if (node.Has("variants")) {
+            const DataNode variants = node.Child("variants");
+            if (!variants.IsArray()) variants.Fail("variants must be a list of clip files");
+            for (const DataNode& v : variants.Elements()) cue->variants.push_back(builder.Clip(v));
+        }
+        if (node.Has("maxVoices")) {
+            cue->maxVoices = node.Get<int>("maxVoices");
+            if (cue->maxVoices < 0) node.Child("maxVoices").Fail("must be 0 (no limit) or more");
+        }
         if (node.Has("layers")) {
             const DataNode layers = node.Child("layers");
             const std::string piece = layers.As<std::string>();

@@ -32,6 +32,11 @@ TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
         EXPECT_GT(cue->clip->length(), 0.0f) << name;
     }
     EXPECT_EQ(library.Size(), std::size(names));
+    // The most frequent effects come in takes, with a cap on how many sound at once.
+    for (const char* name : {"hit", "strike", "shot", "step", "pickup"}) {
+        EXPECT_GE(library.Get(name)->variants.size(), 2u) << name;
+        EXPECT_GT(library.Get(name)->maxVoices, 0) << name;
+    }
     EXPECT_TRUE(library.Get("title")->HasAudioBGMComponent());
     EXPECT_TRUE(library.Get("play")->HasAudioBGMComponent());
     EXPECT_FALSE(library.Get("hit")->HasAudioBGMComponent());
@@ -95,6 +100,11 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
         {R"({"cues": {"a": {"clip": "../outside.ogg"}}})", "$.cues.a.clip", "inside the asset folder"},
         {R"({"cues": {"a": {"clip": "/etc/passwd"}}})", "$.cues.a.clip", "inside the asset folder"},
         {R"({"cues": {"a": {"clip": "sounds"}}})", "$.cues.a.clip", "not a regular file"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "variants": ["sounds/nope.ogg"]}}})", "$.cues.a.variants[0]",
+         "nope.ogg"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "variants": "sounds/hit_2.ogg"}}})", "$.cues.a.variants", "list"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "maxVoices": -1}}})", "$.cues.a.maxVoices", "0 (no limit)"},
+        {R"({"cues": {"a": {"clip": "sounds/play_busy.ogg", "layers": "nope"}}})", "$.cues.a.layers", "nope"},
     };
     for (const Case& c : cases) {
         try {
