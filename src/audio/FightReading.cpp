@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/Actor.h"
 #include "economy/LevelManager.h"
 #include "economy/TotemBase.h"
 #include "enemies/EnemyActor.h"
@@ -11,14 +12,18 @@ namespace marimo {
 
 FightReading FightReading::Of(World& world, float nearRadius) {
     FightReading r;
-    std::vector<glm::vec2> squad;
-    for (MarimoActor* m : world.FindObjectsOfType<MarimoActor>())
-        if (!m->IsDied() && m->IsActiveAndEnabled()) squad.push_back(glm::vec2(m->transform().Position()));
+    // The actors' registry, not a walk over every object: this runs a few times a second.
+    std::vector<glm::vec2> squad, enemies;
+    for (Actor* a : Actor::CurrentActiveInstances()) {
+        if (a->IsDied() || &a->gameObject().GetWorld() != &world) continue;
+        if (dynamic_cast<MarimoActor*>(a))
+            squad.push_back(glm::vec2(a->transform().Position()));
+        else if (dynamic_cast<EnemyActor*>(a))
+            enemies.push_back(glm::vec2(a->transform().Position()));
+    }
     r.marimosAlive = static_cast<int>(squad.size());
     const float r2 = nearRadius * nearRadius;
-    for (EnemyActor* e : world.FindObjectsOfType<EnemyActor>()) {
-        if (e->IsDied() || !e->IsActiveAndEnabled()) continue;
-        const glm::vec2 p(e->transform().Position());
+    for (const glm::vec2& p : enemies) {
         for (const glm::vec2& m : squad) {
             const glm::vec2 d = p - m;
             if (d.x * d.x + d.y * d.y <= r2) {
