@@ -73,17 +73,18 @@ void BM_ClipSampleMemory_AllGameSounds(benchmark::State& state) {
     for (const auto& entry : std::filesystem::directory_iterator(AssetLoader::DefaultRoot() + "/sounds"))
         if (entry.path().extension() == ".ogg") paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
-    double keptBefore = 0, heldNow = 0, device = 0;
+    double keptBefore = 0, heldNow = 0, device = 0, played = 0;
     for (auto _ : state) {
         TestWorld world;
         if (AudioSystem::Install(world).IsSilent()) {
             state.SkipWithError("no headless sound device: nothing is uploaded");
             return;
         }
-        keptBefore = heldNow = device = 0;
+        keptBefore = heldNow = device = played = 0;
         for (const auto& path : paths) {
             auto clip = AudioClip::Load(path);
             if (clip->length() >= 60.0f) continue;  // long music: streamed, never decoded whole
+            ++played;
             keptBefore += static_cast<double>(clip->Data().size() * sizeof(float));
             auto& source = world.CreateObject("clip").AddComponent<AudioSource>();
             source.SetPlayOnAwake(false);
@@ -94,7 +95,7 @@ void BM_ClipSampleMemory_AllGameSounds(benchmark::State& state) {
         }
     }
     constexpr double MB = 1024.0 * 1024.0;
-    state.counters["clips"] = static_cast<double>(paths.size());
+    state.counters["clips"] = played;
     state.counters["kept_before_MB"] = keptBefore / MB;
     state.counters["held_now_MB"] = heldNow / MB;
     state.counters["device_MB"] = device / MB;
