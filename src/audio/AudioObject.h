@@ -16,11 +16,22 @@
 
 namespace marimo {
 
+struct LayeredMusicData;
+
 class AudioObject {
 public:
     std::string name;  // for messages
     std::shared_ptr<AudioClip> clip;
     std::vector<std::shared_ptr<AudioObjectComponent>> components;
+    // Music in layers that follows the fight: a music play of this cue starts it on the layered
+    // music player (the manager's own music stops) instead of playing `clip`. Optional.
+    std::shared_ptr<const LayeredMusicData> layers;
+    // More takes of the same sound: an effect play takes one of `clip` and these, never the one
+    // the cue took last, drawn from sound's own random source. Optional.
+    std::vector<std::shared_ptr<AudioClip>> variants;
+    // How many effect plays of this cue may sound at once (0: no limit). A play beyond it is
+    // dropped, so forty enemies struck together do not stack forty hits.
+    int maxVoices = 0;
 
     // Processes and plays the cue. An entry of the chain that is not set is a data error: it
     // raises std::invalid_argument naming the cue and nothing is played. With no audio
@@ -36,10 +47,20 @@ public:
     // The source of the most recent effect play (null when none, or when it is gone). Once
     // that effect has been retired its player may carry another play.
     AudioSource* LastPlayedSource() const { return lastPlayedSource_.Get(); }
+    // The cue's effect plays sounding now (playing or paused).
+    int SoundingPlays();
 
 private:
+    struct Sounding {
+        Ref<AudioSource> source;
+        uint64_t ticket = 0;
+    };
+    const std::shared_ptr<AudioClip>& NextClip();
+
     Ref<AudioSource> lastPlayedSource_;
     uint64_t lastPlayTicket_ = 0;
+    std::vector<Sounding> sounding_;  // only kept while maxVoices limits the cue
+    int lastTake_ = -1;               // index into clip + variants of the last effect play
 };
 
 }  // namespace marimo

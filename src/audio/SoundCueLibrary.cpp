@@ -1,5 +1,7 @@
 #include "audio/SoundCueLibrary.h"
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <system_error>
 
 #include "audio/AudioBGM.h"
+#include "audio/LayeredMusicData.h"
 #include "audio/AudioPitch.h"
 #include "audio/AudioVolume.h"
 #include "audio/ComponentTemplate.h"
@@ -131,7 +134,7 @@ public:
         node.Child("kind").Fail("unknown component kind \"" + kind + "\"");
     }
 
-    std::shared_ptr<AudioClip> Clip(const DataNode& node) {
+    std::shared_ptr<AudioClip> Clip(const DataNode& node, bool streamed = false) {
         std::string rel = node.As<std::string>();
         if (rel.empty()) node.Fail("a cue needs a clip file");
         const std::filesystem::path relPath(rel);
@@ -139,7 +142,8 @@ public:
             std::any_of(relPath.begin(), relPath.end(), [](const std::filesystem::path& p) { return p == ".."; }))
             node.Fail("clip \"" + rel + "\" must be a path inside the asset folder");
         std::string path = (std::filesystem::path(assetRoot_) / relPath).string();
-        if (auto it = clips_.find(path); it != clips_.end()) return it->second;
+        const std::string key = (streamed ? "stream:" : "") + path;
+        if (auto it = clips_.find(key); it != clips_.end()) return it->second;
         // The non-throwing form: a name the file system refuses (too long, say) is bad data,
         // not a fault of the program.
         std::error_code ec;
@@ -149,8 +153,8 @@ public:
         if (!ec && !std::filesystem::is_regular_file(status))
             node.Fail("cannot load sound clip " + path + ": not a regular file");
         try {
-            auto clip = AudioClip::Load(path);
-            clips_[path] = clip;
+            auto clip = streamed ? AudioClip::LoadStreamed(path) : AudioClip::Load(path);
+            clips_[key] = clip;
             return clip;
         } catch (const std::exception& e) {
             node.Fail(e.what());
@@ -187,11 +191,30 @@ SoundCueLibrary SoundCueLibrary::FromData(const DataFile& file, const std::strin
     Builder builder(root, assetRoot);
     builder.BuildAllNamed();
     SoundCueLibrary library;
+    std::optional<std::vector<std::shared_ptr<const LayeredMusicData>>> pieces;  // read when a cue names one
     for (auto& [name, node] : root.Child("cues").Members()) {
-        node.CheckFields({"clip", "components"});
+        node.CheckFields({"clip", "components", "stream", "layers", "variants", "maxVoices"});
         auto cue = std::make_shared<AudioObject>();
         cue->name = name;
-        cue->clip = builder.Clip(node.Child("clip"));
+        cue->clip = builder.Clip(node.Child("clip"), node.GetOr<bool>("stream", false));
+        if (node.Has("variants")) {
+            const DataNode variants = node.Child("variants");
+            if (!variants.IsArray()) variants.Fail("variants must be a list of clip files");
+            for (const DataNode& v : variants.Elements()) cue->variants.push_back(builder.Clip(v));
+        }
+        if (node.Has("maxVoices")) {
+            cue->maxVoices = node.Get<int>("maxVoices");
+            if (cue->maxVoices < 0) node.Child("maxVoices").Fail("must be 0 (no limit) or more");
+        }
+        if (node.Has("layers")) {
+            const DataNode layers = node.Child("layers");
+            const std::string piece = layers.As<std::string>();
+            if (!pieces) pieces = LayeredMusicData::LoadDefault(assetRoot);
+            for (const auto& p : *pieces)
+                if (p->name == piece) cue->layers = p;
+            if (!cue->layers)
+                layers.Fail("no piece \"" + piece + "\" in " + std::string(LayeredMusicData::FILE_NAME));
+        }
         if (node.Has("components")) cue->components = builder.Chain(node.Child("components"));
         library.cues_[name] = std::move(cue);
     }

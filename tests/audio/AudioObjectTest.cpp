@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <chrono>
 #include <ctime>
 
@@ -126,6 +128,41 @@ TEST_F(CueTest, RandomizersNeverMoveTheGamesRandomSequence) {
     EXPECT_EQ(Random::Value(), RandomSource(31).Value()) << "the cues drew from the game's sequence";
     Random::Seed(31);
     EXPECT_EQ(volumes(), first) << "the sound's sequence does not follow the run's seed";
+}
+
+TEST_F(CueTest, EachPlayTakesAVariantOtherThanTheLastFromSoundsOwnRandomSource) {
+    Manager();
+    auto cue = Cue();
+    cue->variants = {Tone("cue 2", 1.0f), Tone("cue 3", 1.0f), Tone("cue 4", 1.0f)};
+    Random::Seed(7);
+    std::map<std::string, int> takes;
+    std::string last;
+    for (int i = 0; i < 120; ++i) {
+        cue->Play();
+        const std::string name = cue->LastPlayedSource()->clip()->name();
+        EXPECT_NE(name, last) << "play " << i;
+        ++takes[name];
+        last = name;
+        if (i % 10 == 9) world.StepFrames(1);
+    }
+    EXPECT_EQ(takes.size(), 4u);
+    for (const auto& [name, n] : takes) EXPECT_GT(n, 15) << name;
+    EXPECT_EQ(Random::Value(), RandomSource(7).Value()) << "the takes drew from the game's sequence";
+}
+
+TEST_F(CueTest, AVoiceLimitDropsPlaysBeyondItUntilOneHasEnded) {
+    Manager();
+    clip = Tone("short", 0.25f);
+    auto cue = Cue();
+    cue->maxVoices = 3;
+    for (int i = 0; i < 10; ++i) cue->Play();  // a crowd struck in one frame
+    EXPECT_EQ(cue->SoundingPlays(), 3);
+    EXPECT_EQ(Manager().PlayFxList().size(), 3u);
+    Advance(0.5f);
+    EXPECT_EQ(cue->SoundingPlays(), 0);
+    cue->Play();
+    EXPECT_EQ(cue->SoundingPlays(), 1);
+    EXPECT_TRUE(cue->LastPlayedSource()->isPlaying());
 }
 
 TEST_F(CueTest, APitchVariatorClimbsOnRapidReplaysAndResetsAfterAGap) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "audio/AudioBGM.h"
 #include "audio/PitchVariator.h"
@@ -15,22 +16,32 @@ namespace {
 
 TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
     auto library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
-    const char* names[] = {"hit",       "die",      "strike",    "shot",         "explosion",  "pickup",
-                           "step",      "jump",     "land",      "build",        "blessing",   "gameover",
-                           "gameclear", "button",   "title",     "play",         "levelup",    "bless_heal",
-                           "bless_buff", "bless_summon", "bless_timestop"};
-    for (const char* name : names) {
+    // cue, clip: the play music cue starts the busy layer of the play piece
+    const std::pair<const char*, const char*> names[] = {
+        {"hit", "hit"},         {"die", "die"},           {"strike", "strike"},     {"shot", "shot"},
+        {"explosion", "explosion"}, {"pickup", "pickup"}, {"step", "step"},         {"jump", "jump"},
+        {"land", "land"},       {"build", "build"},       {"blessing", "blessing"}, {"gameover", "gameover"},
+        {"gameclear", "gameclear"}, {"button", "button"}, {"title", "title"},       {"play", "play_busy"},
+        {"levelup", "levelup"}, {"bless_heal", "bless_heal"}, {"bless_buff", "bless_buff"},
+        {"bless_summon", "bless_summon"}, {"bless_timestop", "bless_timestop"}};
+    for (auto [name, clip] : names) {
         auto cue = library.Find(name);
         ASSERT_NE(cue, nullptr) << name;
         ASSERT_NE(cue->clip, nullptr) << name;
-        EXPECT_EQ(cue->clip->name(), name);
+        EXPECT_EQ(cue->clip->name(), clip);
         EXPECT_GT(cue->clip->length(), 0.0f) << name;
     }
     EXPECT_EQ(library.Size(), std::size(names));
+    // The most frequent effects come in takes, with a cap on how many sound at once.
+    for (const char* name : {"hit", "strike", "shot", "step", "pickup"}) {
+        EXPECT_GE(library.Get(name)->variants.size(), 2u) << name;
+        EXPECT_GT(library.Get(name)->maxVoices, 0) << name;
+    }
     EXPECT_TRUE(library.Get("title")->HasAudioBGMComponent());
     EXPECT_TRUE(library.Get("play")->HasAudioBGMComponent());
     EXPECT_FALSE(library.Get("hit")->HasAudioBGMComponent());
-    EXPECT_GT(library.Get("play")->clip->length(), 10.0f);
+    EXPECT_GE(library.Get("play")->clip->length(), 120.0f);
+    EXPECT_GE(library.Get("title")->clip->length(), 120.0f);
     EXPECT_EQ(library.Find("nope"), nullptr);
     EXPECT_THROW(library.Get("nope"), std::out_of_range);
 }
@@ -89,6 +100,11 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
         {R"({"cues": {"a": {"clip": "../outside.ogg"}}})", "$.cues.a.clip", "inside the asset folder"},
         {R"({"cues": {"a": {"clip": "/etc/passwd"}}})", "$.cues.a.clip", "inside the asset folder"},
         {R"({"cues": {"a": {"clip": "sounds"}}})", "$.cues.a.clip", "not a regular file"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "variants": ["sounds/nope.ogg"]}}})", "$.cues.a.variants[0]",
+         "nope.ogg"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "variants": "sounds/hit_2.ogg"}}})", "$.cues.a.variants", "list"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "maxVoices": -1}}})", "$.cues.a.maxVoices", "0 (no limit)"},
+        {R"({"cues": {"a": {"clip": "sounds/play_busy.ogg", "layers": "nope"}}})", "$.cues.a.layers", "nope"},
     };
     for (const Case& c : cases) {
         try {

@@ -281,7 +281,7 @@ TEST_F(ShippedCombatSound, AHitAndADeathAreHeard) {
     Damage(striker, 1, &unit).ReceiveTo(&unit);
     AudioSource* hitSource = hit->LastPlayedSource();
     ASSERT_NE(hitSource, nullptr);
-    EXPECT_EQ(hitSource->clip()->name(), "hit");
+    EXPECT_EQ(hitSource->clip()->name().rfind("hit", 0), 0u) << hitSource->clip()->name();  // one of the hit takes
     EXPECT_TRUE(hitSource->isPlaying());
     EXPECT_EQ(die->LastPlayedSource(), nullptr);
 

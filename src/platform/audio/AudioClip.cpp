@@ -1,61 +1,26 @@
 #include "platform/audio/AudioClip.h"
 
-#include <vorbis/vorbisfile.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 
+#include "platform/audio/internal/VorbisFile.h"
+
 namespace marimo {
+
+using internal::VorbisFile;
+using internal::VorbisProblem;
 
 namespace {
 
 // Longer than any sound the game has (about 25 minutes of stereo at 44.1 kHz).
 constexpr ogg_int64_t MAX_FRAMES = ogg_int64_t{1} << 26;
 
-std::string VorbisProblem(int code) {
-    switch (code) {
-        case OV_EREAD: return "the file could not be read";
-        case OV_ENOTVORBIS: return "not an Ogg Vorbis file";
-        case OV_EVERSION: return "a Vorbis version this game cannot play";
-        case OV_EBADHEADER: return "its Vorbis header is damaged";
-        case OV_EBADLINK: return "its Ogg stream is damaged";
-        case OV_EINVAL: return "its Ogg stream cannot be read";
-        case OV_EFAULT: return "the decoder failed";
-        default: return "not a playable sound (decoder error " + std::to_string(code) + ")";
-    }
-}
-
-// An open Vorbis stream; "" in `problem` when it opened.
-class VorbisFile {
-public:
-    explicit VorbisFile(const std::string& path) {
-        FILE* file = std::fopen(path.c_str(), "rb");
-        if (!file) {
-            problem = errno == ENOENT ? "no such file" : std::strerror(errno);
-            return;
-        }
-        const int code = ov_open_callbacks(file, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
-        if (code != 0) {
-            std::fclose(file);  // a failed open leaves the file to us
-            problem = VorbisProblem(code);
-            return;
-        }
-        open = true;
-    }
-    ~VorbisFile() {
-        if (open) ov_clear(&vf);  // closes the file too
-    }
-    VorbisFile(const VorbisFile&) = delete;
-    VorbisFile& operator=(const VorbisFile&) = delete;
-
-    OggVorbis_File vf{};
-    bool open = false;
-    std::string problem;
-};
-
 }  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& path) {
+    auto clip = Load(path);
+    clip->streamed_ = true;
+    return clip;
+}
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     const auto fail = [&](const std::string& why) { return AudioClipError("cannot load sound clip " + path + ": " + why); };
@@ -79,6 +44,8 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
 }
 
 const std::vector<float>& AudioClip::Data() const {
+    if (streamed_)
+        throw std::logic_error("sound clip " + path_ + " is streamed: it is decoded as it plays, never whole");
     if (path_.empty() || !data_.empty()) return data_;
     const auto fail = [&](const std::string& why) { return AudioClipError("cannot decode sound clip " + path_ + ": " + why); };
     VorbisFile file(path_);

@@ -26,6 +26,9 @@ public:
     // checked) now, raising AudioClipError naming the file; the samples are decoded on first use
     // (Data()), so start-up does not pay for music nobody has heard yet.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
+    // The same, for long music: a source plays it through a short queue of buffers decoded as
+    // it plays (AudioStream), so the whole piece is never in memory; Data() refuses it.
+    static std::shared_ptr<AudioClip> LoadStreamed(const std::string& path);
     // A clip made from samples already in memory (tools, tests). `samples` is interleaved,
     // its size a multiple of `channels` (1 or 2); `frequency` in Hz. Bad shapes raise
     // std::invalid_argument naming the clip.
@@ -46,6 +49,9 @@ public:
     // Bytes of samples this clip holds in memory now (0 for a loaded clip not decoded yet or
     // already handed to the device).
     size_t HeldSampleBytes() const { return data_.capacity() * sizeof(float); }
+    bool streamed() const { return streamed_; }
+    // The file a loaded clip came from ("" for one made from samples).
+    const std::string& path() const { return path_; }
 
 private:
     friend class AudioSystem;
@@ -60,6 +66,7 @@ private:
     mutable int frames_ = 0;
     int channels_ = 1;
     int frequency_ = 44100;
+    bool streamed_ = false;
 };
 
 }  // namespace marimo

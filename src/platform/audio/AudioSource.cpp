@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/internal/AlExtensions.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace marimo {
@@ -56,6 +57,12 @@ void AudioSource::SetPitch(float pitch) {
 
 float AudioSource::time() const {
     if (state_ == State::Stopped) return startAt_;
+    if (voice_ && stream_) {
+        ALint offset = 0;
+        alGetSourcei(voice_, AL_SAMPLE_OFFSET, &offset);
+        const int64_t total = std::max<int64_t>(stream_->Frames(), 1);
+        return static_cast<float>((playedFrames_ + offset) % total) / static_cast<float>(clip_->frequency());
+    }
     if (voice_) {
         ALfloat seconds = 0.0f;
         alGetSourcef(voice_, AL_SEC_OFFSET, &seconds);
@@ -71,12 +78,21 @@ void AudioSource::SetTime(float seconds) {
     startAt_ = seconds;
     if (state_ == State::Stopped) return;
     position_ = seconds;
+    if (voice_ && stream_) {
+        const bool paused = state_ == State::Paused;
+        if (!StartStream(seconds)) {
+            Stop();
+            return;
+        }
+        if (paused) alSourcePause(voice_);
+        return;
+    }
     if (voice_) alSourcef(voice_, AL_SEC_OFFSET, seconds);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (voice_) alSourcei(voice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    if (voice_ && !stream_) alSourcei(voice_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioSource::SetSpatialBlend(float blend) {
@@ -137,6 +153,14 @@ void AudioSource::Play() {
     } else {
         voice_ = sys->AcquireVoice(*this);
     }
+    if (clip_->streamed()) {
+        if (!voice_ || !StartStream(start)) {
+            if (voice_) LoseVoice();
+            state_ = State::Stopped;
+            position_ = 0.0;
+        }
+        return;
+    }
     unsigned buffer = voice_ ? sys->BufferFor(clip_) : 0;
     if (!buffer) {
         // No voice to be had (all busy with more important sounds) or no buffer: the play is dropped.
@@ -148,7 +172,25 @@ void AudioSource::Play() {
     alSourcei(voice_, AL_BUFFER, static_cast<ALint>(buffer));
     ApplyAll();
     alSourcef(voice_, AL_SEC_OFFSET, start);
-    alSourcePlay(voice_);
+    StartVoice();
+}
+
+void AudioSource::StartVoice() {
+    if (deferredStarts_)
+        deferredStarts_->push_back(voice_);
+    else
+        alSourcePlay(voice_);
+}
+
+void AudioSource::PlayTogether(const std::vector<AudioSource*>& sources) {
+    std::vector<unsigned> voices;
+    deferredStarts_ = &voices;
+    for (AudioSource* s : sources) s->Play();
+    deferredStarts_ = nullptr;
+    std::vector<ALuint> ids;
+    for (AudioSource* s : sources)  // a later Play may have taken an earlier one's voice
+        if (s->voice_ && std::find(voices.begin(), voices.end(), s->voice_) != voices.end()) ids.push_back(s->voice_);
+    if (!ids.empty()) alSourcePlayv(static_cast<ALsizei>(ids.size()), ids.data());
 }
 
 void AudioSource::Stop() {
@@ -173,15 +215,94 @@ void AudioSource::UnPause() {
 bool AudioSource::isPlaying() const { return state_ == State::Playing; }
 
 void AudioSource::LoseVoice() {
-    if (system_) system_->ReleaseVoice(voice_);
+    if (system_) system_->ReleaseVoice(voice_);  // also takes a stream's buffers off the voice
     voice_ = 0;
     appliedGain_ = -1.0f;
+    if (streamBuffers_[0] && system_ && system_->context_) alDeleteBuffers(STREAM_BUFFERS, streamBuffers_);
+    std::fill(std::begin(streamBuffers_), std::end(streamBuffers_), 0u);
+    stream_.reset();
+    queuedFrames_.clear();
+}
+
+// --- streaming ----------------------------------------------------------------------------
+
+bool AudioSource::StartStream(float seconds) {
+    alSourceStop(voice_);
+    alSourcei(voice_, AL_BUFFER, 0);
+    queuedFrames_.clear();
+    streamEnded_ = false;
+    try {
+        if (!stream_) stream_ = std::make_unique<AudioStream>(*clip_);
+        int64_t frame = std::llround(static_cast<double>(seconds) * clip_->frequency());
+        if (frame >= stream_->Frames()) frame = loop_ ? 0 : stream_->Frames();
+        stream_->Seek(frame);
+        playedFrames_ = frame;
+    } catch (const AudioClipError& e) {
+        Log::Error(std::string("Audio: ") + e.what());
+        stream_.reset();
+        return false;
+    }
+    if (!streamBuffers_[0]) {
+        alGetError();
+        alGenBuffers(STREAM_BUFFERS, streamBuffers_);
+        if (alGetError() != AL_NO_ERROR) {
+            std::fill(std::begin(streamBuffers_), std::end(streamBuffers_), 0u);
+            Log::Error("Audio: no device buffers to stream '" + clip_->name() + "'");
+            return false;
+        }
+    }
+    for (unsigned buffer : streamBuffers_)
+        if (!QueueNext(buffer)) break;
+    if (queuedFrames_.empty()) return false;
+    ApplyAll();
+    StartVoice();
+    return true;
+}
+
+bool AudioSource::QueueNext(unsigned buffer) {
+    if (streamEnded_ || !stream_) return false;
+    try {
+        const std::vector<float>& piece = stream_->Read(STREAM_FRAMES, loop_);
+        if (piece.empty() || !system_->Upload(buffer, piece, stream_->channels(), clip_->frequency(), clip_->name())) {
+            streamEnded_ = true;
+            return false;
+        }
+        ALuint b = buffer;
+        alSourceQueueBuffers(voice_, 1, &b);
+        queuedFrames_.push_back(static_cast<int>(piece.size() / static_cast<size_t>(stream_->channels())));
+        return true;
+    } catch (const AudioClipError& e) {
+        Log::Error(std::string("Audio: ") + e.what());
+        streamEnded_ = true;
+        return false;
+    }
+}
+
+void AudioSource::Refill() {
+    ALint processed = 0;
+    alGetSourcei(voice_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0; --processed) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice_, 1, &buffer);
+        if (!queuedFrames_.empty()) {
+            playedFrames_ += queuedFrames_.front();
+            queuedFrames_.pop_front();
+        }
+        QueueNext(buffer);
+    }
+}
+
+size_t AudioSource::StreamHeldBytes() const {
+    if (!stream_ || !system_) return 0;
+    const size_t sampleBytes = system_->floatBuffers_ ? sizeof(float) : sizeof(int16_t);
+    return static_cast<size_t>(STREAM_BUFFERS) * STREAM_FRAMES * static_cast<size_t>(stream_->channels()) * sampleBytes +
+           stream_->HeldSampleBytes();
 }
 
 void AudioSource::ApplyAll() {
     if (!voice_) return;
     alSourcef(voice_, AL_PITCH, std::max(pitch_, 0.0f));
-    alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    alSourcei(voice_, AL_LOOPING, loop_ && !stream_ ? AL_TRUE : AL_FALSE);  // a stream loops itself
     // Mixer groups may raise a source by up to +20 dB.
     alSourcef(voice_, AL_MAX_GAIN, AudioMixerGroup::DecibelsToGain(AudioMixerGroup::MAX_DECIBELS));
     appliedGain_ = -1.0f;
@@ -221,11 +342,15 @@ void AudioSource::ApplySpatial() {
 void AudioSource::Tick(float unscaledDeltaTime) {
     if (state_ != State::Playing) return;
     if (voice_) {
+        if (stream_) Refill();
         ALint st = AL_PLAYING;
         alGetSourcei(voice_, AL_SOURCE_STATE, &st);
         if (st == AL_STOPPED || st == AL_INITIAL) {
-            Stop();  // the clip ran out
-            return;
+            if (!stream_ || queuedFrames_.empty()) {
+                Stop();  // the clip ran out
+                return;
+            }
+            alSourcePlay(voice_);  // the queue ran dry in a long frame: go on with what is queued
         }
         ApplyGain();
         if (spatialBlend_ > 0.0f) ApplySpatial();

@@ -8,12 +8,16 @@
 // than there are voices, the least important playing one (highest `priority` number) gives its
 // voice up. Setters take effect at once. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioRolloffMode.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/core/Component.h"
 
 namespace marimo {
@@ -26,6 +30,10 @@ public:
     static constexpr int LOWEST_PRIORITY = 256;
     static constexpr float MIN_PITCH = -3.0f;
     static constexpr float MAX_PITCH = 3.0f;
+    // A streamed clip plays through this many device buffers of this many frames each, refilled
+    // every frame (and between the pieces of a long loopback render).
+    static constexpr int STREAM_BUFFERS = 4;
+    static constexpr int STREAM_FRAMES = 8192;
 
     AudioSource() = default;
     ~AudioSource() override;
@@ -69,6 +77,8 @@ public:
     // Starts the clip from the position set with SetTime since the last start, else from its
     // beginning (a playing or paused source restarts). Without a clip nothing happens.
     void Play();
+    // Starts every source as Play() does, all on the same output sample (layers of one piece).
+    static void PlayTogether(const std::vector<AudioSource*>& sources);
     // Stops and rewinds.
     void Stop();
     // Holds the position; isPlaying() is false until UnPause().
@@ -79,6 +89,9 @@ public:
 
     // The gain the device applies: volume times the group's gain, 0 when muted.
     float EffectiveGain() const;
+    // Bytes a streamed clip's play holds now (its device buffers and the decoder's piece); 0 for
+    // a clip played whole, or when not playing.
+    size_t StreamHeldBytes() const;
 
 protected:
     void Awake() override;
@@ -98,6 +111,12 @@ private:
     void Tick(float unscaledDeltaTime);
     void LoseVoice();
     AudioSystem* System() const;
+    // Streaming: (re)starts the queue at `seconds`; false when nothing could be queued.
+    bool StartStream(float seconds);
+    // Decodes the next piece into `buffer` and queues it; false at the end (or on an error).
+    bool QueueNext(unsigned buffer);
+    // Takes back the buffers the device has played and queues them again with what follows.
+    void Refill();
 
     mutable AudioSystem* system_ = nullptr;
     unsigned voice_ = 0;  // device source name; 0 = none
@@ -119,6 +138,14 @@ private:
     uint64_t startSerial_ = 0;  // orders the starts: the oldest loses its voice first
     float startAt_ = 0.0f;     // where the next Play starts
     double position_ = 0.0;    // the clock of a silent source
+    std::unique_ptr<AudioStream> stream_;     // while a streamed clip plays
+    unsigned streamBuffers_[STREAM_BUFFERS] = {};
+    std::deque<int> queuedFrames_;  // frames in each queued buffer, oldest first
+    int64_t playedFrames_ = 0;      // clip frames before the oldest queued buffer (not wrapped)
+    bool streamEnded_ = false;      // a clip that does not loop has been read to its end
+    // While PlayTogether runs: the voices to start at once instead of one by one.
+    static inline std::vector<unsigned>* deferredStarts_ = nullptr;
+    void StartVoice();
 };
 
 }  // namespace marimo

@@ -219,28 +219,33 @@ unsigned AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    ALenum format = 0;
-    const auto& data = clip->Data();
-    if (floatBuffers_) {
-        format = clip->channels() == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
-        alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)),
-                     clip->frequency());
-    } else {
-        std::vector<int16_t> pcm(data.size());
-        for (size_t i = 0; i < data.size(); ++i)
-            pcm[i] = static_cast<int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
-        format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-        alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency());
-    }
-    if (ALenum err = alGetError(); err != AL_NO_ERROR) {
+    if (!Upload(buffer, clip->Data(), clip->channels(), clip->frequency(), clip->name())) {
         alDeleteBuffers(1, &buffer);
-        Log::Error("Audio: the clip '" + clip->name() + "' could not be sent to the device (error " +
-                   std::to_string(err) + ")");
         return 0;
     }
     buffers_[clip.get()] = Uploaded{clip, buffer};
     clip->ReleaseSamples();  // the device's copy is the one kept
     return buffer;
+}
+
+bool AudioSystem::Upload(unsigned buffer, const std::vector<float>& data, int channels, int rate,
+                         const std::string& clip) {
+    alGetError();
+    if (floatBuffers_) {
+        const ALenum format = channels == 2 ? AL_FORMAT_STEREO_FLOAT32 : AL_FORMAT_MONO_FLOAT32;
+        alBufferData(buffer, format, data.data(), static_cast<ALsizei>(data.size() * sizeof(float)), rate);
+    } else {
+        std::vector<int16_t> pcm(data.size());
+        for (size_t i = 0; i < data.size(); ++i)
+            pcm[i] = static_cast<int16_t>(std::lround(std::clamp(data[i], -1.0f, 1.0f) * 32767.0f));
+        const ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buffer, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), rate);
+    }
+    if (ALenum err = alGetError(); err != AL_NO_ERROR) {
+        Log::Error("Audio: the clip '" + clip + "' could not be sent to the device (error " + std::to_string(err) + ")");
+        return false;
+    }
+    return true;
 }
 
 // --- frame --------------------------------------------------------------------------------
@@ -260,9 +265,15 @@ void AudioSystem::EndOfFrame() {
 
 void AudioSystem::Render(float* out, int frames) {
     auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderSamples_);
-    if (render && device_) render(Dev(device_), out, frames);
-    // Clips that ran out while rendering are noticed now rather than a frame late.
-    for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Tick(0.0f);
+    // In pieces shorter than a stream buffer, so streamed music is refilled between them however
+    // much is asked for at once.
+    constexpr int PIECE = AudioSource::STREAM_FRAMES / 2;
+    for (int done = 0; done < frames; done += PIECE) {
+        const int n = std::min(PIECE, frames - done);
+        if (render && device_) render(Dev(device_), out + static_cast<size_t>(done) * 2, n);
+        // Clips that ran out while rendering are noticed now rather than a frame late.
+        for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Tick(0.0f);
+    }
 }
 
 std::vector<float> AudioSystem::RenderSamples(int frames) {

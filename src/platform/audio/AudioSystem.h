@@ -81,6 +81,8 @@ private:
     unsigned AcquireVoice(AudioSource& source);
     void ReleaseVoice(unsigned voice);
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
+    // Fills a device buffer with interleaved samples; false (logged, naming the clip) on failure.
+    bool Upload(unsigned buffer, const std::vector<float>& samples, int channels, int rate, const std::string& clip);
     void Render(float* out, int frames);
     bool Paused() const { return paused_; }
 
