@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Languages.h"
 #include "economy/ScoreManager.h"
 #include "flow/FlowData.h"
 #include "flow/GameclearController.h"
@@ -39,12 +40,12 @@ int ReadFont(const DataNode& n, std::string_view field) { return ReadIntIn(n, fi
 EndScreensData::Screen ReadScreen(const DataNode& n) {
     n.CheckFields({"title", "titleFontSize", "titleColor", "subtitle", "picture", "buttonLabel"});
     EndScreensData::Screen s;
-    s.title = ReadName(n, "title");
+    s.title = Languages::ReadText(n, "title");
     s.titleFontSize = ReadFont(n, "titleFontSize");
     s.titleColor = ReadColor(n, "titleColor");
-    s.subtitle = n.Get<std::string>("subtitle");
+    s.subtitle = Languages::ReadText(n, "subtitle");
     s.picture = ScreenPicture::Read(n.Child("picture"));
-    s.buttonLabel = ReadName(n, "buttonLabel");
+    s.buttonLabel = Languages::ReadText(n, "buttonLabel");
     return s;
 }
 
@@ -142,7 +143,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     d.subtitleY = ReadY(n, "subtitleY");
     d.pictureSize = ReadSize(n, "pictureSize", MAX_EXTENT);
     d.pictureY = ReadY(n, "pictureY");
-    d.scoreLabel = ReadName(n, "scoreLabel");
+    d.scoreLabel = Languages::ReadText(n, "scoreLabel");
     d.labelFontSize = ReadFont(n, "labelFontSize");
     d.labelColor = ReadColor(n, "labelColor");
     d.scoreLabelY = ReadY(n, "scoreLabelY");
@@ -157,7 +158,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     d.scoreY = ReadY(n, "scoreY");
     d.highscoreFontSize = ReadFont(n, "highscoreFontSize");
     d.highscoreY = ReadY(n, "highscoreY");
-    d.newBestText = ReadName(n, "newBestText");
+    d.newBestText = Languages::ReadText(n, "newBestText");
     d.newBestFontSize = ReadFont(n, "newBestFontSize");
     d.newBestColor = ReadColor(n, "newBestColor");
     d.newBestPosition = ReadVec2(n, "newBestPosition");

@@ -1,5 +1,6 @@
 #include "content/PauseMenu.h"
 
+#include "content/Languages.h"
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -38,13 +39,14 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
                    "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
+                   "languageLabel", "languageSystemLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
     d.sortingOrder = n.Get<int>("sortingOrder");
     d.panelSprite = ReadName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize", 10000.0f);
-    d.title = ReadName(n, "title");
+    d.title = Languages::ReadText(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
     d.textColor = ReadColor(n, "textColor");
@@ -55,17 +57,19 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.switchOffSprite = ReadName(n, "switchOffSprite");
     d.buttonSize = ReadSize(n, "buttonSize", 10000.0f);
     d.rowSpacing = ReadPositive(n, "rowSpacing");
-    d.resumeLabel = ReadName(n, "resumeLabel");
-    d.howToPlayLabel = ReadName(n, "howToPlayLabel");
-    d.restartLabel = ReadName(n, "restartLabel");
-    d.quitLabel = ReadName(n, "quitLabel");
-    d.musicLabel = ReadName(n, "musicLabel");
-    d.effectsLabel = ReadName(n, "effectsLabel");
-    d.onLabel = ReadName(n, "onLabel");
-    d.offLabel = ReadName(n, "offLabel");
-    d.settingsTitle = ReadName(n, "settingsTitle");
-    d.settingsButtonLabel = ReadName(n, "settingsButtonLabel");
-    d.backLabel = ReadName(n, "backLabel");
+    d.resumeLabel = Languages::ReadText(n, "resumeLabel");
+    d.howToPlayLabel = Languages::ReadText(n, "howToPlayLabel");
+    d.restartLabel = Languages::ReadText(n, "restartLabel");
+    d.quitLabel = Languages::ReadText(n, "quitLabel");
+    d.musicLabel = Languages::ReadText(n, "musicLabel");
+    d.effectsLabel = Languages::ReadText(n, "effectsLabel");
+    d.onLabel = Languages::ReadText(n, "onLabel");
+    d.offLabel = Languages::ReadText(n, "offLabel");
+    d.settingsTitle = Languages::ReadText(n, "settingsTitle");
+    d.settingsButtonLabel = Languages::ReadText(n, "settingsButtonLabel");
+    d.backLabel = Languages::ReadText(n, "backLabel");
+    d.languageLabel = Languages::ReadText(n, "languageLabel");
+    d.languageSystemLabel = Languages::ReadText(n, "languageSystemLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
@@ -154,6 +158,16 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         howTo.onClick.Subscribe(menu, call(&PauseMenu::_OnClickHowToPlay));
         restart.onClick.Subscribe(menu, call(&PauseMenu::_OnClickRestart));
         quit.onClick.Subscribe(menu, call(&PauseMenu::_OnClickQuit));
+    } else if (!Languages::Loaded().tables.empty()) {
+        UIFactory::CreateText(p, "LanguageLabel", data.languageLabel, data.fontSize, {labelX, row(3)},
+                              {data.panelSize.x * 0.3f, data.rowSpacing})
+            .SetColor(data.textColor);
+        const int setting = Languages::Setting();
+        const std::string shown =
+            setting == 0 ? data.languageSystemLabel : Languages::Loaded().tables[static_cast<size_t>(setting - 1)].name;
+        Button& language = UIFactory::CreateButton(p, "Language", shown, {data.panelSize.x * 0.14f, row(3)},
+                                                   {data.panelSize.x * 0.6f, data.buttonSize.y * 0.85f});
+        language.onClick.Subscribe(menu, call(&PauseMenu::_OnClickLanguage));
     }
     menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
         if (auto* audio = AudioManager::Instance()) audio->SetBGMVolume(v);
@@ -265,6 +279,12 @@ void PauseMenu::Leave(const std::string& scene) {
     open_ = false;
     Time::SetTimeScale(1.0f);
     SceneManager::LoadScene(scene);
+}
+
+void PauseMenu::_OnClickLanguage() {
+    const int count = static_cast<int>(Languages::Loaded().tables.size());
+    Languages::Choose((Languages::Setting() + 1) % (count + 1));
+    SceneManager::LoadScene(data_.titleSceneName);
 }
 
 void PauseMenu::RefreshSwitchLabels() {

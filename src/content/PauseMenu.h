@@ -46,6 +46,7 @@ struct PauseMenuData {
     std::string resumeLabel, howToPlayLabel, restartLabel, quitLabel;
     std::string musicLabel, effectsLabel, onLabel, offLabel;
     std::string settingsTitle, settingsButtonLabel, backLabel;
+    std::string languageLabel, languageSystemLabel;  // the title's settings: which language
     glm::vec2 settingsButtonSize{0.0f};
     glm::vec2 settingsButtonPosition{0.0f};  // from the bottom-right corner
     std::string pauseButtonSprite;
@@ -111,6 +112,9 @@ private:
     friend struct PauseMenuAccess;
     void Leave(const std::string& scene);
     void RefreshSwitchLabels();
+    // The next language in the settings' cycle (the system's, then each table); the title is
+    // built again in it.
+    void _OnClickLanguage();
     void ShowSwitch(Button* sw, Text* label, bool on) const;
 
     static inline Ref<PauseMenu> current_;

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Languages.h"
 #include "content/PauseMenu.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
@@ -82,13 +83,13 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
     d.logoColor = ReadColor(n, "logoColor");
     d.logoOutlineColor = ReadColor(n, "logoOutlineColor");
     d.logoOutline = ReadFloatIn(n, "logoOutline", 0, 40);
-    d.tagline = n.Get<std::string>("tagline");
+    d.tagline = Languages::ReadText(n, "tagline");
     d.taglineFontSize = static_cast<int>(ReadFloatIn(n, "taglineFontSize", 8, 300));
-    d.startLabel = ReadName(n, "startLabel");
+    d.startLabel = Languages::ReadText(n, "startLabel");
     d.startButtonSize = ReadVec2(n, "startButtonSize");
     if (!(d.startButtonSize.x > 0 && d.startButtonSize.y > 0)) n.Child("startButtonSize").Fail("must be above 0");
     d.startButtonPosition = ReadVec2(n, "startButtonPosition");
-    d.bestFormat = ReadName(n, "bestFormat");
+    d.bestFormat = Languages::ReadText(n, "bestFormat");
     try {
         Format(d.bestFormat, {0});
     } catch (const std::invalid_argument& e) {

@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Languages.h"
 #include "content/PauseMenu.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/DataFile.h"
@@ -48,7 +49,7 @@ ScreenPicture ScreenPicture::Read(const DataNode& items) {
             item.sprite = ReadName(n, "sprite");
             if (n.Has("fontSize") || n.Has("bold")) n.Fail("a sprite has no \"fontSize\" or \"bold\"");
         } else {
-            item.label = ReadName(n, "label");
+            item.label = Languages::ReadText(n, "label");
             item.fontSize = ReadIntIn(n, "fontSize", 8, 400);
             item.bold = n.GetOr<bool>("bold", true);
         }
@@ -137,7 +138,7 @@ TutorialData TutorialData::Read(const DataNode& n) {
     d.textColor = ReadColor(n, "textColor");
     d.textY = ReadFloatIn(n, "textY", -2000.0f, 2000.0f);
     d.textSize = ReadSize(n, "textSize", MAX_EXTENT);
-    d.pageFormat = ReadName(n, "pageFormat");
+    d.pageFormat = Languages::ReadText(n, "pageFormat");
     try {
         Format(d.pageFormat, {1, 4});
     } catch (const std::invalid_argument& e) {
@@ -145,16 +146,16 @@ TutorialData TutorialData::Read(const DataNode& n) {
     }
     d.pageFontSize = ReadIntIn(n, "pageFontSize", 8, 400);
     d.pageY = ReadFloatIn(n, "pageY", -2000.0f, 2000.0f);
-    d.nextLabel = ReadName(n, "nextLabel");
-    d.lastLabel = ReadName(n, "lastLabel");
+    d.nextLabel = Languages::ReadText(n, "nextLabel");
+    d.lastLabel = Languages::ReadText(n, "lastLabel");
     d.buttonSize = ReadSize(n, "buttonSize", MAX_EXTENT);
     d.buttonY = ReadFloatIn(n, "buttonY", -2000.0f, 2000.0f);
-    d.closeLabel = ReadName(n, "closeLabel");
+    d.closeLabel = Languages::ReadText(n, "closeLabel");
     d.closeSize = ReadSize(n, "closeSize", MAX_EXTENT);
     d.closePosition = ReadVec2(n, "closePosition");
     for (const DataNode& p : n.Child("pages").Elements()) {
         p.CheckFields({"title", "text", "picture"});
-        d.pages.push_back({ReadName(p, "title"), ReadName(p, "text"), ScreenPicture::Read(p.Child("picture"))});
+        d.pages.push_back({Languages::ReadText(p, "title"), Languages::ReadText(p, "text"), ScreenPicture::Read(p.Child("picture"))});
     }
     if (d.pages.empty()) n.Child("pages").Fail("the tutorial needs at least one page");
     return d;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Strings.h"
 #include "platform/core/Curve.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/AnimationClip.h"
@@ -209,7 +210,7 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     shade.SetSpriteName("white");
     shade.SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
     CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
-    UIFactory::CreateText(panel.transform(), "Heading", "CHOOSE AN ABILITY", 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
+    UIFactory::CreateText(panel.transform(), "Heading", Strings::Get("offer.heading"), 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
         .SetBold(true);
 
     // Four cards fit across the reference width.

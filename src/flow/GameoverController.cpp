@@ -6,6 +6,7 @@
 #include "combat/Actor.h"
 #include "economy/ScoreManager.h"
 #include "flow/AnalyticsManager.h"
+#include "platform/core/Strings.h"
 #include "platform/core/Format.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -13,6 +14,10 @@
 #include "squad/MarimoActor.h"
 
 namespace marimo {
+
+std::string GameoverController::HighscoreLine(int best) {
+    return Format(Strings::Loaded() ? Strings::Get(HIGHSCORE_TEXT_KEY) : std::string(HIGHSCORE_FORMAT), {best});
+}
 
 namespace {
 
@@ -47,7 +52,7 @@ Routine GameoverController::GameoverCheckRoutine() {
     if (GameObject* screen = gameOverScreen.Get()) screen->SetActive(true);
     if (sfx) sfx->Play();
     const int score = RequiredScore(*this).Score();
-    if (Text* text = highscoreText.Get()) text->SetText(Format(HIGHSCORE_FORMAT, {highscore_.PreviousBest()}));
+    if (Text* text = highscoreText.Get()) text->SetText(HighscoreLine(highscore_.PreviousBest()));
     if (GameObject* badge = newBestBadge.Get()) badge->SetActive(highscore_.IsNewBest(score));
     highscore_.Store(score);
     AnalyticsManager::Event("e_game_over");

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Ends the run when no marimo is left. Watches in real time (0.1 s), so it goes on while the
 // game is paused. At game over: the game freezes, the screen shows with the best score from
 // when this run started (and its badge when this run beat it), the stored "highscore" becomes
@@ -21,6 +22,10 @@ class GameoverController : public Component {
 public:
     static constexpr const char* HIGHSCORE_KEY = RunHighscore::KEY;
     static constexpr const char* HIGHSCORE_FORMAT = "HIGHSCORE {0}";
+    static constexpr const char* HIGHSCORE_TEXT_KEY = "end.highscore";
+    // The line in the language in use; a world without the string tables (a controller's own
+    // tests) reads the English one above.
+    static std::string HighscoreLine(int best);
     static constexpr const char* PLAY_SCENE = "MainScene";
     static constexpr float UPDATE_FREQUENCY = 0.1f;  // real seconds between checks
 

@@ -155,7 +155,7 @@ TEST_F(EndScreensTest, BadDataNamesTheFileAndPath) {
     };
     for (const Case& c : {Case{R"("popSeconds": 0.35)", R"("popSeconds": -1)", "$.endScreens.popSeconds"},
                           Case{R"("scoreFormat": "{0:n0}")", R"("scoreFormat": "{2}")", "$.endScreens.scoreFormat"},
-                          Case{R"("buttonLabel": "RETRY")", R"("buttonLabel": 7)", "$.endScreens.gameOver.buttonLabel"},
+                          Case{R"("buttonLabel": "end.gameOver.button")", R"("buttonLabel": 7)", "$.endScreens.gameOver.buttonLabel"},
                           Case{R"("rotation": 80)", R"("rotaton": 80)", "$.endScreens.gameOver.picture[1]"}}) {
         std::string text = shipped;
         const auto at = text.find(c.from);
