@@ -129,7 +129,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     n.CheckFields({"backdropColor", "panelSprite", "panelSize", "titleShadowColor", "titleShadowOffset", "titleY",
                    "subtitleFontSize", "subtitleY", "pictureSize", "pictureY", "scoreLabel", "labelFontSize",
                    "labelColor", "scoreLabelY", "scoreFormat", "scoreFontSize", "scoreColor", "scoreY",
-                   "highscoreFontSize", "highscoreY", "newBestText", "newBestFontSize", "newBestColor",
+                   "highscoreFontSize", "highscoreY", "highscoreFormat", "newBestText", "newBestFontSize", "newBestColor",
                    "newBestPosition", "newBestRotation", "buttonSize", "buttonY", "popScale", "popSeconds",
                    "inputDelaySeconds", "gameOver", "gameClear"});
     EndScreensData d;
@@ -159,6 +159,12 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     d.highscoreFontSize = ReadFont(n, "highscoreFontSize");
     d.highscoreY = ReadY(n, "highscoreY");
     d.newBestText = Languages::ReadText(n, "newBestText");
+    d.highscoreFormat = Languages::ReadText(n, "highscoreFormat");
+    try {
+        Format(d.highscoreFormat, {0});
+    } catch (const std::invalid_argument& e) {
+        n.Child("highscoreFormat").Fail(e.what());
+    }
     d.newBestFontSize = ReadFont(n, "newBestFontSize");
     d.newBestColor = ReadColor(n, "newBestColor");
     d.newBestPosition = ReadVec2(n, "newBestPosition");
@@ -211,6 +217,7 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
         c.sfx = flow.gameOverSfx;
         c.gameOverScreen = over.root;
         c.highscoreText = over.highscore;
+        c.highscoreFormat = d.highscoreFormat;
         c.newBestBadge = over.newBest;
     });
     Ref<GameoverController> overRef(gameOver);
@@ -227,6 +234,7 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
         c.sfx = flow.gameClearSfx;
         c.gameClearScreen = clear.root;
         c.highscoreText = clear.highscore;
+        c.highscoreFormat = d.highscoreFormat;
         c.newBestBadge = clear.newBest;
     });
     Ref<GameclearController> clearRef(gameClear);

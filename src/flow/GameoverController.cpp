@@ -6,7 +6,6 @@
 #include "combat/Actor.h"
 #include "economy/ScoreManager.h"
 #include "flow/AnalyticsManager.h"
-#include "platform/core/Strings.h"
 #include "platform/core/Format.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -14,10 +13,6 @@
 #include "squad/MarimoActor.h"
 
 namespace marimo {
-
-std::string GameoverController::HighscoreLine(int best) {
-    return Format(Strings::Loaded() ? Strings::Get(HIGHSCORE_TEXT_KEY) : std::string(HIGHSCORE_FORMAT), {best});
-}
 
 namespace {
 
@@ -52,7 +47,7 @@ Routine GameoverController::GameoverCheckRoutine() {
     if (GameObject* screen = gameOverScreen.Get()) screen->SetActive(true);
     if (sfx) sfx->Play();
     const int score = RequiredScore(*this).Score();
-    if (Text* text = highscoreText.Get()) text->SetText(HighscoreLine(highscore_.PreviousBest()));
+    if (Text* text = highscoreText.Get()) text->SetText(Format(highscoreFormat, {highscore_.PreviousBest()}));
     if (GameObject* badge = newBestBadge.Get()) badge->SetActive(highscore_.IsNewBest(score));
     highscore_.Store(score);
     AnalyticsManager::Event("e_game_over");

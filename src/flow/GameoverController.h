@@ -22,16 +22,13 @@ class GameoverController : public Component {
 public:
     static constexpr const char* HIGHSCORE_KEY = RunHighscore::KEY;
     static constexpr const char* HIGHSCORE_FORMAT = "HIGHSCORE {0}";
-    static constexpr const char* HIGHSCORE_TEXT_KEY = "end.highscore";
-    // The line in the language in use; a world without the string tables (a controller's own
-    // tests) reads the English one above.
-    static std::string HighscoreLine(int best);
     static constexpr const char* PLAY_SCENE = "MainScene";
     static constexpr float UPDATE_FREQUENCY = 0.1f;  // real seconds between checks
 
     std::shared_ptr<AudioObject> sfx;  // editor: may be unset
     Ref<GameObject> gameOverScreen;    // editor: inactive until game over
     Ref<Text> highscoreText;           // editor: on that screen
+    std::string highscoreFormat = HIGHSCORE_FORMAT;  // editor: the line in the player's language
     Ref<GameObject> newBestBadge;      // editor: on that screen, shown for a new best; optional
 
     // Bound to the game-over screen's retry button.
