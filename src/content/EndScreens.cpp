@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Languages.h"
+#include "content/TextFit.h"
 #include "economy/ScoreManager.h"
 #include "flow/FlowData.h"
 #include "flow/GameclearController.h"
@@ -55,6 +56,8 @@ Text& AddText(Transform& parent, const char* name, const std::string& content, i
     t.SetColor(color);
     t.SetBold(bold);
     t.SetRaycastTarget(false);
+    // One line inside the panel's rim (its frame takes the outer 7 %), in any language.
+    if (!content.empty()) TextFit::ShrinkToWidth(t, width * 0.92f, size * 6 / 10);
     return t;
 }
 
@@ -109,6 +112,7 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
     parts.newBest = &badge.gameObject();
 
     Button& button = UIFactory::CreateButton(p, "Button", s.buttonLabel, {0.0f, d.buttonY}, d.buttonSize);
+    TextFit::FitLabel(button);
     parts.button = &button;
 
     parts.view = &screen.gameObject().AddComponentWith<EndScreenView>([&](EndScreenView& v) {

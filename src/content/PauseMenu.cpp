@@ -1,6 +1,7 @@
 #include "content/PauseMenu.h"
 
 #include "content/Languages.h"
+#include "content/TextFit.h"
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -110,16 +111,24 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         UIFactory::CreateButton(p, "Resume", pause ? data.resumeLabel : data.backLabel, {0, row(0)}, data.buttonSize);
 
     // Volume rows: a label, a slider and an on/off switch.
-    const float labelX = -data.panelSize.x * 0.3f;
     const glm::vec2 sliderSize{data.panelSize.x * 0.36f, data.buttonSize.y * 0.35f};
     const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.85f};
     const float sliderX = data.panelSize.x * 0.0f;
     const float switchX = data.panelSize.x * 0.29f;
+    // A row's label ends just before its control and steps its font down to fit in any language.
+    const float controlLeft = sliderX - sliderSize.x * 0.5f;
+    const float labelRight = controlLeft - data.fontSize * 0.3f;
+    const float labelLeft = -data.panelSize.x * 0.5f + data.fontSize * 0.9f;
+    auto rowLabel = [&](int i, const std::string& label, const std::string& name) {
+        Text& t = UIFactory::CreateText(p, name, label, data.fontSize, {(labelLeft + labelRight) * 0.5f, row(i)},
+                                        {labelRight - labelLeft, data.rowSpacing});
+        t.SetColor(data.textColor);
+        t.SetAlignment(Text::Anchor::MiddleRight);
+        TextFit::ShrinkToWidth(t, labelRight - labelLeft, data.fontSize * 6 / 10);
+    };
     auto volumeRow = [&](int i, const std::string& label, const char* name, Ref<Slider>& slider, Ref<Button>& sw,
                          Ref<Text>& swLabel) {
-        UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize, {labelX, row(i)},
-                              {data.panelSize.x * 0.3f, data.rowSpacing})
-            .SetColor(data.textColor);
+        rowLabel(i, label, std::string(name) + "Label");
         Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
         if (RectTransform* fill = s.FillRect())
             if (auto* fillImage = fill->gameObject().GetComponent<Image>()) fillImage->SetColor(data.sliderColor);
@@ -150,23 +159,26 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
             if (PauseMenu* m = self.Get()) (m->*f)();
         };
     };
+    TextFit::FitLabel(resume);
     resume.onClick.Subscribe(menu, call(&PauseMenu::_OnClickResume));
     if (pause) {
         Button& howTo = UIFactory::CreateButton(p, "HowToPlay", data.howToPlayLabel, {0, row(3)}, data.buttonSize);
         Button& restart = UIFactory::CreateButton(p, "Restart", data.restartLabel, {0, row(4)}, data.buttonSize);
         Button& quit = UIFactory::CreateButton(p, "Quit", data.quitLabel, {0, row(5)}, data.buttonSize);
+        for (Button* b : {&howTo, &restart, &quit}) TextFit::FitLabel(*b);
         howTo.onClick.Subscribe(menu, call(&PauseMenu::_OnClickHowToPlay));
         restart.onClick.Subscribe(menu, call(&PauseMenu::_OnClickRestart));
         quit.onClick.Subscribe(menu, call(&PauseMenu::_OnClickQuit));
     } else if (!Languages::Loaded().tables.empty()) {
-        UIFactory::CreateText(p, "LanguageLabel", data.languageLabel, data.fontSize, {labelX, row(3)},
-                              {data.panelSize.x * 0.3f, data.rowSpacing})
-            .SetColor(data.textColor);
+        rowLabel(3, data.languageLabel, "LanguageLabel");
         const int setting = Languages::Setting();
         const std::string shown =
             setting == 0 ? data.languageSystemLabel : Languages::Loaded().tables[static_cast<size_t>(setting - 1)].name;
-        Button& language = UIFactory::CreateButton(p, "Language", shown, {data.panelSize.x * 0.14f, row(3)},
-                                                   {data.panelSize.x * 0.6f, data.buttonSize.y * 0.85f});
+        // The button spans the slider and switch of the rows above.
+        const float controlRight = switchX + switchSize.x * 0.5f;
+        Button& language = UIFactory::CreateButton(p, "Language", shown, {(controlLeft + controlRight) * 0.5f, row(3)},
+                                                   {controlRight - controlLeft, switchSize.y});
+        TextFit::FitLabel(language);
         language.onClick.Subscribe(menu, call(&PauseMenu::_OnClickLanguage));
     }
     menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
@@ -194,6 +206,7 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         rt->SetAnchors(pause ? glm::vec2(1, 1) : glm::vec2(1, 0), pause ? glm::vec2(1, 1) : glm::vec2(1, 0));
         rt->SetAnchoredPosition(pause ? data.pauseButtonPosition : data.settingsButtonPosition);
     }
+    if (!pause) TextFit::FitLabel(opener);
     opener.onClick.Subscribe(menu, call(&PauseMenu::Open));
     menu.pauseButton_ = &opener;
 

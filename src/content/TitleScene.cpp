@@ -6,7 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Languages.h"
+#include "content/DevStage.h"
 #include "content/PauseMenu.h"
+#include "content/TextFit.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/DataNode.h"
@@ -181,6 +183,7 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
     bestText.SetColor(d.logoOutlineColor);
 
     Button& start = UIFactory::CreateButton(root, "StartButton", d.startLabel, d.startButtonPosition, d.startButtonSize);
+    TextFit::FitLabel(start);
     auto& screenGo = world.CreateObject("TitleScreen");
     auto& screen = screenGo.AddComponentWith<TitleScreen>([&](TitleScreen& s) {
         s.delayTime = flow.titleDelayTime;
@@ -193,6 +196,7 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
     });
 
     PauseMenu::Build(world, root, menu, PauseMenu::Mode::Settings);
+    DevStage::BuildFromEnvironment(world);
 }
 
 }  // namespace marimo

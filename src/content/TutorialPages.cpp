@@ -8,6 +8,7 @@
 
 #include "content/Languages.h"
 #include "content/PauseMenu.h"
+#include "content/TextFit.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
@@ -200,6 +201,9 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
     title.SetBold(true);
     title.SetColor(d.titleColor);
     title.SetRaycastTarget(false);
+    // The close button sits at the title's right: the title keeps clear of it on both sides.
+    const float clear = d.closePosition.x - d.closeSize.x * 0.5f - d.closeSize.x * 0.15f;
+    TextFit::ShrinkToWidth(title, 2.0f * clear, d.titleFontSize * 6 / 10);
 
     Image& frame = UIFactory::CreateImage(p, "Picture", d.frameSprite, d.framePosition, d.frameSize);
     frame.SetColor(d.frameColor);
@@ -217,6 +221,7 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
     counter.SetRaycastTarget(false);
 
     Button& next = UIFactory::CreateButton(p, "Next", last ? d.lastLabel : d.nextLabel, {0.0f, d.buttonY}, d.buttonSize);
+    TextFit::FitLabel(next);
     next.onClick.Subscribe(next, [manager] {
         if (TutorialManager* m = manager->Get()) m->_NextPage();
     });

@@ -1,5 +1,7 @@
 #include "content/UpgradeTemplates.h"
 
+#include "content/TextFit.h"
+
 #include <string>
 #include <utility>
 
@@ -210,8 +212,10 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     shade.SetSpriteName("white");
     shade.SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
     CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
-    UIFactory::CreateText(panel.transform(), "Heading", Strings::Get("offer.heading"), 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
-        .SetBold(true);
+    Text& heading =
+        UIFactory::CreateText(panel.transform(), "Heading", Strings::Get("offer.heading"), 64, {0.0f, 520.0f}, {1000.0f, 120.0f});
+    heading.SetBold(true);
+    TextFit::ShrinkToWidth(heading, 960.0f, 40);
 
     // Four cards fit across the reference width.
     RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 520.0f});
