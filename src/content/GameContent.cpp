@@ -11,6 +11,7 @@
 #include "content/SquadTemplates.h"
 #include "content/UpgradeTemplates.h"
 #include "enemies/EnemyDataRefs.h"
+#include "flow/ComfortSettings.h"
 #include "flow/GameEntry.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
@@ -140,6 +141,7 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     UnitVisuals::Apply(world, c->unitVisuals, c->effects, itemNames, shotNames);
 
     c->flow = FlowData::Load(root, c->cues);
+    ComfortSettings::Configure(ComfortData::Read(Section(root, "comfort.json", "comfort")));
     c->battlefield = BattlefieldData::Read(Section(root, "battlefield.json", "battlefield"));
     c->ReadScreens();
     // A language picked in the settings re-reads the screens' texts; the next scene shows them.

@@ -2,6 +2,7 @@
 
 #include "content/Languages.h"
 #include "content/TextFit.h"
+#include "flow/ComfortSettings.h"
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -40,7 +41,7 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
                    "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
-                   "languageLabel", "languageSystemLabel",
+                   "languageLabel", "languageSystemLabel", "batterySaverLabel", "reducedFlashesLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
@@ -71,6 +72,8 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.backLabel = Languages::ReadText(n, "backLabel");
     d.languageLabel = Languages::ReadText(n, "languageLabel");
     d.languageSystemLabel = Languages::ReadText(n, "languageSystemLabel");
+    d.batterySaverLabel = Languages::ReadText(n, "batterySaverLabel");
+    d.reducedFlashesLabel = Languages::ReadText(n, "reducedFlashesLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
@@ -115,7 +118,8 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.85f};
     const float sliderX = data.panelSize.x * 0.0f;
     const float switchX = data.panelSize.x * 0.29f;
-    // A row's label ends just before its control and steps its font down to fit in any language.
+    // A row's label starts at the panel's inner edge, ends just before its control and steps its
+    // font down to fit in any language.
     const float controlLeft = sliderX - sliderSize.x * 0.5f;
     const float labelRight = controlLeft - data.fontSize * 0.3f;
     const float labelLeft = -data.panelSize.x * 0.5f + data.fontSize * 0.9f;
@@ -123,7 +127,7 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         Text& t = UIFactory::CreateText(p, name, label, data.fontSize, {(labelLeft + labelRight) * 0.5f, row(i)},
                                         {labelRight - labelLeft, data.rowSpacing});
         t.SetColor(data.textColor);
-        t.SetAlignment(Text::Anchor::MiddleRight);
+        t.SetAlignment(Text::Anchor::MiddleLeft);
         TextFit::ShrinkToWidth(t, labelRight - labelLeft, data.fontSize * 6 / 10);
     };
     auto volumeRow = [&](int i, const std::string& label, const char* name, Ref<Slider>& slider, Ref<Button>& sw,
@@ -180,6 +184,33 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
                                                    {controlRight - controlLeft, switchSize.y});
         TextFit::FitLabel(language);
         language.onClick.Subscribe(menu, call(&PauseMenu::_OnClickLanguage));
+    }
+    if (!pause) {
+        // On/off rows: a label across the row up to its switch, wrapped to two lines if need be.
+        const float switchLeft = switchX - switchSize.x * 0.5f - data.fontSize * 0.3f;
+        auto toggleRow = [&](int i, const std::string& label, const char* name, Ref<Button>& sw, Ref<Text>& swLabel) {
+            Text& t = UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize,
+                                            {(labelLeft + switchLeft) * 0.5f, row(i)},
+                                            {switchLeft - labelLeft, data.rowSpacing * 0.9f});
+            t.SetColor(data.textColor);
+            t.SetAlignment(Text::Anchor::MiddleLeft);
+            TextFit::ShrinkToBox(t, {switchLeft - labelLeft, data.rowSpacing * 0.9f}, data.fontSize / 2);
+            Button& b = UIFactory::CreateButton(p, std::string(name) + "Switch", data.onLabel, {switchX, row(i)},
+                                                switchSize, data.switchOnSprite);
+            sw = &b;
+            for (Transform* child : b.transform().Children())
+                if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
+        };
+        toggleRow(4, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
+        toggleRow(5, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
+        menu.batterySwitch_->onClick.Subscribe(menu, [self] {
+            ComfortSettings::SetBatterySaver(!ComfortSettings::BatterySaver());
+            if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+        });
+        menu.flashesSwitch_->onClick.Subscribe(menu, [self] {
+            ComfortSettings::SetReducedFlashes(!ComfortSettings::ReducedFlashes());
+            if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+        });
     }
     menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
         if (auto* audio = AudioManager::Instance()) audio->SetBGMVolume(v);
@@ -301,6 +332,8 @@ void PauseMenu::_OnClickLanguage() {
 }
 
 void PauseMenu::RefreshSwitchLabels() {
+    ShowSwitch(batterySwitch_.Get(), batterySwitchLabel_.Get(), ComfortSettings::BatterySaver());
+    ShowSwitch(flashesSwitch_.Get(), flashesSwitchLabel_.Get(), ComfortSettings::ReducedFlashes());
     auto* audio = AudioManager::Instance();
     if (!audio) return;
     ShowSwitch(musicSwitch_.Get(), musicSwitchLabel_.Get(), audio->IsMusicOn());

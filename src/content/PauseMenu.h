@@ -47,6 +47,7 @@ struct PauseMenuData {
     std::string musicLabel, effectsLabel, onLabel, offLabel;
     std::string settingsTitle, settingsButtonLabel, backLabel;
     std::string languageLabel, languageSystemLabel;  // the title's settings: which language
+    std::string batterySaverLabel, reducedFlashesLabel;  // and the comfort switches
     glm::vec2 settingsButtonSize{0.0f};
     glm::vec2 settingsButtonPosition{0.0f};  // from the bottom-right corner
     std::string pauseButtonSprite;
@@ -115,6 +116,8 @@ private:
     // The next language in the settings' cycle (the system's, then each table); the title is
     // built again in it.
     void _OnClickLanguage();
+    Button* BatterySaverSwitch() const { return batterySwitch_.Get(); }
+    Button* ReducedFlashesSwitch() const { return flashesSwitch_.Get(); }
     void ShowSwitch(Button* sw, Text* label, bool on) const;
 
     static inline Ref<PauseMenu> current_;
@@ -125,6 +128,8 @@ private:
     Ref<Slider> musicSlider_, effectsSlider_;
     Ref<Button> musicSwitch_, effectsSwitch_, pauseButton_;
     Ref<Text> musicSwitchLabel_, effectsSwitchLabel_;
+    Ref<Button> batterySwitch_, flashesSwitch_;
+    Ref<Text> batterySwitchLabel_, flashesSwitchLabel_;
     bool open_ = false;
     float resumeTimeScale_ = 1.0f;
     Overlay overlay_;

@@ -14,6 +14,16 @@ int TextFit::ShrinkToWidth(Text& text, float width, int minSize) {
     return text.FontSize();
 }
 
+int TextFit::ShrinkToBox(Text& text, glm::vec2 box, int minSize) {
+    text.SetHorizontalOverflow(Text::WrapMode::Wrap);
+    auto fits = [&] {
+        const glm::vec2 s = text.PreferredSize();
+        return s.x <= box.x && s.y <= box.y;
+    };
+    while (text.FontSize() > minSize && !fits()) text.SetFontSize(text.FontSize() - 2);
+    return text.FontSize();
+}
+
 void TextFit::FitLabel(Button& button) {
     const auto* rect = button.gameObject().GetComponent<RectTransform>();
     if (!rect) return;

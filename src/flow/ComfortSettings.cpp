@@ -1,0 +1,76 @@
+#include "flow/ComfortSettings.h"
+
+#include <string>
+
+#include "combat/FeedbackController.h"
+#include "flow/StaticInitializer.h"
+#include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
+#include "platform/core/Application.h"
+#include "platform/core/ClassState.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Settings.h"
+
+namespace marimo {
+
+namespace {
+
+ComfortData data;
+const ClassReset comfortReset([] { data = {}; });
+
+// A stored switch: 0 or 1. Anything else is reported, read as off and left in the file.
+bool Stored(const char* key) {
+    const Settings& s = Settings::Shared();
+    const int v = s.GetInt(key, 0);
+    if (v != 0 && v != 1)
+        Log::Warning(s.FilePath().string() + ": \"" + key + "\" is " + std::to_string(v) + ", not 0 or 1; read as off");
+    return v == 1;
+}
+
+void Store(const char* key, bool on) {
+    Settings& s = Settings::Shared();
+    s.SetInt(key, on ? 1 : 0);
+    s.Save();
+}
+
+void ApplyBatterySaver(bool on) {
+    Application::SetTargetFrameRate(on ? data.batterySaverFrameRate : StaticInitializer::TARGET_FRAME_RATE);
+}
+
+void ApplyReducedFlashes(bool on) {
+    FeedbackController::flashScale = on ? data.reducedFlashScale : 1.0f;
+    FeedbackController::shakeEnabled = !on;
+}
+
+}  // namespace
+
+ComfortData ComfortData::Read(const DataNode& n) {
+    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale"});
+    ComfortData d;
+    d.batterySaverFrameRate = ReadIntIn(n, "batterySaverFrameRate", 10, StaticInitializer::TARGET_FRAME_RATE);
+    d.reducedFlashScale = ReadFloatIn(n, "reducedFlashScale", 0.0f, 1.0f);
+    return d;
+}
+
+void ComfortSettings::Configure(const ComfortData& d) { data = d; }
+
+void ComfortSettings::ApplyStored() {
+    ApplyBatterySaver(Stored(BATTERY_SAVER_KEY));
+    ApplyReducedFlashes(Stored(REDUCED_FLASHES_KEY));
+}
+
+bool ComfortSettings::BatterySaver() { return Settings::Shared().GetInt(BATTERY_SAVER_KEY, 0) == 1; }
+
+void ComfortSettings::SetBatterySaver(bool on) {
+    Store(BATTERY_SAVER_KEY, on);
+    ApplyBatterySaver(on);
+}
+
+bool ComfortSettings::ReducedFlashes() { return Settings::Shared().GetInt(REDUCED_FLASHES_KEY, 0) == 1; }
+
+void ComfortSettings::SetReducedFlashes(bool on) {
+    Store(REDUCED_FLASHES_KEY, on);
+    ApplyReducedFlashes(on);
+}
+
+}  // namespace marimo

@@ -1,0 +1,31 @@
+#pragma once
+// The player's comfort settings, stored with the volumes: battery saver (the window draws at
+// a lower frame rate while the game's physics stays on its fixed step) and reduced flashes (hit
+// flashes toned down, screen shakes off). Both default to off.
+
+namespace marimo {
+
+class DataNode;
+
+struct ComfortData {
+    int batterySaverFrameRate = 30;   // frames a second with the battery saver on
+    float reducedFlashScale = 0.3f;   // a hit flash's strength with reduced flashes on
+    static ComfortData Read(const DataNode& n);
+};
+
+class ComfortSettings {
+public:
+    static constexpr const char* BATTERY_SAVER_KEY = "batterySaver";
+    static constexpr const char* REDUCED_FLASHES_KEY = "reducedFlashes";
+
+    static void Configure(const ComfortData& data);
+    // Puts the stored choices in force (at start, after the default frame rate is set).
+    static void ApplyStored();
+
+    static bool BatterySaver();
+    static void SetBatterySaver(bool on);
+    static bool ReducedFlashes();
+    static void SetReducedFlashes(bool on);
+};
+
+}  // namespace marimo
