@@ -6,7 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Languages.h"
-#include "content/TextFit.h"
+#include "platform/ui/TextFit.h"
 #include "economy/ScoreManager.h"
 #include "flow/FlowData.h"
 #include "flow/GameclearController.h"
@@ -52,7 +52,8 @@ EndScreensData::Screen ReadScreen(const DataNode& n) {
 
 Text& AddText(Transform& parent, const char* name, const std::string& content, int size, float y, float width,
               Color color, bool bold) {
-    Text& t = UIFactory::CreateText(parent, name, content, size, {0.0f, y}, {width, size * 1.35f});
+    // The box grows with the player's text size: a number set later (the score) still fits.
+    Text& t = UIFactory::CreateText(parent, name, content, size, {0.0f, y}, {width, size * 1.35f * Text::TextScale()});
     t.SetColor(color);
     t.SetBold(bold);
     t.SetRaycastTarget(false);

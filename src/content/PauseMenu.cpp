@@ -1,7 +1,7 @@
 #include "content/PauseMenu.h"
 
 #include "content/Languages.h"
-#include "content/TextFit.h"
+#include "platform/ui/TextFit.h"
 #include "flow/ComfortSettings.h"
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
@@ -37,17 +37,18 @@ float ReadPositive(const DataNode& node, std::string_view key) { return ReadFloa
 }  // namespace
 
 PauseMenuData PauseMenuData::Read(const DataNode& n) {
-    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "sliderKnobSprite", "sliderKnobSize",
+    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "settingsPanelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "sliderKnobSprite", "sliderKnobSize",
                    "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
-                   "languageLabel", "languageSystemLabel", "batterySaverLabel", "reducedFlashesLabel",
+                   "languageLabel", "languageSystemLabel", "batterySaverLabel", "reducedFlashesLabel", "largerTextLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
     d.sortingOrder = n.Get<int>("sortingOrder");
     d.panelSprite = ReadName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize", 10000.0f);
+    d.settingsPanelSize = ReadSize(n, "settingsPanelSize", 10000.0f);
     d.title = Languages::ReadText(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
@@ -74,6 +75,7 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.languageSystemLabel = Languages::ReadText(n, "languageSystemLabel");
     d.batterySaverLabel = Languages::ReadText(n, "batterySaverLabel");
     d.reducedFlashesLabel = Languages::ReadText(n, "reducedFlashesLabel");
+    d.largerTextLabel = Languages::ReadText(n, "largerTextLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
@@ -101,9 +103,11 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     dimImage.SetSpriteName("white");
     dimImage.SetColor({0.05f, 0.1f, 0.08f, 0.55f});
 
-    Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, data.panelSize);
+    // The title's settings hold more rows than the pause menu: their panel is taller.
+    const glm::vec2 panelSize = pause ? data.panelSize : data.settingsPanelSize;
+    Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, panelSize);
     Transform& p = panel.transform();
-    const float top = data.panelSize.y * 0.5f - data.rowSpacing * 0.75f;
+    const float top = panelSize.y * 0.5f - data.rowSpacing * 0.75f;
     Text& heading = UIFactory::CreateText(p, "Title", pause ? data.title : data.settingsTitle, data.titleFontSize,
                                           {0, top}, {data.panelSize.x, data.rowSpacing});
     heading.SetBold(true);
@@ -203,6 +207,12 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         };
         toggleRow(4, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
         toggleRow(5, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
+        toggleRow(6, data.largerTextLabel, "LargerText", menu.largerTextSwitch_, menu.largerTextSwitchLabel_);
+        menu.largerTextSwitch_->onClick.Subscribe(menu, [self] {
+            ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
+            // Every screen fits its texts when built: the title is built again at the new size.
+            if (PauseMenu* m = self.Get()) SceneManager::LoadScene(m->data_.titleSceneName);
+        });
         menu.batterySwitch_->onClick.Subscribe(menu, [self] {
             ComfortSettings::SetBatterySaver(!ComfortSettings::BatterySaver());
             if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
@@ -334,6 +344,7 @@ void PauseMenu::_OnClickLanguage() {
 void PauseMenu::RefreshSwitchLabels() {
     ShowSwitch(batterySwitch_.Get(), batterySwitchLabel_.Get(), ComfortSettings::BatterySaver());
     ShowSwitch(flashesSwitch_.Get(), flashesSwitchLabel_.Get(), ComfortSettings::ReducedFlashes());
+    ShowSwitch(largerTextSwitch_.Get(), largerTextSwitchLabel_.Get(), ComfortSettings::LargerText());
     auto* audio = AudioManager::Instance();
     if (!audio) return;
     ShowSwitch(musicSwitch_.Get(), musicSwitchLabel_.Get(), audio->IsMusicOn());

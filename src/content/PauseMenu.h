@@ -33,6 +33,7 @@ struct PauseMenuData {
     int sortingOrder = 50;
     std::string panelSprite;
     glm::vec2 panelSize{0.0f};
+    glm::vec2 settingsPanelSize{0.0f};  // the title's settings
     std::string title;
     int titleFontSize = 0;
     int fontSize = 0;
@@ -47,7 +48,7 @@ struct PauseMenuData {
     std::string musicLabel, effectsLabel, onLabel, offLabel;
     std::string settingsTitle, settingsButtonLabel, backLabel;
     std::string languageLabel, languageSystemLabel;  // the title's settings: which language
-    std::string batterySaverLabel, reducedFlashesLabel;  // and the comfort switches
+    std::string batterySaverLabel, reducedFlashesLabel, largerTextLabel;  // and the comfort switches
     glm::vec2 settingsButtonSize{0.0f};
     glm::vec2 settingsButtonPosition{0.0f};  // from the bottom-right corner
     std::string pauseButtonSprite;
@@ -130,6 +131,8 @@ private:
     Ref<Text> musicSwitchLabel_, effectsSwitchLabel_;
     Ref<Button> batterySwitch_, flashesSwitch_;
     Ref<Text> batterySwitchLabel_, flashesSwitchLabel_;
+    Ref<Button> largerTextSwitch_;
+    Ref<Text> largerTextSwitchLabel_;
     bool open_ = false;
     float resumeTimeScale_ = 1.0f;
     Overlay overlay_;

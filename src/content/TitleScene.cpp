@@ -8,7 +8,7 @@
 #include "content/Languages.h"
 #include "content/DevStage.h"
 #include "content/PauseMenu.h"
-#include "content/TextFit.h"
+#include "platform/ui/TextFit.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/DataNode.h"
@@ -162,24 +162,26 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
                                             {d.logoPosition.x + o.x * d.logoOutline, y + o.y * d.logoOutline}, size);
             t.SetBold(true);
             t.SetColor(d.logoOutlineColor);
-            t.SetHorizontalOverflow(Text::WrapMode::Overflow);
+            TextFit::ShrinkToWidth(t, size.x * 0.96f, d.logoFontSize * 6 / 10);
         }
         Text& t = UIFactory::CreateText(root, "Logo", line, d.logoFontSize, {d.logoPosition.x, y}, size);
         t.SetBold(true);
         t.SetColor(d.logoColor);
-        t.SetHorizontalOverflow(Text::WrapMode::Overflow);
+        TextFit::ShrinkToWidth(t, size.x * 0.96f, d.logoFontSize * 6 / 10);
         y -= d.logoLineSpacing;
     }
     if (!d.tagline.empty()) {
         Text& t = UIFactory::CreateText(root, "Tagline", d.tagline, d.taglineFontSize, {d.logoPosition.x, y},
                                         {Canvas::REFERENCE_WIDTH * 0.9f, d.taglineFontSize * 1.4f});
         t.SetColor(d.logoOutlineColor);
+        TextFit::ShrinkToWidth(t, Canvas::REFERENCE_WIDTH * 0.9f, d.taglineFontSize * 6 / 10);
     }
 
     const int best = Settings::Shared().GetInt(d.highScoreKey, 0);
     Text& bestText = UIFactory::CreateText(root, "Best", Format(d.bestFormat, {best}), d.bestFontSize, d.bestPosition,
                                            {Canvas::REFERENCE_WIDTH * 0.8f, d.bestFontSize * 1.4f});
     bestText.SetBold(true);
+    TextFit::ShrinkToWidth(bestText, Canvas::REFERENCE_WIDTH * 0.8f, d.bestFontSize * 6 / 10);
     bestText.SetColor(d.logoOutlineColor);
 
     Button& start = UIFactory::CreateButton(root, "StartButton", d.startLabel, d.startButtonPosition, d.startButtonSize);

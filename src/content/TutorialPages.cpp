@@ -8,7 +8,7 @@
 
 #include "content/Languages.h"
 #include "content/PauseMenu.h"
-#include "content/TextFit.h"
+#include "platform/ui/TextFit.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
@@ -87,6 +87,7 @@ void ScreenPicture::Build(Transform& parent, const ScreenPicture& picture) {
             text.SetColor(item.color);
             text.SetBold(item.bold);
             text.SetRaycastTarget(false);
+            TextFit::ShrinkToBox(text, item.size, item.fontSize * 6 / 10);
             go = &text.gameObject();
         }
         if (item.rotation != 0.0f)
@@ -212,6 +213,7 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
 
     Text& text = UIFactory::CreateText(p, "Text", page.text, d.textFontSize, {0.0f, d.textY}, d.textSize);
     text.SetColor(d.textColor);
+    TextFit::ShrinkToBox(text, d.textSize, d.textFontSize * 6 / 10);
     text.SetRaycastTarget(false);
 
     Text& counter = UIFactory::CreateText(p, "PageNumber",

@@ -1,6 +1,6 @@
 #include "content/UpgradeTemplates.h"
 
-#include "content/TextFit.h"
+#include "platform/ui/TextFit.h"
 
 #include <string>
 #include <utility>
@@ -184,6 +184,7 @@ void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::Ab
         Text& note = UIFactory::CreateText(mark.transform(), "Text", look.notInSquadText, look.notInSquadFontSize, {},
                                            look.notInSquadSize * glm::vec2(0.9f, 0.9f));
         note.SetBold(true);
+        TextFit::ShrinkToBox(note, look.notInSquadSize * glm::vec2(0.9f, 0.9f), look.notInSquadFontSize * 6 / 10);
         note.SetColor(look.notInSquadColor);
         mark.gameObject().SetActive(false);
 

@@ -10,6 +10,7 @@
 #include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
+#include "platform/ui/Text.h"
 
 namespace marimo {
 
@@ -37,6 +38,8 @@ void ApplyBatterySaver(bool on) {
     Application::SetTargetFrameRate(on ? data.batterySaverFrameRate : StaticInitializer::TARGET_FRAME_RATE);
 }
 
+void ApplyLargerText(bool on) { Text::SetTextScale(on ? data.largerTextScale : 1.0f); }
+
 void ApplyReducedFlashes(bool on) {
     FeedbackController::flashScale = on ? data.reducedFlashScale : 1.0f;
     FeedbackController::shakeEnabled = !on;
@@ -45,10 +48,11 @@ void ApplyReducedFlashes(bool on) {
 }  // namespace
 
 ComfortData ComfortData::Read(const DataNode& n) {
-    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale"});
+    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale", "largerTextScale"});
     ComfortData d;
     d.batterySaverFrameRate = ReadIntIn(n, "batterySaverFrameRate", 10, StaticInitializer::TARGET_FRAME_RATE);
     d.reducedFlashScale = ReadFloatIn(n, "reducedFlashScale", 0.0f, 1.0f);
+    d.largerTextScale = ReadFloatIn(n, "largerTextScale", 1.0f, 2.0f);
     return d;
 }
 
@@ -57,6 +61,7 @@ void ComfortSettings::Configure(const ComfortData& d) { data = d; }
 void ComfortSettings::ApplyStored() {
     ApplyBatterySaver(Stored(BATTERY_SAVER_KEY));
     ApplyReducedFlashes(Stored(REDUCED_FLASHES_KEY));
+    ApplyLargerText(Stored(LARGER_TEXT_KEY));
 }
 
 bool ComfortSettings::BatterySaver() { return Settings::Shared().GetInt(BATTERY_SAVER_KEY, 0) == 1; }
@@ -71,6 +76,13 @@ bool ComfortSettings::ReducedFlashes() { return Settings::Shared().GetInt(REDUCE
 void ComfortSettings::SetReducedFlashes(bool on) {
     Store(REDUCED_FLASHES_KEY, on);
     ApplyReducedFlashes(on);
+}
+
+bool ComfortSettings::LargerText() { return Settings::Shared().GetInt(LARGER_TEXT_KEY, 0) == 1; }
+
+void ComfortSettings::SetLargerText(bool on) {
+    Store(LARGER_TEXT_KEY, on);
+    ApplyLargerText(on);
 }
 
 }  // namespace marimo

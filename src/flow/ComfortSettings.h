@@ -1,7 +1,8 @@
 #pragma once
 // The player's comfort settings, stored with the volumes: battery saver (the window draws at
 // a lower frame rate while the game's physics stays on its fixed step) and reduced flashes (hit
-// flashes toned down, screen shakes off). Both default to off.
+// flashes toned down, screen shakes off) and larger text (every text one step up). All default
+// to off.
 
 namespace marimo {
 
@@ -10,6 +11,7 @@ class DataNode;
 struct ComfortData {
     int batterySaverFrameRate = 30;   // frames a second with the battery saver on
     float reducedFlashScale = 0.3f;   // a hit flash's strength with reduced flashes on
+    float largerTextScale = 1.2f;     // every text's size with larger text on
     static ComfortData Read(const DataNode& n);
 };
 
@@ -17,6 +19,7 @@ class ComfortSettings {
 public:
     static constexpr const char* BATTERY_SAVER_KEY = "batterySaver";
     static constexpr const char* REDUCED_FLASHES_KEY = "reducedFlashes";
+    static constexpr const char* LARGER_TEXT_KEY = "largerText";
 
     static void Configure(const ComfortData& data);
     // Puts the stored choices in force (at start, after the default frame rate is set).
@@ -26,6 +29,9 @@ public:
     static void SetBatterySaver(bool on);
     static bool ReducedFlashes();
     static void SetReducedFlashes(bool on);
+    // Applies to screens built afterwards (they fit their texts when built).
+    static bool LargerText();
+    static void SetLargerText(bool on);
 };
 
 }  // namespace marimo

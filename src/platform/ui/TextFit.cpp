@@ -1,4 +1,4 @@
-#include "content/TextFit.h"
+#include "platform/ui/TextFit.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
