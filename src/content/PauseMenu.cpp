@@ -3,6 +3,7 @@
 #include "content/Languages.h"
 #include "platform/ui/TextFit.h"
 #include "flow/ComfortSettings.h"
+#include "platform/device/Vibration.h"
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -41,7 +42,7 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
                    "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
-                   "languageLabel", "languageSystemLabel", "batterySaverLabel", "reducedFlashesLabel", "largerTextLabel",
+                   "languageLabel", "languageSystemLabel", "batterySaverLabel", "reducedFlashesLabel", "largerTextLabel", "vibrationLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
@@ -76,6 +77,7 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.batterySaverLabel = Languages::ReadText(n, "batterySaverLabel");
     d.reducedFlashesLabel = Languages::ReadText(n, "reducedFlashesLabel");
     d.largerTextLabel = Languages::ReadText(n, "largerTextLabel");
+    d.vibrationLabel = Languages::ReadText(n, "vibrationLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadName(n, "pauseButtonSprite");
@@ -208,6 +210,13 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         toggleRow(4, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
         toggleRow(5, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
         toggleRow(6, data.largerTextLabel, "LargerText", menu.largerTextSwitch_, menu.largerTextSwitchLabel_);
+        if (Vibration::Available()) {
+            toggleRow(7, data.vibrationLabel, "Vibration", menu.vibrationSwitch_, menu.vibrationSwitchLabel_);
+            menu.vibrationSwitch_->onClick.Subscribe(menu, [self] {
+                ComfortSettings::SetVibration(!ComfortSettings::VibrationOn());
+                if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+            });
+        }
         menu.largerTextSwitch_->onClick.Subscribe(menu, [self] {
             ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
             // Every screen fits its texts when built: the title is built again at the new size.
@@ -345,6 +354,7 @@ void PauseMenu::RefreshSwitchLabels() {
     ShowSwitch(batterySwitch_.Get(), batterySwitchLabel_.Get(), ComfortSettings::BatterySaver());
     ShowSwitch(flashesSwitch_.Get(), flashesSwitchLabel_.Get(), ComfortSettings::ReducedFlashes());
     ShowSwitch(largerTextSwitch_.Get(), largerTextSwitchLabel_.Get(), ComfortSettings::LargerText());
+    ShowSwitch(vibrationSwitch_.Get(), vibrationSwitchLabel_.Get(), ComfortSettings::VibrationOn());
     auto* audio = AudioManager::Instance();
     if (!audio) return;
     ShowSwitch(musicSwitch_.Get(), musicSwitchLabel_.Get(), audio->IsMusicOn());

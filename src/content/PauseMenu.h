@@ -48,7 +48,7 @@ struct PauseMenuData {
     std::string musicLabel, effectsLabel, onLabel, offLabel;
     std::string settingsTitle, settingsButtonLabel, backLabel;
     std::string languageLabel, languageSystemLabel;  // the title's settings: which language
-    std::string batterySaverLabel, reducedFlashesLabel, largerTextLabel;  // and the comfort switches
+    std::string batterySaverLabel, reducedFlashesLabel, largerTextLabel, vibrationLabel;  // comfort switches
     glm::vec2 settingsButtonSize{0.0f};
     glm::vec2 settingsButtonPosition{0.0f};  // from the bottom-right corner
     std::string pauseButtonSprite;
@@ -133,6 +133,8 @@ private:
     Ref<Text> batterySwitchLabel_, flashesSwitchLabel_;
     Ref<Button> largerTextSwitch_;
     Ref<Text> largerTextSwitchLabel_;
+    Ref<Button> vibrationSwitch_;
+    Ref<Text> vibrationSwitchLabel_;
     bool open_ = false;
     float resumeTimeScale_ = 1.0f;
     Overlay overlay_;

@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
+#include "platform/device/Vibration.h"
 #include "platform/storage/Settings.h"
 #include "platform/ui/Text.h"
 
@@ -48,11 +49,13 @@ void ApplyReducedFlashes(bool on) {
 }  // namespace
 
 ComfortData ComfortData::Read(const DataNode& n) {
-    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale", "largerTextScale"});
+    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale", "largerTextScale", "levelUpBuzzSeconds", "buzzStrength"});
     ComfortData d;
     d.batterySaverFrameRate = ReadIntIn(n, "batterySaverFrameRate", 10, StaticInitializer::TARGET_FRAME_RATE);
     d.reducedFlashScale = ReadFloatIn(n, "reducedFlashScale", 0.0f, 1.0f);
     d.largerTextScale = ReadFloatIn(n, "largerTextScale", 1.0f, 2.0f);
+    d.levelUpBuzzSeconds = ReadFloatIn(n, "levelUpBuzzSeconds", 0.01f, 1.0f);
+    d.buzzStrength = ReadFloatIn(n, "buzzStrength", 0.0f, 1.0f);
     return d;
 }
 
@@ -76,6 +79,14 @@ bool ComfortSettings::ReducedFlashes() { return Settings::Shared().GetInt(REDUCE
 void ComfortSettings::SetReducedFlashes(bool on) {
     Store(REDUCED_FLASHES_KEY, on);
     ApplyReducedFlashes(on);
+}
+
+bool ComfortSettings::VibrationOn() { return Settings::Shared().GetInt(VIBRATION_KEY, 0) == 1; }
+
+void ComfortSettings::SetVibration(bool on) { Store(VIBRATION_KEY, on); }
+
+void ComfortSettings::BuzzLevelUp() {
+    if (VibrationOn()) Vibration::Vibrate(data.levelUpBuzzSeconds, data.buzzStrength);
 }
 
 bool ComfortSettings::LargerText() { return Settings::Shared().GetInt(LARGER_TEXT_KEY, 0) == 1; }

@@ -12,6 +12,8 @@ struct ComfortData {
     int batterySaverFrameRate = 30;   // frames a second with the battery saver on
     float reducedFlashScale = 0.3f;   // a hit flash's strength with reduced flashes on
     float largerTextScale = 1.2f;     // every text's size with larger text on
+    float levelUpBuzzSeconds = 0.15f; // the buzz at a level-up, with vibration on
+    float buzzStrength = 0.8f;
     static ComfortData Read(const DataNode& n);
 };
 
@@ -20,6 +22,7 @@ public:
     static constexpr const char* BATTERY_SAVER_KEY = "batterySaver";
     static constexpr const char* REDUCED_FLASHES_KEY = "reducedFlashes";
     static constexpr const char* LARGER_TEXT_KEY = "largerText";
+    static constexpr const char* VIBRATION_KEY = "vibration";
 
     static void Configure(const ComfortData& data);
     // Puts the stored choices in force (at start, after the default frame rate is set).
@@ -32,6 +35,11 @@ public:
     // Applies to screens built afterwards (they fit their texts when built).
     static bool LargerText();
     static void SetLargerText(bool on);
+    // Vibration: only offered where the device can buzz (Vibration::Available).
+    static bool VibrationOn();
+    static void SetVibration(bool on);
+    // The level-up buzz, when vibration is on.
+    static void BuzzLevelUp();
 };
 
 }  // namespace marimo

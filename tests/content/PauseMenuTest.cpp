@@ -27,7 +27,7 @@ const char* kData = R"({
   "quitLabel": "Quit to title", "musicLabel": "Music", "effectsLabel": "Effects", "onLabel": "On",
   "offLabel": "Off", "settingsTitle": "Settings", "settingsButtonLabel": "Settings", "backLabel": "Back",
   "languageLabel": "Language", "languageSystemLabel": "System",
-  "batterySaverLabel": "Battery saver", "reducedFlashesLabel": "Fewer flashes", "largerTextLabel": "Larger text",
+  "batterySaverLabel": "Battery saver", "reducedFlashesLabel": "Fewer flashes", "largerTextLabel": "Larger text", "vibrationLabel": "Vibration",
   "settingsButtonSize": [300, 110], "settingsButtonPosition": [-190, 110], "pauseButtonSprite": "icon_pause", "pauseButtonSize": [120, 120],
   "pauseButtonPosition": [-90, -90], "playSceneName": "MainScene", "titleSceneName": "Title"
 })";
