@@ -49,12 +49,16 @@ void ApplyReducedFlashes(bool on) {
 }  // namespace
 
 ComfortData ComfortData::Read(const DataNode& n) {
-    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale", "largerTextScale", "levelUpBuzzSeconds", "buzzStrength"});
+    n.CheckFields({"batterySaverFrameRate", "reducedFlashScale", "largerTextScale", "levelUpBuzzSeconds", "totemBuzzSeconds",
+                   "hardHitBuzzSeconds", "hardHitShare", "buzzStrength"});
     ComfortData d;
     d.batterySaverFrameRate = ReadIntIn(n, "batterySaverFrameRate", 10, StaticInitializer::TARGET_FRAME_RATE);
     d.reducedFlashScale = ReadFloatIn(n, "reducedFlashScale", 0.0f, 1.0f);
     d.largerTextScale = ReadFloatIn(n, "largerTextScale", 1.0f, 2.0f);
     d.levelUpBuzzSeconds = ReadFloatIn(n, "levelUpBuzzSeconds", 0.01f, 1.0f);
+    d.totemBuzzSeconds = ReadFloatIn(n, "totemBuzzSeconds", 0.01f, 1.0f);
+    d.hardHitBuzzSeconds = ReadFloatIn(n, "hardHitBuzzSeconds", 0.01f, 1.0f);
+    d.hardHitShare = ReadFloatIn(n, "hardHitShare", 0.01f, 1.0f);
     d.buzzStrength = ReadFloatIn(n, "buzzStrength", 0.0f, 1.0f);
     return d;
 }
@@ -85,9 +89,15 @@ bool ComfortSettings::VibrationOn() { return Settings::Shared().GetInt(VIBRATION
 
 void ComfortSettings::SetVibration(bool on) { Store(VIBRATION_KEY, on); }
 
-void ComfortSettings::BuzzLevelUp() {
-    if (VibrationOn()) Vibration::Vibrate(data.levelUpBuzzSeconds, data.buzzStrength);
+void ComfortSettings::Buzz(BuzzKind kind) {
+    if (!VibrationOn()) return;
+    const float seconds = kind == BuzzKind::LevelUp ? data.levelUpBuzzSeconds
+                          : kind == BuzzKind::Totem ? data.totemBuzzSeconds
+                                                    : data.hardHitBuzzSeconds;
+    Vibration::Vibrate(seconds, data.buzzStrength);
 }
+
+float ComfortSettings::HardHitShare() { return data.hardHitShare; }
 
 bool ComfortSettings::LargerText() { return Settings::Shared().GetInt(LARGER_TEXT_KEY, 0) == 1; }
 

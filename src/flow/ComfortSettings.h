@@ -12,7 +12,10 @@ struct ComfortData {
     int batterySaverFrameRate = 30;   // frames a second with the battery saver on
     float reducedFlashScale = 0.3f;   // a hit flash's strength with reduced flashes on
     float largerTextScale = 1.2f;     // every text's size with larger text on
-    float levelUpBuzzSeconds = 0.15f; // the buzz at a level-up, with vibration on
+    float levelUpBuzzSeconds = 0.15f; // the buzzes, with vibration on: at a level-up,
+    float totemBuzzSeconds = 0.25f;   // a totem built,
+    float hardHitBuzzSeconds = 0.06f; // a marimo hit hard,
+    float hardHitShare = 0.25f;       // which is this share of its health or more in one frame
     float buzzStrength = 0.8f;
     static ComfortData Read(const DataNode& n);
 };
@@ -38,8 +41,10 @@ public:
     // Vibration: only offered where the device can buzz (Vibration::Available).
     static bool VibrationOn();
     static void SetVibration(bool on);
-    // The level-up buzz, when vibration is on.
-    static void BuzzLevelUp();
+    // A buzz of that kind, when vibration is on.
+    enum class BuzzKind { LevelUp, Totem, HardHit };
+    static void Buzz(BuzzKind kind);
+    static float HardHitShare();
 };
 
 }  // namespace marimo

@@ -6,7 +6,10 @@
 
 #include <vector>
 
+#include "combat/Actor.h"
+#include "combat/GaugeValue.h"
 #include "content/GameContent.h"
+#include "platform/assets/DataFile.h"
 #include "flow/ComfortSettings.h"
 #include "flow/FlowHost.h"
 #include "platform/assets/AssetLoader.h"
@@ -63,12 +66,39 @@ TEST_P(VibrationSetting, TheSwitchIsOfferedOnlyWhereItBuzzesAndALevelUpBuzzesWhe
     world.StepFrames(2);
     EXPECT_EQ(world.FindObject("VibrationSwitch") != nullptr, can);
 
-    ComfortSettings::BuzzLevelUp();
+    ComfortSettings::Buzz(ComfortSettings::BuzzKind::LevelUp);
     EXPECT_TRUE(calls.empty()) << "off by default";
     ComfortSettings::SetVibration(true);
-    ComfortSettings::BuzzLevelUp();
+    ComfortSettings::Buzz(ComfortSettings::BuzzKind::LevelUp);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_GT(calls[0].first, 0.0f);
+}
+
+TEST_F(VibrationSetting, AMarimoHitHardBuzzesOnceAndASmallHitDoesNot) {
+    Vibration::Install(std::make_unique<FakeVibration>(&calls, true));
+    Platform::Install(world);
+    auto content = GameContent::Load(world, AssetLoader::DefaultRoot());
+    FlowHost::Start(world, {true, "", ""}, content->flow);
+    content->RegisterScenes(world);
+    ComfortSettings::SetVibration(true);
+    world.LoadScene("MainScene");
+    world.StepFrames(3);
+    Actor* marimo = nullptr;
+    for (Actor* a : Actor::CurrentActiveInstances())
+        if (a->Team() == Team::Player) marimo = a;
+    ASSERT_NE(marimo, nullptr);
+    GaugeValue* hp = marimo->Health();
+    calls.clear();
+    hp->SetCurrent(hp->Current() - 1);
+    world.StepFrames(1);
+    EXPECT_TRUE(calls.empty()) << "a scratch";
+    hp->SetCurrent(hp->Current() - hp->Original() / 2);
+    world.StepFrames(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_FLOAT_EQ(calls[0].first, ComfortData::Read(DataFile::Load(AssetLoader::DefaultRoot() + "/data/comfort.json")
+                                                          .Root()
+                                                          .Child("comfort"))
+                                        .hardHitBuzzSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, VibrationSetting, ::testing::Bool());
