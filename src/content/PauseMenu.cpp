@@ -105,7 +105,7 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     dimImage.SetSpriteName("white");
     dimImage.SetColor({0.05f, 0.1f, 0.08f, 0.55f});
 
-    // The title's settings hold more rows than the pause menu: their panel is taller.
+    // The two hold different rows: each has its own panel size.
     const glm::vec2 panelSize = pause ? data.panelSize : data.settingsPanelSize;
     Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, panelSize);
     Transform& p = panel.transform();
@@ -191,8 +191,10 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         TextFit::FitLabel(language);
         language.onClick.Subscribe(menu, call(&PauseMenu::_OnClickLanguage));
     }
-    if (!pause) {
+    {
         // On/off rows: a label across the row up to its switch, wrapped to two lines if need be.
+        // The pause menu has them under its buttons; larger text is the title's only, as every
+        // screen fits its texts when built.
         const float switchLeft = switchX - switchSize.x * 0.5f - data.fontSize * 0.3f;
         auto toggleRow = [&](int i, const std::string& label, const char* name, Ref<Button>& sw, Ref<Text>& swLabel) {
             Text& t = UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize,
@@ -207,21 +209,24 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
             for (Transform* child : b.transform().Children())
                 if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
         };
-        toggleRow(4, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
-        toggleRow(5, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
-        toggleRow(6, data.largerTextLabel, "LargerText", menu.largerTextSwitch_, menu.largerTextSwitchLabel_);
+        int next = pause ? 6 : 4;
+        toggleRow(next++, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
+        toggleRow(next++, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
+        if (!pause) {
+            toggleRow(next++, data.largerTextLabel, "LargerText", menu.largerTextSwitch_, menu.largerTextSwitchLabel_);
+            menu.largerTextSwitch_->onClick.Subscribe(menu, [self] {
+                ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
+                // The title is built again at the new size.
+                if (PauseMenu* m = self.Get()) SceneManager::LoadScene(m->data_.titleSceneName);
+            });
+        }
         if (Vibration::Available()) {
-            toggleRow(7, data.vibrationLabel, "Vibration", menu.vibrationSwitch_, menu.vibrationSwitchLabel_);
+            toggleRow(next++, data.vibrationLabel, "Vibration", menu.vibrationSwitch_, menu.vibrationSwitchLabel_);
             menu.vibrationSwitch_->onClick.Subscribe(menu, [self] {
                 ComfortSettings::SetVibration(!ComfortSettings::VibrationOn());
                 if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
             });
         }
-        menu.largerTextSwitch_->onClick.Subscribe(menu, [self] {
-            ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
-            // Every screen fits its texts when built: the title is built again at the new size.
-            if (PauseMenu* m = self.Get()) SceneManager::LoadScene(m->data_.titleSceneName);
-        });
         menu.batterySwitch_->onClick.Subscribe(menu, [self] {
             ComfortSettings::SetBatterySaver(!ComfortSettings::BatterySaver());
             if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
