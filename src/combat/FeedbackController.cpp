@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/CombatSound.h"
+#include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -10,6 +11,13 @@
 #include "platform/render/SpriteRenderer.h"
 
 namespace marimo {
+
+float FeedbackController::flashScale = 1.0f;
+bool FeedbackController::shakeEnabled = true;
+static const ClassReset feedbackReset([] {
+    FeedbackController::flashScale = 1.0f;
+    FeedbackController::shakeEnabled = true;
+});
 
 void FeedbackController::Trigger() {
     if (_particlePrefab.IsSet()) {
@@ -25,7 +33,7 @@ void FeedbackController::Trigger() {
 
     if (_hitEffectTargetRenderer) {
         lastHitEffectTween.Kill();
-        effectPropertyValue = _hitEffectAmount01;
+        effectPropertyValue = _hitEffectAmount01 * flashScale;
         ApplyFlash();
         lastHitEffectTween = Tweens::Float(
             effectPropertyValue, 0.0f, _hitEffectDuration,
@@ -36,7 +44,7 @@ void FeedbackController::Trigger() {
             this);
     }
 
-    if (_shakeBase) {
+    if (_shakeBase && shakeEnabled) {
         shakeRoutine_.Stop();
         shakeRoutine_ = StartRoutine(ShakeRoutine());
     }

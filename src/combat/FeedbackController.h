@@ -23,6 +23,9 @@ class SpriteRenderer;
 class FeedbackController : public Component {
 public:
     static constexpr const char* HIT_EFFECT_BLEND_PROPERTY = "_HitEffectBlend";
+    // The player's reduced-flashes setting: every flash at this fraction, and no shake.
+    static float flashScale;
+    static bool shakeEnabled;
 
     // Editor fields.
     Template _particlePrefab;                 // optional; the instance removes itself

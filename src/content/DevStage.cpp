@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
+#include "squad/MarimoActor.h"
 #include "squad/PlayerCursor.h"
 #include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/abilities/AbilitySelector.h"
@@ -69,6 +70,9 @@ void DevStage::Apply(const std::string& action) {
         const glm::vec3 at = cursor ? cursor->transform().Position() : glm::vec3(0.0f);
         for (int i = 0; i < std::atoi(value.c_str()); ++i)
             world.Instantiate("marimo_brawler", nullptr, at + glm::vec3(0.3f * static_cast<float>(i), -0.5f, 0.0f));
+    } else if (name == "wipe") {
+        // Every marimo gone: the game over screen follows.
+        for (MarimoActor* m : world.FindObjectsOfType<MarimoActor>()) world.Destroy(&m->gameObject());
     } else if (name == "guide") {
         for (BlessButtonBase* b : world.FindObjectsOfType<BlessButtonBase>())
             if (b->_blessButtonInfo && b->_blessButtonInfo->id == value) b->_ShowDescription();

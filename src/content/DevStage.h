@@ -1,6 +1,6 @@
 #pragma once
 // A development aid for looking at the play screen in a given state without playing to it:
-// MARIMO_DEV_STAGE holds actions, comma-separated, applied once on the play scene's second frame
+// MARIMO_DEV_STAGE holds actions, comma-separated, applied once on the play scene's (or the title's) second frame
 // (after every first-frame start), for example
 //
 //   MARIMO_DEV_STAGE=skip-tutorial,gold:80,energy:5,guide:heal
@@ -10,7 +10,8 @@
 // switch:music or switch:effects (flips that switch of the open menu),
 // seed:N (seeds the game's random source: a different offer), offer (opens an ability offer),
 // gold:N, energy:N, marimos:N (N more brawlers by the cursor),
-// guide:ID (holds the blessing button ID down, showing its guide). An unknown action is logged
+// guide:ID (holds the blessing button ID down, showing its guide), wipe (every marimo gone: the
+// game over). On the title, pause opens its settings. An unknown action is logged
 // as a warning and skipped. Without the variable nothing is built.
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "content/EconomyTemplates.h"
 
+#include "platform/ui/TextFit.h"
+
 #include <string>
 
 #include "combat/Range.h"
@@ -246,6 +248,7 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
                                            labels.restTextPosition, labels.restTextSize);
     hintText.SetColor(labels.restColor);
     hintText.SetBold(true);
+    TextFit::ShrinkToBox(hintText, labels.restTextSize, labels.restFontSize * 6 / 10);
     hint.gameObject().SetActive(false);
     indicator._restHint = &hint.gameObject();
 

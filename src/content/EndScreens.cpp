@@ -5,6 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Languages.h"
+#include "platform/ui/TextFit.h"
 #include "economy/ScoreManager.h"
 #include "flow/FlowData.h"
 #include "flow/GameclearController.h"
@@ -39,21 +41,24 @@ int ReadFont(const DataNode& n, std::string_view field) { return ReadIntIn(n, fi
 EndScreensData::Screen ReadScreen(const DataNode& n) {
     n.CheckFields({"title", "titleFontSize", "titleColor", "subtitle", "picture", "buttonLabel"});
     EndScreensData::Screen s;
-    s.title = ReadName(n, "title");
+    s.title = Languages::ReadText(n, "title");
     s.titleFontSize = ReadFont(n, "titleFontSize");
     s.titleColor = ReadColor(n, "titleColor");
-    s.subtitle = n.Get<std::string>("subtitle");
+    s.subtitle = Languages::ReadText(n, "subtitle");
     s.picture = ScreenPicture::Read(n.Child("picture"));
-    s.buttonLabel = ReadName(n, "buttonLabel");
+    s.buttonLabel = Languages::ReadText(n, "buttonLabel");
     return s;
 }
 
 Text& AddText(Transform& parent, const char* name, const std::string& content, int size, float y, float width,
               Color color, bool bold) {
-    Text& t = UIFactory::CreateText(parent, name, content, size, {0.0f, y}, {width, size * 1.35f});
+    // The box grows with the player's text size: a number set later (the score) still fits.
+    Text& t = UIFactory::CreateText(parent, name, content, size, {0.0f, y}, {width, size * 1.35f * Text::TextScale()});
     t.SetColor(color);
     t.SetBold(bold);
     t.SetRaycastTarget(false);
+    // One line inside the panel's rim (its frame takes the outer 7 %), in any language.
+    if (!content.empty()) TextFit::ShrinkToWidth(t, width * 0.92f, size * 6 / 10);
     return t;
 }
 
@@ -108,6 +113,7 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
     parts.newBest = &badge.gameObject();
 
     Button& button = UIFactory::CreateButton(p, "Button", s.buttonLabel, {0.0f, d.buttonY}, d.buttonSize);
+    TextFit::FitLabel(button);
     parts.button = &button;
 
     parts.view = &screen.gameObject().AddComponentWith<EndScreenView>([&](EndScreenView& v) {
@@ -128,7 +134,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     n.CheckFields({"backdropColor", "panelSprite", "panelSize", "titleShadowColor", "titleShadowOffset", "titleY",
                    "subtitleFontSize", "subtitleY", "pictureSize", "pictureY", "scoreLabel", "labelFontSize",
                    "labelColor", "scoreLabelY", "scoreFormat", "scoreFontSize", "scoreColor", "scoreY",
-                   "highscoreFontSize", "highscoreY", "newBestText", "newBestFontSize", "newBestColor",
+                   "highscoreFontSize", "highscoreY", "highscoreFormat", "newBestText", "newBestFontSize", "newBestColor",
                    "newBestPosition", "newBestRotation", "buttonSize", "buttonY", "popScale", "popSeconds",
                    "inputDelaySeconds", "gameOver", "gameClear"});
     EndScreensData d;
@@ -142,7 +148,7 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     d.subtitleY = ReadY(n, "subtitleY");
     d.pictureSize = ReadSize(n, "pictureSize", MAX_EXTENT);
     d.pictureY = ReadY(n, "pictureY");
-    d.scoreLabel = ReadName(n, "scoreLabel");
+    d.scoreLabel = Languages::ReadText(n, "scoreLabel");
     d.labelFontSize = ReadFont(n, "labelFontSize");
     d.labelColor = ReadColor(n, "labelColor");
     d.scoreLabelY = ReadY(n, "scoreLabelY");
@@ -157,7 +163,13 @@ EndScreensData EndScreensData::Read(const DataNode& n) {
     d.scoreY = ReadY(n, "scoreY");
     d.highscoreFontSize = ReadFont(n, "highscoreFontSize");
     d.highscoreY = ReadY(n, "highscoreY");
-    d.newBestText = ReadName(n, "newBestText");
+    d.newBestText = Languages::ReadText(n, "newBestText");
+    d.highscoreFormat = Languages::ReadText(n, "highscoreFormat");
+    try {
+        Format(d.highscoreFormat, {0});
+    } catch (const std::invalid_argument& e) {
+        n.Child("highscoreFormat").Fail(e.what());
+    }
     d.newBestFontSize = ReadFont(n, "newBestFontSize");
     d.newBestColor = ReadColor(n, "newBestColor");
     d.newBestPosition = ReadVec2(n, "newBestPosition");
@@ -210,6 +222,7 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
         c.sfx = flow.gameOverSfx;
         c.gameOverScreen = over.root;
         c.highscoreText = over.highscore;
+        c.highscoreFormat = d.highscoreFormat;
         c.newBestBadge = over.newBest;
     });
     Ref<GameoverController> overRef(gameOver);
@@ -226,6 +239,7 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
         c.sfx = flow.gameClearSfx;
         c.gameClearScreen = clear.root;
         c.highscoreText = clear.highscore;
+        c.highscoreFormat = d.highscoreFormat;
         c.newBestBadge = clear.newBest;
     });
     Ref<GameclearController> clearRef(gameClear);

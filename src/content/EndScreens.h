@@ -65,6 +65,7 @@ struct EndScreensData {
     int highscoreFontSize = 0;
     float highscoreY = 0.0f;
     std::string newBestText;
+    std::string highscoreFormat;  // "HIGHSCORE {0}": the best from before the run
     int newBestFontSize = 0;
     Color newBestColor = Color::White();
     glm::vec2 newBestPosition{0.0f};

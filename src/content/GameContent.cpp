@@ -6,10 +6,12 @@
 #include "combat/CombatDataRefs.h"
 #include "content/EconomyTemplates.h"
 #include "content/EnemyTemplates.h"
+#include "content/Languages.h"
 #include "content/MainScene.h"
 #include "content/SquadTemplates.h"
 #include "content/UpgradeTemplates.h"
 #include "enemies/EnemyDataRefs.h"
+#include "flow/ComfortSettings.h"
 #include "flow/GameEntry.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
@@ -18,7 +20,9 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
+#include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/blessings/BlessButtonInfo.h"
 
 namespace marimo {
 
@@ -66,6 +70,8 @@ PlaySceneData PlaySceneData::Read(const DataNode& n) {
 std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& root) {
     auto c = std::make_shared<GameContent>();
     c->assetRoot = root;
+    // The texts first: every screen's data names its texts by key.
+    Languages::LoadAndUse(root);
     c->cues = SoundCueLibrary::LoadDefault(root);
     CombatDataRefs combatRefs = CombatDataRefs::WithSoundCues(c->cues);
     c->unitKinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json", combatRefs);
@@ -140,11 +146,13 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     UnitVisuals::Apply(world, c->unitVisuals, c->effects, itemNames, shotNames);
 
     c->flow = FlowData::Load(root, c->cues);
-    c->pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
-    c->title = TitleSceneData::Read(Section(root, "title.json", "title"));
-    c->hud = PlayHudData::Load(root);
-    c->endScreens = EndScreensData::Load(root);
-    c->tutorial = std::make_shared<const TutorialData>(TutorialData::Load(root));
+    ComfortSettings::Configure(ComfortData::Read(Section(root, "comfort.json", "comfort")));
+    c->ReadScreens();
+    // A language picked in the settings re-reads the screens' texts; the next scene shows them.
+    std::weak_ptr<GameContent> weak = c;
+    Languages::OnChange([weak] {
+        if (auto content = weak.lock()) content->ReadScreens();
+    });
 
     auto press = c->cues.Find(c->play.buttonSound);
     if (!press)
@@ -154,6 +162,17 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
 
     world.RunLoadChecks();
     return c;
+}
+
+void GameContent::ReadScreens() {
+    const std::string& root = assetRoot;
+    pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
+    title = TitleSceneData::Read(Section(root, "title.json", "title"));
+    hud = PlayHudData::Load(root);
+    endScreens = EndScreensData::Load(root);
+    tutorial = std::make_shared<const TutorialData>(TutorialData::Load(root));
+    for (const auto& info : abilities.Abilities()) info->Localize();
+    for (const auto& info : blessings.Blessings()) info->Localize();
 }
 
 void GameContent::RegisterScenes(World& world) const {

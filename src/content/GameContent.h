@@ -84,6 +84,8 @@ struct GameContent {
 
     // "Boot" (the game entry, which loads the title), "Title" and "MainScene".
     void RegisterScenes(World& world) const;
+    // The screens' data (whose texts are in the language in use), read again after a change.
+    void ReadScreens();
 };
 
 }  // namespace marimo

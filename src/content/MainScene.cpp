@@ -14,6 +14,7 @@
 #include "content/LevelUpOffers.h"
 #include "content/PauseMenu.h"
 #include "content/DevStage.h"
+#include "flow/Haptics.h"
 #include "content/PlayHud.h"
 #include "content/TutorialPages.h"
 #include "content/SquadTemplates.h"
@@ -123,6 +124,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     EndScreens::Build(world, root, c.endScreens, c.flow);
     // Made after the offer, so the offer's first frame does not restart the clock the pages stop.
     TutorialPages::Build(world, c.tutorial, &pause);
+    world.CreateObject("Haptics").AddComponent<Haptics>();
     DevStage::BuildFromEnvironment(world);
 }
 

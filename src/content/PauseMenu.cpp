@@ -1,5 +1,9 @@
 #include "content/PauseMenu.h"
 
+#include "content/Languages.h"
+#include "platform/ui/TextFit.h"
+#include "flow/ComfortSettings.h"
+#include "platform/device/Vibration.h"
 #include "audio/AudioManager.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -34,17 +38,19 @@ float ReadPositive(const DataNode& node, std::string_view key) { return ReadFloa
 }  // namespace
 
 PauseMenuData PauseMenuData::Read(const DataNode& n) {
-    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "sliderKnobSprite", "sliderKnobSize",
+    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "settingsPanelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "sliderKnobSprite", "sliderKnobSize",
                    "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
+                   "languageLabel", "languageSystemLabel", "batterySaverLabel", "reducedFlashesLabel", "largerTextLabel", "vibrationLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
                    "pauseButtonPosition", "playSceneName", "titleSceneName"});
     PauseMenuData d;
     d.sortingOrder = ReadIntIn(n, "sortingOrder", -10000, 10000);
     d.panelSprite = ReadSpriteName(n, "panelSprite");
     d.panelSize = ReadSize(n, "panelSize", 10000.0f);
-    d.title = ReadName(n, "title");
+    d.settingsPanelSize = ReadSize(n, "settingsPanelSize", 10000.0f);
+    d.title = Languages::ReadText(n, "title");
     d.titleFontSize = static_cast<int>(ReadPositive(n, "titleFontSize"));
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
     d.textColor = ReadColor(n, "textColor");
@@ -55,17 +61,23 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.switchOffSprite = ReadSpriteName(n, "switchOffSprite");
     d.buttonSize = ReadSize(n, "buttonSize", 10000.0f);
     d.rowSpacing = ReadPositive(n, "rowSpacing");
-    d.resumeLabel = ReadName(n, "resumeLabel");
-    d.howToPlayLabel = ReadName(n, "howToPlayLabel");
-    d.restartLabel = ReadName(n, "restartLabel");
-    d.quitLabel = ReadName(n, "quitLabel");
-    d.musicLabel = ReadName(n, "musicLabel");
-    d.effectsLabel = ReadName(n, "effectsLabel");
-    d.onLabel = ReadName(n, "onLabel");
-    d.offLabel = ReadName(n, "offLabel");
-    d.settingsTitle = ReadName(n, "settingsTitle");
-    d.settingsButtonLabel = ReadName(n, "settingsButtonLabel");
-    d.backLabel = ReadName(n, "backLabel");
+    d.resumeLabel = Languages::ReadText(n, "resumeLabel");
+    d.howToPlayLabel = Languages::ReadText(n, "howToPlayLabel");
+    d.restartLabel = Languages::ReadText(n, "restartLabel");
+    d.quitLabel = Languages::ReadText(n, "quitLabel");
+    d.musicLabel = Languages::ReadText(n, "musicLabel");
+    d.effectsLabel = Languages::ReadText(n, "effectsLabel");
+    d.onLabel = Languages::ReadText(n, "onLabel");
+    d.offLabel = Languages::ReadText(n, "offLabel");
+    d.settingsTitle = Languages::ReadText(n, "settingsTitle");
+    d.settingsButtonLabel = Languages::ReadText(n, "settingsButtonLabel");
+    d.backLabel = Languages::ReadText(n, "backLabel");
+    d.languageLabel = Languages::ReadText(n, "languageLabel");
+    d.languageSystemLabel = Languages::ReadText(n, "languageSystemLabel");
+    d.batterySaverLabel = Languages::ReadText(n, "batterySaverLabel");
+    d.reducedFlashesLabel = Languages::ReadText(n, "reducedFlashesLabel");
+    d.largerTextLabel = Languages::ReadText(n, "largerTextLabel");
+    d.vibrationLabel = Languages::ReadText(n, "vibrationLabel");
     d.settingsButtonSize = ReadSize(n, "settingsButtonSize", 10000.0f);
     d.settingsButtonPosition = ReadVec2(n, "settingsButtonPosition");
     d.pauseButtonSprite = ReadSpriteName(n, "pauseButtonSprite");
@@ -93,9 +105,11 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     dimImage.SetSpriteName("white");
     dimImage.SetColor({0.05f, 0.1f, 0.08f, 0.55f});
 
-    Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, data.panelSize);
+    // The two hold different rows: each has its own panel size.
+    const glm::vec2 panelSize = pause ? data.panelSize : data.settingsPanelSize;
+    Image& panel = UIFactory::CreateImage(root.transform(), "Panel", data.panelSprite, {0, 0}, panelSize);
     Transform& p = panel.transform();
-    const float top = data.panelSize.y * 0.5f - data.rowSpacing * 0.75f;
+    const float top = panelSize.y * 0.5f - data.rowSpacing * 0.75f;
     Text& heading = UIFactory::CreateText(p, "Title", pause ? data.title : data.settingsTitle, data.titleFontSize,
                                           {0, top}, {data.panelSize.x, data.rowSpacing});
     heading.SetBold(true);
@@ -106,16 +120,25 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         UIFactory::CreateButton(p, "Resume", pause ? data.resumeLabel : data.backLabel, {0, row(0)}, data.buttonSize);
 
     // Volume rows: a label, a slider and an on/off switch.
-    const float labelX = -data.panelSize.x * 0.3f;
     const glm::vec2 sliderSize{data.panelSize.x * 0.36f, data.buttonSize.y * 0.35f};
     const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.85f};
     const float sliderX = data.panelSize.x * 0.0f;
     const float switchX = data.panelSize.x * 0.29f;
+    // A row's label starts at the panel's inner edge, ends just before its control and steps its
+    // font down to fit in any language.
+    const float controlLeft = sliderX - sliderSize.x * 0.5f;
+    const float labelRight = controlLeft - data.fontSize * 0.3f;
+    const float labelLeft = -data.panelSize.x * 0.5f + data.fontSize * 0.9f;
+    auto rowLabel = [&](int i, const std::string& label, const std::string& name) {
+        Text& t = UIFactory::CreateText(p, name, label, data.fontSize, {(labelLeft + labelRight) * 0.5f, row(i)},
+                                        {labelRight - labelLeft, data.rowSpacing});
+        t.SetColor(data.textColor);
+        t.SetAlignment(Text::Anchor::MiddleLeft);
+        TextFit::ShrinkToWidth(t, labelRight - labelLeft, data.fontSize * 6 / 10);
+    };
     auto volumeRow = [&](int i, const std::string& label, const char* name, Ref<Slider>& slider, Ref<Button>& sw,
                          Ref<Text>& swLabel) {
-        UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize, {labelX, row(i)},
-                              {data.panelSize.x * 0.3f, data.rowSpacing})
-            .SetColor(data.textColor);
+        rowLabel(i, label, std::string(name) + "Label");
         Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
         if (RectTransform* fill = s.FillRect())
             if (auto* fillImage = fill->gameObject().GetComponent<Image>()) fillImage->SetColor(data.sliderColor);
@@ -146,14 +169,72 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
             if (PauseMenu* m = self.Get()) (m->*f)();
         };
     };
+    TextFit::FitLabel(resume);
     resume.onClick.Subscribe(menu, call(&PauseMenu::_OnClickResume));
     if (pause) {
         Button& howTo = UIFactory::CreateButton(p, "HowToPlay", data.howToPlayLabel, {0, row(3)}, data.buttonSize);
         Button& restart = UIFactory::CreateButton(p, "Restart", data.restartLabel, {0, row(4)}, data.buttonSize);
         Button& quit = UIFactory::CreateButton(p, "Quit", data.quitLabel, {0, row(5)}, data.buttonSize);
+        for (Button* b : {&howTo, &restart, &quit}) TextFit::FitLabel(*b);
         howTo.onClick.Subscribe(menu, call(&PauseMenu::_OnClickHowToPlay));
         restart.onClick.Subscribe(menu, call(&PauseMenu::_OnClickRestart));
         quit.onClick.Subscribe(menu, call(&PauseMenu::_OnClickQuit));
+    } else if (!Languages::Loaded().tables.empty()) {
+        rowLabel(3, data.languageLabel, "LanguageLabel");
+        const int setting = Languages::Setting();
+        const std::string shown =
+            setting == 0 ? data.languageSystemLabel : Languages::Loaded().tables[static_cast<size_t>(setting - 1)].name;
+        // The button spans the slider and switch of the rows above.
+        const float controlRight = switchX + switchSize.x * 0.5f;
+        Button& language = UIFactory::CreateButton(p, "Language", shown, {(controlLeft + controlRight) * 0.5f, row(3)},
+                                                   {controlRight - controlLeft, switchSize.y});
+        TextFit::FitLabel(language);
+        language.onClick.Subscribe(menu, call(&PauseMenu::_OnClickLanguage));
+    }
+    {
+        // On/off rows: a label across the row up to its switch, wrapped to two lines if need be.
+        // The pause menu has them under its buttons; larger text is the title's only, as every
+        // screen fits its texts when built.
+        const float switchLeft = switchX - switchSize.x * 0.5f - data.fontSize * 0.3f;
+        auto toggleRow = [&](int i, const std::string& label, const char* name, Ref<Button>& sw, Ref<Text>& swLabel) {
+            Text& t = UIFactory::CreateText(p, std::string(name) + "Label", label, data.fontSize,
+                                            {(labelLeft + switchLeft) * 0.5f, row(i)},
+                                            {switchLeft - labelLeft, data.rowSpacing * 0.9f});
+            t.SetColor(data.textColor);
+            t.SetAlignment(Text::Anchor::MiddleLeft);
+            TextFit::ShrinkToBox(t, {switchLeft - labelLeft, data.rowSpacing * 0.9f}, data.fontSize / 2);
+            Button& b = UIFactory::CreateButton(p, std::string(name) + "Switch", data.onLabel, {switchX, row(i)},
+                                                switchSize, data.switchOnSprite);
+            sw = &b;
+            for (Transform* child : b.transform().Children())
+                if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
+        };
+        int next = pause ? 6 : 4;
+        toggleRow(next++, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
+        toggleRow(next++, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
+        if (!pause) {
+            toggleRow(next++, data.largerTextLabel, "LargerText", menu.largerTextSwitch_, menu.largerTextSwitchLabel_);
+            menu.largerTextSwitch_->onClick.Subscribe(menu, [self] {
+                ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
+                // The title is built again at the new size.
+                if (PauseMenu* m = self.Get()) SceneManager::LoadScene(m->data_.titleSceneName);
+            });
+        }
+        if (Vibration::Available()) {
+            toggleRow(next++, data.vibrationLabel, "Vibration", menu.vibrationSwitch_, menu.vibrationSwitchLabel_);
+            menu.vibrationSwitch_->onClick.Subscribe(menu, [self] {
+                ComfortSettings::SetVibration(!ComfortSettings::VibrationOn());
+                if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+            });
+        }
+        menu.batterySwitch_->onClick.Subscribe(menu, [self] {
+            ComfortSettings::SetBatterySaver(!ComfortSettings::BatterySaver());
+            if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+        });
+        menu.flashesSwitch_->onClick.Subscribe(menu, [self] {
+            ComfortSettings::SetReducedFlashes(!ComfortSettings::ReducedFlashes());
+            if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+        });
     }
     menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
         if (auto* audio = AudioManager::Instance()) audio->SetBGMVolume(v);
@@ -180,6 +261,7 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         rt->SetAnchors(pause ? glm::vec2(1, 1) : glm::vec2(1, 0), pause ? glm::vec2(1, 1) : glm::vec2(1, 0));
         rt->SetAnchoredPosition(pause ? data.pauseButtonPosition : data.settingsButtonPosition);
     }
+    if (!pause) TextFit::FitLabel(opener);
     opener.onClick.Subscribe(menu, call(&PauseMenu::Open));
     menu.pauseButton_ = &opener;
 
@@ -267,7 +349,17 @@ void PauseMenu::Leave(const std::string& scene) {
     SceneManager::LoadScene(scene);
 }
 
+void PauseMenu::_OnClickLanguage() {
+    const int count = static_cast<int>(Languages::Loaded().tables.size());
+    Languages::Choose((Languages::Setting() + 1) % (count + 1));
+    SceneManager::LoadScene(data_.titleSceneName);
+}
+
 void PauseMenu::RefreshSwitchLabels() {
+    ShowSwitch(batterySwitch_.Get(), batterySwitchLabel_.Get(), ComfortSettings::BatterySaver());
+    ShowSwitch(flashesSwitch_.Get(), flashesSwitchLabel_.Get(), ComfortSettings::ReducedFlashes());
+    ShowSwitch(largerTextSwitch_.Get(), largerTextSwitchLabel_.Get(), ComfortSettings::LargerText());
+    ShowSwitch(vibrationSwitch_.Get(), vibrationSwitchLabel_.Get(), ComfortSettings::VibrationOn());
     auto* audio = AudioManager::Instance();
     if (!audio) return;
     ShowSwitch(musicSwitch_.Get(), musicSwitchLabel_.Get(), audio->IsMusicOn());

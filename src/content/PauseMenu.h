@@ -33,6 +33,7 @@ struct PauseMenuData {
     int sortingOrder = 50;
     std::string panelSprite;
     glm::vec2 panelSize{0.0f};
+    glm::vec2 settingsPanelSize{0.0f};  // the title's settings
     std::string title;
     int titleFontSize = 0;
     int fontSize = 0;
@@ -46,6 +47,8 @@ struct PauseMenuData {
     std::string resumeLabel, howToPlayLabel, restartLabel, quitLabel;
     std::string musicLabel, effectsLabel, onLabel, offLabel;
     std::string settingsTitle, settingsButtonLabel, backLabel;
+    std::string languageLabel, languageSystemLabel;  // the title's settings: which language
+    std::string batterySaverLabel, reducedFlashesLabel, largerTextLabel, vibrationLabel;  // comfort switches
     glm::vec2 settingsButtonSize{0.0f};
     glm::vec2 settingsButtonPosition{0.0f};  // from the bottom-right corner
     std::string pauseButtonSprite;
@@ -111,6 +114,11 @@ private:
     friend struct PauseMenuAccess;
     void Leave(const std::string& scene);
     void RefreshSwitchLabels();
+    // The next language in the settings' cycle (the system's, then each table); the title is
+    // built again in it.
+    void _OnClickLanguage();
+    Button* BatterySaverSwitch() const { return batterySwitch_.Get(); }
+    Button* ReducedFlashesSwitch() const { return flashesSwitch_.Get(); }
     void ShowSwitch(Button* sw, Text* label, bool on) const;
 
     static inline Ref<PauseMenu> current_;
@@ -121,6 +129,12 @@ private:
     Ref<Slider> musicSlider_, effectsSlider_;
     Ref<Button> musicSwitch_, effectsSwitch_, pauseButton_;
     Ref<Text> musicSwitchLabel_, effectsSwitchLabel_;
+    Ref<Button> batterySwitch_, flashesSwitch_;
+    Ref<Text> batterySwitchLabel_, flashesSwitchLabel_;
+    Ref<Button> largerTextSwitch_;
+    Ref<Text> largerTextSwitchLabel_;
+    Ref<Button> vibrationSwitch_;
+    Ref<Text> vibrationSwitchLabel_;
     bool open_ = false;
     float resumeTimeScale_ = 1.0f;
     Overlay overlay_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "content/Languages.h"
 #include "economy/LevelManager.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
@@ -38,7 +39,7 @@ PlayHudData::Placement ReadPlacement(const DataNode& n) {
 }
 
 std::string ReadFormat(const DataNode& n, std::string_view field) {
-    std::string f = ReadName(n, field);
+    std::string f = Languages::ReadText(n, field);
     try {
         Format(f, {0});
     } catch (const std::invalid_argument& e) {
@@ -114,7 +115,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     r.priceIconSize = ReadSize(b, "priceIconSize", MAX_EXTENT);
     r.priceIconPosition = ReadVec2(b, "priceIconPosition");
     r.priceTextPosition = ReadVec2(b, "priceTextPosition");
-    r.fullText = ReadName(b, "fullText");
+    r.fullText = Languages::ReadText(b, "fullText");
     r.fullSprite = ReadSpriteName(b, "fullSprite");
     r.fullSize = ReadSize(b, "fullSize", MAX_EXTENT);
     r.fullPosition = ReadVec2(b, "fullPosition");
@@ -133,7 +134,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     a.CheckFields({"notInSquadText", "notInSquadFontSize", "notInSquadColor", "notInSquadSprite",
                    "notInSquadPlateColor", "notInSquadPosition", "notInSquadSize"});
     AbilityCard& card = d.abilityCard;
-    card.notInSquadText = ReadName(a, "notInSquadText");
+    card.notInSquadText = Languages::ReadText(a, "notInSquadText");
     card.notInSquadFontSize = ReadIntIn(a, "notInSquadFontSize", 8, 400);
     card.notInSquadColor = ReadColor(a, "notInSquadColor");
     card.notInSquadSprite = ReadSpriteName(a, "notInSquadSprite");
@@ -153,7 +154,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     labels.restIcon = ReadSpriteName(w, "restIcon");
     labels.restIconPosition = ReadVec2(w, "restIconPosition");
     labels.restIconSize = ReadSize(w, "restIconSize", MAX_EXTENT);
-    labels.restText = ReadName(w, "restText");
+    labels.restText = Languages::ReadText(w, "restText");
     labels.restFontSize = ReadIntIn(w, "restFontSize", 8, 400);
     labels.restColor = ReadColor(w, "restColor");
     labels.restTextPosition = ReadVec2(w, "restTextPosition");

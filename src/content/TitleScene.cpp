@@ -5,7 +5,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Languages.h"
+#include "content/DevStage.h"
 #include "content/PauseMenu.h"
+#include "platform/ui/TextFit.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/DataNode.h"
@@ -82,13 +85,13 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
     d.logoColor = ReadColor(n, "logoColor");
     d.logoOutlineColor = ReadColor(n, "logoOutlineColor");
     d.logoOutline = ReadFloatIn(n, "logoOutline", 0, 40);
-    d.tagline = n.Get<std::string>("tagline");
+    d.tagline = Languages::ReadText(n, "tagline");
     d.taglineFontSize = static_cast<int>(ReadFloatIn(n, "taglineFontSize", 8, 300));
-    d.startLabel = ReadName(n, "startLabel");
+    d.startLabel = Languages::ReadText(n, "startLabel");
     d.startButtonSize = ReadVec2(n, "startButtonSize");
     if (!(d.startButtonSize.x > 0 && d.startButtonSize.y > 0)) n.Child("startButtonSize").Fail("must be above 0");
     d.startButtonPosition = ReadVec2(n, "startButtonPosition");
-    d.bestFormat = ReadName(n, "bestFormat");
+    d.bestFormat = Languages::ReadText(n, "bestFormat");
     try {
         Format(d.bestFormat, {0});
     } catch (const std::invalid_argument& e) {
@@ -159,27 +162,30 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
                                             {d.logoPosition.x + o.x * d.logoOutline, y + o.y * d.logoOutline}, size);
             t.SetBold(true);
             t.SetColor(d.logoOutlineColor);
-            t.SetHorizontalOverflow(Text::WrapMode::Overflow);
+            TextFit::ShrinkToWidth(t, size.x * 0.96f, d.logoFontSize * 6 / 10);
         }
         Text& t = UIFactory::CreateText(root, "Logo", line, d.logoFontSize, {d.logoPosition.x, y}, size);
         t.SetBold(true);
         t.SetColor(d.logoColor);
-        t.SetHorizontalOverflow(Text::WrapMode::Overflow);
+        TextFit::ShrinkToWidth(t, size.x * 0.96f, d.logoFontSize * 6 / 10);
         y -= d.logoLineSpacing;
     }
     if (!d.tagline.empty()) {
         Text& t = UIFactory::CreateText(root, "Tagline", d.tagline, d.taglineFontSize, {d.logoPosition.x, y},
                                         {Canvas::REFERENCE_WIDTH * 0.9f, d.taglineFontSize * 1.4f});
         t.SetColor(d.logoOutlineColor);
+        TextFit::ShrinkToWidth(t, Canvas::REFERENCE_WIDTH * 0.9f, d.taglineFontSize * 6 / 10);
     }
 
     const int best = Settings::Shared().GetInt(d.highScoreKey, 0);
     Text& bestText = UIFactory::CreateText(root, "Best", Format(d.bestFormat, {best}), d.bestFontSize, d.bestPosition,
                                            {Canvas::REFERENCE_WIDTH * 0.8f, d.bestFontSize * 1.4f});
     bestText.SetBold(true);
+    TextFit::ShrinkToWidth(bestText, Canvas::REFERENCE_WIDTH * 0.8f, d.bestFontSize * 6 / 10);
     bestText.SetColor(d.logoOutlineColor);
 
     Button& start = UIFactory::CreateButton(root, "StartButton", d.startLabel, d.startButtonPosition, d.startButtonSize);
+    TextFit::FitLabel(start);
     auto& screenGo = world.CreateObject("TitleScreen");
     auto& screen = screenGo.AddComponentWith<TitleScreen>([&](TitleScreen& s) {
         s.delayTime = flow.titleDelayTime;
@@ -192,6 +198,7 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
     });
 
     PauseMenu::Build(world, root, menu, PauseMenu::Mode::Settings);
+    DevStage::BuildFromEnvironment(world);
 }
 
 }  // namespace marimo

@@ -6,7 +6,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/Languages.h"
 #include "content/PauseMenu.h"
+#include "platform/ui/TextFit.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
@@ -48,7 +50,7 @@ ScreenPicture ScreenPicture::Read(const DataNode& items) {
             item.sprite = ReadSpriteName(n, "sprite");
             if (n.Has("fontSize") || n.Has("bold")) n.Fail("a sprite has no \"fontSize\" or \"bold\"");
         } else {
-            item.label = ReadName(n, "label");
+            item.label = Languages::ReadText(n, "label");
             item.fontSize = ReadIntIn(n, "fontSize", 8, 400);
             item.bold = n.GetOr<bool>("bold", true);
         }
@@ -85,6 +87,7 @@ void ScreenPicture::Build(Transform& parent, const ScreenPicture& picture) {
             text.SetColor(item.color);
             text.SetBold(item.bold);
             text.SetRaycastTarget(false);
+            TextFit::ShrinkToBox(text, item.size, item.fontSize * 6 / 10);
             go = &text.gameObject();
         }
         if (item.rotation != 0.0f)
@@ -137,7 +140,7 @@ TutorialData TutorialData::Read(const DataNode& n) {
     d.textColor = ReadColor(n, "textColor");
     d.textY = ReadFloatIn(n, "textY", -2000.0f, 2000.0f);
     d.textSize = ReadSize(n, "textSize", MAX_EXTENT);
-    d.pageFormat = ReadName(n, "pageFormat");
+    d.pageFormat = Languages::ReadText(n, "pageFormat");
     try {
         Format(d.pageFormat, {1, 4});
     } catch (const std::invalid_argument& e) {
@@ -145,16 +148,16 @@ TutorialData TutorialData::Read(const DataNode& n) {
     }
     d.pageFontSize = ReadIntIn(n, "pageFontSize", 8, 400);
     d.pageY = ReadFloatIn(n, "pageY", -2000.0f, 2000.0f);
-    d.nextLabel = ReadName(n, "nextLabel");
-    d.lastLabel = ReadName(n, "lastLabel");
+    d.nextLabel = Languages::ReadText(n, "nextLabel");
+    d.lastLabel = Languages::ReadText(n, "lastLabel");
     d.buttonSize = ReadSize(n, "buttonSize", MAX_EXTENT);
     d.buttonY = ReadFloatIn(n, "buttonY", -2000.0f, 2000.0f);
-    d.closeLabel = ReadName(n, "closeLabel");
+    d.closeLabel = Languages::ReadText(n, "closeLabel");
     d.closeSize = ReadSize(n, "closeSize", MAX_EXTENT);
     d.closePosition = ReadVec2(n, "closePosition");
     for (const DataNode& p : n.Child("pages").Elements()) {
         p.CheckFields({"title", "text", "picture"});
-        d.pages.push_back({ReadName(p, "title"), ReadName(p, "text"), ScreenPicture::Read(p.Child("picture"))});
+        d.pages.push_back({Languages::ReadText(p, "title"), Languages::ReadText(p, "text"), ScreenPicture::Read(p.Child("picture"))});
     }
     if (d.pages.empty()) n.Child("pages").Fail("the tutorial needs at least one page");
     return d;
@@ -199,6 +202,9 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
     title.SetBold(true);
     title.SetColor(d.titleColor);
     title.SetRaycastTarget(false);
+    // The close button sits at the title's right: the title keeps clear of it on both sides.
+    const float clear = d.closePosition.x - d.closeSize.x * 0.5f - d.closeSize.x * 0.15f;
+    TextFit::ShrinkToWidth(title, 2.0f * clear, d.titleFontSize * 6 / 10);
 
     Image& frame = UIFactory::CreateImage(p, "Picture", d.frameSprite, d.framePosition, d.frameSize);
     frame.SetColor(d.frameColor);
@@ -207,6 +213,7 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
 
     Text& text = UIFactory::CreateText(p, "Text", page.text, d.textFontSize, {0.0f, d.textY}, d.textSize);
     text.SetColor(d.textColor);
+    TextFit::ShrinkToBox(text, d.textSize, d.textFontSize * 6 / 10);
     text.SetRaycastTarget(false);
 
     Text& counter = UIFactory::CreateText(p, "PageNumber",
@@ -216,6 +223,7 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
     counter.SetRaycastTarget(false);
 
     Button& next = UIFactory::CreateButton(p, "Next", last ? d.lastLabel : d.nextLabel, {0.0f, d.buttonY}, d.buttonSize);
+    TextFit::FitLabel(next);
     next.onClick.Subscribe(next, [manager] {
         if (TutorialManager* m = manager->Get()) m->_NextPage();
     });

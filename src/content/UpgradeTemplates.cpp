@@ -1,10 +1,12 @@
 #include "content/UpgradeTemplates.h"
 
 #include "platform/assets/DataValues.h"
+#include "platform/ui/TextFit.h"
 
 #include <string>
 #include <utility>
 
+#include "platform/core/Strings.h"
 #include "platform/core/Curve.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/AnimationClip.h"
@@ -183,6 +185,7 @@ void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::Ab
         Text& note = UIFactory::CreateText(mark.transform(), "Text", look.notInSquadText, look.notInSquadFontSize, {},
                                            look.notInSquadSize * glm::vec2(0.9f, 0.9f));
         note.SetBold(true);
+        TextFit::ShrinkToBox(note, look.notInSquadSize * glm::vec2(0.9f, 0.9f), look.notInSquadFontSize * 6 / 10);
         note.SetColor(look.notInSquadColor);
         mark.gameObject().SetActive(false);
 
@@ -211,8 +214,10 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     shade.SetSpriteName("white");
     shade.SetColor(Color{0.0f, 0.0f, 0.0f, 0.6f});
     CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
-    UIFactory::CreateText(panel.transform(), "Heading", "CHOOSE AN ABILITY", 64, {0.0f, 520.0f}, {1000.0f, 120.0f})
-        .SetBold(true);
+    Text& heading =
+        UIFactory::CreateText(panel.transform(), "Heading", Strings::Get("offer.heading"), 64, {0.0f, 520.0f}, {1000.0f, 120.0f});
+    heading.SetBold(true);
+    TextFit::ShrinkToWidth(heading, 960.0f, 40);
 
     // Four cards fit across the reference width.
     RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 520.0f});

@@ -1,5 +1,6 @@
 #include "economy/ScoreManager.h"
 
+#include "platform/core/Strings.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Text.h"
@@ -17,7 +18,7 @@ void ScoreManager::Start() { SetScore(0); }
 
 void ScoreManager::SetScore(int value) {
     score = value;
-    if (auto* t = text.Get()) t->SetText(Format(SCORE_FORMAT, {value}));
+    if (auto* t = text.Get()) t->SetText(Format(Strings::Loaded() ? Strings::Get(SCORE_KEY) : std::string(SCORE_FORMAT), {value}));
 }
 
 }  // namespace marimo

@@ -11,7 +11,8 @@ class Text;
 
 class ScoreManager : public Component {
 public:
-    static constexpr const char* SCORE_FORMAT = "SCORE {0}";
+    static constexpr const char* SCORE_FORMAT = "SCORE {0}";  // without the string tables
+    static constexpr const char* SCORE_KEY = "hud.score";
 
     // Editor field: the score's text; optional.
     Ref<marimo::Text> text;

@@ -35,7 +35,7 @@ Routine GameclearController::GameclearCheckRoutine() {
     if (GameObject* screen = gameClearScreen.Get()) screen->SetActive(true);
     if (sfx) sfx->Play();
     if (Text* text = highscoreText.Get())
-        text->SetText(Format(GameoverController::HIGHSCORE_FORMAT, {highscore_.PreviousBest()}));
+        text->SetText(Format(highscoreFormat, {highscore_.PreviousBest()}));
     // Without a score there is no best to store (a test slice); the game always has one.
     if (const ScoreManager* s = ScoreManager::Current()) {
         if (GameObject* badge = newBestBadge.Get()) badge->SetActive(highscore_.IsNewBest(s->Score()));

@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "flow/GameoverController.h"
 #include "flow/RunHighscore.h"
 
 namespace marimo {
@@ -25,6 +26,7 @@ public:
     std::shared_ptr<AudioObject> sfx;  // editor: may be unset
     Ref<GameObject> gameClearScreen;   // editor: inactive until game clear
     Ref<Text> highscoreText;           // editor: on that screen; optional
+    std::string highscoreFormat = GameoverController::HIGHSCORE_FORMAT;  // editor: in the player's language
     Ref<GameObject> newBestBadge;      // editor: on that screen, shown for a new best; optional
 
     // Bound to the clear screen's continue button.

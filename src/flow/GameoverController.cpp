@@ -47,7 +47,7 @@ Routine GameoverController::GameoverCheckRoutine() {
     if (GameObject* screen = gameOverScreen.Get()) screen->SetActive(true);
     if (sfx) sfx->Play();
     const int score = RequiredScore(*this).Score();
-    if (Text* text = highscoreText.Get()) text->SetText(Format(HIGHSCORE_FORMAT, {highscore_.PreviousBest()}));
+    if (Text* text = highscoreText.Get()) text->SetText(Format(highscoreFormat, {highscore_.PreviousBest()}));
     if (GameObject* badge = newBestBadge.Get()) badge->SetActive(highscore_.IsNewBest(score));
     highscore_.Store(score);
     AnalyticsManager::Event("e_game_over");

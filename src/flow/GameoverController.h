@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Ends the run when no marimo is left. Watches in real time (0.1 s), so it goes on while the
 // game is paused. At game over: the game freezes, the screen shows with the best score from
 // when this run started (and its badge when this run beat it), the stored "highscore" becomes
@@ -27,6 +28,7 @@ public:
     std::shared_ptr<AudioObject> sfx;  // editor: may be unset
     Ref<GameObject> gameOverScreen;    // editor: inactive until game over
     Ref<Text> highscoreText;           // editor: on that screen
+    std::string highscoreFormat = HIGHSCORE_FORMAT;  // editor: the line in the player's language
     Ref<GameObject> newBestBadge;      // editor: on that screen, shown for a new best; optional
 
     // Bound to the game-over screen's retry button.

@@ -1,5 +1,6 @@
 #include "flow/StaticInitializer.h"
 
+#include "flow/ComfortSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -12,6 +13,7 @@ namespace marimo {
 
 void StaticInitializer::Initialize() {
     Application::SetTargetFrameRate(TARGET_FRAME_RATE);
+    ComfortSettings::ApplyStored();
     Application::SetKeepScreenAwake(true);
     Input::SetMultiTouchEnabled(false);
     MarimoActor::moveSpeedMultiplier = 1.0f;

@@ -1,4 +1,5 @@
 #include "content/EndScreens.h"
+#include "content/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,20 @@
 namespace marimo {
 namespace {
 
+// The shipped end screens, in the English of the shipped tables.
+EndScreensData LoadInEnglish() {
+    Settings::Shared().SetInt("language", 1);
+    Languages::LoadAndUse(AssetLoader::DefaultRoot());
+    return EndScreensData::Load(AssetLoader::DefaultRoot());
+}
+
 // The shipped end screens over a play-scene slice of managers, a marimo and a base.
 class EndScreensTest : public testing::EconomyTest {
 protected:
     EndScreensTest()
         : cues(SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot())),
           flow(FlowData::Load(AssetLoader::DefaultRoot(), cues)),
-          data(EndScreensData::Load(AssetLoader::DefaultRoot())) {
+          data(LoadInEnglish()) {
         world.RegisterScene(GameoverController::PLAY_SCENE, [this](World&) { ++playLoads; });
         Canvas& canvas = UIFactory::CreateCanvas(world, "Screen");
         built = EndScreens::Build(world, canvas.transform(), data, flow);
@@ -94,7 +102,7 @@ TEST_F(EndScreensTest, GameOverShowsTheScoreTheBestFromBeforeAndANewBestBadge) {
         ASSERT_TRUE(StepUntil([&] { return built.gameOver->IsGameOver(); }, 60));
         EXPECT_TRUE(Screen("GameoverScreen").ActiveInHierarchy());
         EXPECT_EQ(TextOf("GameoverScreen", "RunScore").GetText(), Format(data.scoreFormat, {c.score}));
-        EXPECT_EQ(TextOf("GameoverScreen", "Highscore").GetText(), Format(GameoverController::HIGHSCORE_FORMAT, {c.shownBest}));
+        EXPECT_EQ(TextOf("GameoverScreen", "Highscore").GetText(), "HIGHSCORE " + std::to_string(c.shownBest));
         EXPECT_EQ(BadgeShown("GameoverScreen"), c.badge);
         EXPECT_EQ(Settings::Shared().GetInt(GameoverController::HIGHSCORE_KEY), c.kept);
         // The next run starts from a fresh scene; here the same watcher is put back by hand.
@@ -133,7 +141,7 @@ TEST_F(EndScreensTest, ClearShowsTheScoreAndContinueRemovesTheScreenAndRunsOn) {
     EXPECT_TRUE(Screen("GameclearScreen").ActiveInHierarchy());
     // The clear waits for the totem to land, so its score is in.
     EXPECT_EQ(TextOf("GameclearScreen", "RunScore").GetText(), Format(data.scoreFormat, {4321 + Totem::SCORE_PER_TOTEM}));
-    EXPECT_EQ(TextOf("GameclearScreen", "Highscore").GetText(), Format(GameoverController::HIGHSCORE_FORMAT, {3000}));
+    EXPECT_EQ(TextOf("GameclearScreen", "Highscore").GetText(), "HIGHSCORE 3000");
     EXPECT_TRUE(BadgeShown("GameclearScreen"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
     StepRealSeconds(data.inputDelaySeconds);
@@ -155,7 +163,7 @@ TEST_F(EndScreensTest, BadDataNamesTheFileAndPath) {
     };
     for (const Case& c : {Case{R"("popSeconds": 0.35)", R"("popSeconds": -1)", "$.endScreens.popSeconds"},
                           Case{R"("scoreFormat": "{0:n0}")", R"("scoreFormat": "{2}")", "$.endScreens.scoreFormat"},
-                          Case{R"("buttonLabel": "RETRY")", R"("buttonLabel": 7)", "$.endScreens.gameOver.buttonLabel"},
+                          Case{R"("buttonLabel": "end.gameOver.button")", R"("buttonLabel": 7)", "$.endScreens.gameOver.buttonLabel"},
                           Case{R"("rotation": 80)", R"("rotaton": 80)", "$.endScreens.gameOver.picture[1]"}}) {
         std::string text = shipped;
         const auto at = text.find(c.from);

@@ -20,12 +20,14 @@ namespace marimo {
 namespace {
 
 const char* kData = R"({
-  "sortingOrder": 50, "panelSprite": "panel", "panelSize": [860, 1180], "title": "Paused",
+  "sortingOrder": 50, "panelSprite": "panel", "panelSize": [860, 1180], "settingsPanelSize": [860, 1500], "title": "Paused",
   "titleFontSize": 84, "fontSize": 52, "textColor": [0.36, 0.22, 0.1, 1], "sliderColor": [0.45, 0.8, 0.3, 1],
   "sliderKnobSprite": "slider_knob", "sliderKnobSize": [84, 84], "switchOnSprite": "button", "switchOffSprite": "button_off", "buttonSize": [560, 130], "rowSpacing": 160,
   "resumeLabel": "Resume", "howToPlayLabel": "How to play", "restartLabel": "Restart",
   "quitLabel": "Quit to title", "musicLabel": "Music", "effectsLabel": "Effects", "onLabel": "On",
   "offLabel": "Off", "settingsTitle": "Settings", "settingsButtonLabel": "Settings", "backLabel": "Back",
+  "languageLabel": "Language", "languageSystemLabel": "System",
+  "batterySaverLabel": "Battery saver", "reducedFlashesLabel": "Fewer flashes", "largerTextLabel": "Larger text", "vibrationLabel": "Vibration",
   "settingsButtonSize": [300, 110], "settingsButtonPosition": [-190, 110], "pauseButtonSprite": "icon_pause", "pauseButtonSize": [120, 120],
   "pauseButtonPosition": [-90, -90], "playSceneName": "MainScene", "titleSceneName": "Title"
 })";

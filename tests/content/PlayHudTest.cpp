@@ -1,4 +1,5 @@
 #include "content/PlayHud.h"
+#include "content/Languages.h"
 
 #include <gtest/gtest.h>
 
@@ -77,11 +78,13 @@ TEST(PlayHudTest, TheLevelPlatePopsOnALevelUpInRealTimeAndSettles) {
 }
 
 TEST(PlayHudTest, BadDataNamesTheFileAndPath) {
+    TestWorld world;  // the tables in use end with it
+    Languages::LoadAndUse(AssetLoader::DefaultRoot());
     const std::string shipped = ShippedHud();
     struct Case {
         std::string from, to, path;
     };
-    for (const Case& c : {Case{R"("format": "LV {0}")", R"("format": "LV {1}")", "$.hud.level.format"},
+    for (const Case& c : {Case{R"("format": "hud.level")", R"("format": "hud.nowhere")", "$.hud.level.format"},
                           Case{R"("firstLevelNumber": 1)", R"("firstLevelNumber": "one")", "$.hud.level.firstLevelNumber"},
                           Case{R"("anchor": [0, 1])", R"("anchor": [0, 2])", "$.hud.plates[0].anchor"},
                           Case{R"("gaugeSize": [220, 26])", R"("gaugeSize": [220, 26], "gaugeSzie": [1, 1])", "gaugeSzie"}}) {

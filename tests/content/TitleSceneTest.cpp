@@ -1,3 +1,4 @@
+#include "content/Languages.h"
 #include "content/TitleScene.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ TEST(TitleSceneTest, ShowsTheBestScoreAndOffersStartAfterTheDelay) {
     RenderSystem::Install(world, 540, 960);
     Settings::Shared().SetInt("highscore", 1234);
     auto root = AssetLoader::DefaultRoot();
+    Languages::LoadAndUse(root);
     auto cues = SoundCueLibrary::LoadDefault(root);
     auto flow = FlowData::Load(root, cues);
     auto title = TitleSceneData::Read(Section("title.json", "title"));

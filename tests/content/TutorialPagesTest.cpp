@@ -1,3 +1,4 @@
+#include "content/Languages.h"
 #include "content/TutorialPages.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,7 @@ TEST_F(TutorialPagesTest, TheCloseButtonEndsThePagesAtAnyPage) {
 }
 
 TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {
+    Languages::LoadAndUse(AssetLoader::DefaultRoot());  // an unknown text key is refused
     std::ifstream in(AssetLoader::DefaultRoot() + "/" + TutorialData::FILE_NAME);
     std::stringstream s;
     s << in.rdbuf();
@@ -207,11 +209,11 @@ TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {
         std::string from, to, path;
     };
     for (const Case& c : {Case{R"("sortingOrder": 60)", R"("sortingOrder": 6.5)", "$.tutorial.sortingOrder"},
-                          Case{R"("pageFormat": "{0} / {1}")", R"("pageFormat": "{0} / {2}")", "$.tutorial.pageFormat"},
+                          Case{R"("pageFormat": "tutorial.page")", R"("pageFormat": "tutorial.pages")", "$.tutorial.pageFormat"},
                           Case{R"("move": [0, 60], "period": 1.6)", R"("move": [0, 60])", "$.tutorial.pages[1].picture[1]"},
                           Case{R"("flip": true, "move": [60, 60])", R"("flip": "yes", "move": [60, 60])",
                                "$.tutorial.pages[0].picture[4].flip"},
-                          Case{R"("label": "+1")", R"("label": "+1", "sprite": "coin_1")", "$.tutorial.pages[2].picture[11]"}}) {
+                          Case{R"("label": "tutorial.plusOne")", R"("label": "tutorial.plusOne", "sprite": "coin_1")", "$.tutorial.pages[2].picture[11]"}}) {
         std::string text = shipped;
         const auto at = text.find(c.from);
         ASSERT_NE(at, std::string::npos) << c.from;

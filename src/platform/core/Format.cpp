@@ -1,6 +1,7 @@
 #include "platform/core/Format.h"
 
 #include <cmath>
+#include "platform/core/ClassState.h"
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +10,13 @@
 namespace marimo {
 
 namespace {
+
+std::string groupSeparator = ",";
+std::string decimalSeparator = ".";
+const ClassReset separatorsReset([] {
+    groupSeparator = ",";
+    decimalSeparator = ".";
+});
 
 [[noreturn]] void Bad(std::string_view pattern, std::string_view why) {
     throw std::invalid_argument(fmt::format("Format: {} in pattern \"{}\"", why, pattern));
@@ -23,9 +31,9 @@ std::string Grouped(const std::string& digits) {
     for (size_t i = start; i < end; ++i) {
         out += digits[i];
         size_t left = end - i - 1;
-        if (left > 0 && left % 3 == 0) out += ',';
+        if (left > 0 && left % 3 == 0) out += groupSeparator;
     }
-    out += digits.substr(end);
+    if (end < digits.size()) out += decimalSeparator + digits.substr(end + 1);
     return out;
 }
 
@@ -103,6 +111,11 @@ std::string Format(std::string_view pattern, std::initializer_list<FormatArg> ar
         i = close;
     }
     return out;
+}
+
+void SetNumberSeparators(std::string_view group, std::string_view decimal) {
+    groupSeparator = group;
+    decimalSeparator = decimal;
 }
 
 std::string GroupThousands(int64_t value) { return Grouped(std::to_string(value)); }

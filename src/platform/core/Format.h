@@ -1,6 +1,7 @@
 #pragma once
 // The game's texts use numbered placeholders: "SCORE {0}", "RentableArea {0}", "e_totem_{0}".
-// A placeholder may carry a spec after a colon: "{0:n0}" groups thousands with commas and shows
+// A placeholder may carry a spec after a colon: "{0:n0}" groups thousands (with commas unless the
+// language in use says otherwise, see SetNumberSeparators) and shows
 // no decimals ("{0:n2}": two decimals); any other spec is a standard one ("{0:.1f}", "{0:>4}").
 // "{{" and "}}" stand for braces. A bad pattern or an index with no argument throws
 // std::invalid_argument naming the pattern.
@@ -38,6 +39,10 @@ private:
 };
 
 std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
+
+// The separators "{0:n0}" and "{0:n2}" use: the language's, from its string table, never the C++
+// locale (the web build has none). "," and "." until set.
+void SetNumberSeparators(std::string_view group, std::string_view decimal);
 
 // Thousands grouping on its own: 1234567 -> "1,234,567", -1000 -> "-1,000".
 std::string GroupThousands(int64_t value);

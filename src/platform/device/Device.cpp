@@ -120,6 +120,29 @@ std::string Device::LanguageOfLocale(std::string_view locale) {
     return "Chinese";
 }
 
+namespace {
+std::optional<std::vector<std::string>> localeOverride;
+const ClassReset localeOverrideReset([] { localeOverride.reset(); });
+}  // namespace
+
+std::vector<std::string> Device::PreferredLocales() {
+    if (localeOverride) return *localeOverride;
+    std::vector<std::string> out;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    if (!list) return out;
+    for (const SDL_Locale* l = list; l->language; ++l) {
+        std::string name = l->language;
+        if (l->country) name += std::string("-") + l->country;
+        out.push_back(std::move(name));
+    }
+    SDL_free(list);
+    return out;
+}
+
+void Device::OverridePreferredLocales(std::optional<std::vector<std::string>> locales) {
+    localeOverride = std::move(locales);
+}
+
 std::string Device::SystemLanguage() { return LanguageOfLocale(SystemLocale()); }
 
 std::filesystem::path Device::DataDirectory() {

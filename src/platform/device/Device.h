@@ -3,8 +3,10 @@
 // id, the data folder, and URL form escaping. Main thread only unless a call says otherwise.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marimo {
 
@@ -29,6 +31,13 @@ public:
     // Simplified" (CN, SG, Hans) or "Chinese Traditional" (TW, HK, MO, Hant); plain "zh" gives
     // "Chinese".
     static std::string LanguageOfLocale(std::string_view locale);
+
+    // The user's preferred locales, most preferred first, as "pt-BR" or "de" (SDL's list; on
+    // the desktop it comes from LANGUAGE and LANG). Empty when the system says nothing.
+    static std::vector<std::string> PreferredLocales();
+    // Tests (and a player's --dev run) stand in their own list; an empty optional restores the
+    // system's.
+    static void OverridePreferredLocales(std::optional<std::vector<std::string>> locales);
 
     // A random id made once per installation: 32 lower-case hex characters from the secure
     // random source, kept in `device-id` in the data folder. Read once, then cached.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/core/ClassState.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontCache.h"
 #include "platform/ui/RectTransform.h"
@@ -16,6 +17,19 @@ Text::Text() : font_(FontCache::DEFAULT_FONT) { SetRaycastTarget(false); }
 
 void Text::SetText(std::string text) { text_ = std::move(text); }
 
+float Text::textScale_ = 1.0f;
+static const ClassReset textScaleReset([] { Text::SetTextScale(1.0f); });
+
+void Text::SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
+
+std::vector<TextLine> Text::ScaledLines() const {
+    std::vector<TextLine> lines = TextMarkup::Parse(text_, float(fontSize_));
+    if (textScale_ != 1.0f)
+        for (TextLine& line : lines)
+            for (TextRun& run : line.runs) run.size *= textScale_;
+    return lines;
+}
+
 void Text::SetFontSize(int size) { fontSize_ = size < 1 ? 1 : size; }
 
 void Text::SetFont(std::string file) { font_ = std::move(file); }
@@ -27,7 +41,7 @@ glm::vec2 Text::PreferredSize() const {
     const float ppu = canvas && canvas->PixelsPerUnit().y > 0.0f ? canvas->PixelsPerUnit().y : 1.0f;
     const float wrapWidth =
         horizontalOverflow_ == WrapMode::Wrap ? std::floor(Rect().Rect().width * ppu + 1e-3f) : 0.0f;
-    std::vector<TextLine> lines = TextMarkup::Parse(text_, float(fontSize_));
+    std::vector<TextLine> lines = ScaledLines();
     if (wrapWidth > 0.0f)
         lines = TextWrap::Wrap(lines, wrapWidth, [&](std::string_view run, float size) {
             return TextRasterizer::RunWidth(run, size, font_, ppu);
@@ -48,7 +62,7 @@ void Text::Draw(const UIDrawContext& ctx) {
 
     // The device is part of the key: a texture belongs to the device that made it.
     std::string key = std::to_string(reinterpret_cast<uintptr_t>(&ctx.graphics)) + '\x1f' + font_ + '\x1f' +
-                      std::to_string(fontSize_) + '\x1f' + std::to_string(ppu) + '\x1f' +
+                      std::to_string(fontSize_) + '\x1f' + std::to_string(textScale_) + '\x1f' + std::to_string(ppu) + '\x1f' +
                       std::to_string(column) + '\x1f' + std::to_string(wrapWidth) + '\x1f' + text_;
     if (key != cachedKey_) {
         cachedKey_ = key;
@@ -57,7 +71,7 @@ void Text::Draw(const UIDrawContext& ctx) {
         auto align = column == 0 ? TextRasterizer::LineAlign::Left
                      : column == 1 ? TextRasterizer::LineAlign::Center
                                    : TextRasterizer::LineAlign::Right;
-        std::vector<TextLine> lines = TextMarkup::Parse(text_, float(fontSize_));
+        std::vector<TextLine> lines = ScaledLines();
         if (wrapWidth > 0.0f)
             lines = TextWrap::Wrap(lines, wrapWidth, [&](std::string_view run, float size) {
                 return TextRasterizer::RunWidth(run, size, font_, ppu);

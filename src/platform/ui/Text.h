@@ -10,8 +10,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextMarkup.h"
 
 namespace marimo {
 
@@ -25,6 +27,10 @@ public:
     const std::string& GetText() const { return text_; }
     void SetText(std::string text);
     int FontSize() const { return fontSize_; }
+    // Every text's sizes (its own and its markup's) times this: the player's larger-text
+    // setting. 1 until set.
+    static void SetTextScale(float scale);
+    static float TextScale() { return textScale_; }
     void SetFontSize(int size);
     // A file in the fonts folder.
     const std::string& Font() const { return font_; }
@@ -50,6 +56,8 @@ public:
 private:
     std::string text_;
     int fontSize_ = 40;
+    static float textScale_;
+    std::vector<TextLine> ScaledLines() const;
     std::string font_;
     Anchor alignment_ = Anchor::MiddleCenter;
     WrapMode horizontalOverflow_ = WrapMode::Wrap;

@@ -33,6 +33,10 @@ public:
 
     // Bound to the button's click: calls onClicked when set.
     void _OnClick();
+
+private:
+    int titleSize_ = 0;  // the designer's sizes, before fitting
+    int descSize_ = 0;
 };
 
 }  // namespace marimo

@@ -2,10 +2,22 @@
 
 #include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
+#include "platform/core/Strings.h"
 #include "upgrades/abilities/AbilityBase.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo {
+
+std::string TextKey(const DataNode& node, std::string_view field) {
+    const auto key = node.Get<std::string>(field);
+    if (Strings::Loaded() && !Strings::Has(key)) node.Child(field).Fail("no text \"" + key + "\" in strings.en.json");
+    return key;
+}
+
+void AbilityInfo::Localize() {
+    Name = Strings::Get(NameKey);
+    Desc = Strings::Get(DescKey);
+}
 
 void AbilityInfo::Active() const { Method->OnActive(); }
 
@@ -16,8 +28,9 @@ std::shared_ptr<AbilityInfo> AbilityInfo::FromData(const std::string& id, const 
     node.CheckFields({"Name", "Desc", "Icon", "Method", "IsUnique", "Cost"});
     auto info = std::make_shared<AbilityInfo>();
     info->id = id;
-    info->Name = node.Get<std::string>("Name");
-    info->Desc = node.Get<std::string>("Desc");
+    info->NameKey = TextKey(node, "Name");
+    info->DescKey = TextKey(node, "Desc");
+    info->Localize();
     info->Icon = refs.ReadSprite(node, "Icon");
     const std::string method = node.Get<std::string>("Method");
     auto found = effects.find(method);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "toolkit/IData.h"
 
@@ -14,11 +15,18 @@ class AbilityBase;
 class DataNode;
 struct UpgradeDataRefs;
 
+// A field naming a text of the string tables: the key, checked to be there.
+std::string TextKey(const DataNode& node, std::string_view field);
+
 class AbilityInfo : public IData {
 public:
     std::string id;    // the asset's name in its data file
     std::string Name;  // button title
     std::string Desc;  // button description
+    // The keys of both in the string tables; Localize() reads them in the language in use.
+    std::string NameKey;
+    std::string DescKey;
+    void Localize();
     std::string Icon;  // sprite name
     std::shared_ptr<AbilityBase> Method;
     // Kept with the asset; uniqueness comes from the selector list an ability is placed in.

@@ -1,9 +1,13 @@
 #include "upgrades/blessings/BlessButtonInfo.h"
 
 #include "platform/assets/DataNode.h"
+#include "platform/core/Strings.h"
+#include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/blessings/BlessMethodBase.h"
 
 namespace marimo {
+
+void BlessButtonInfo::Localize() { GuideText = Strings::Get(GuideTextKey); }
 
 namespace {
 
@@ -24,7 +28,8 @@ std::shared_ptr<BlessButtonInfo> BlessButtonInfo::FromData(
     info->Price = ReadCount(node, "Price");
     info->Energy = ReadCount(node, "Energy");
     info->MarimoCount = ReadCount(node, "MarimoCount");
-    info->GuideText = node.Get<std::string>("GuideText");
+    info->GuideTextKey = TextKey(node, "GuideText");
+    info->Localize();
     const std::string method = node.Get<std::string>("Method");
     auto found = methods.find(method);
     if (found == methods.end()) node.Child("Method").Fail("no blessing effect named \"" + method + "\"");

@@ -21,6 +21,8 @@ public:
     int Price = 0;
     int Energy = 0;
     std::string GuideText;
+    std::string GuideTextKey;  // its key in the string tables; Localize() reads it
+    void Localize();
     std::shared_ptr<BlessMethodBase> Method;
     int MarimoCount = 0;
     // None sends nothing; an empty name is still a name and is sent.
