@@ -21,6 +21,7 @@
 #include "combat/AttackMethod.h"
 #include "combat/CombatDataRefs.h"
 #include "enemies/EnemyDataRefs.h"
+#include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
@@ -56,23 +57,24 @@ inline const std::filesystem::path& ScratchDir() {
     return dir;
 }
 
-// The asset folder the loaders see: the game's data files as they are, and each sound clip
-// replaced by a clip of a few samples, so a run that loads every cue costs microseconds.
+// The asset folder the loaders see: the game's data files and sprites as they are, and each sound
+// clip replaced by the smallest shipped one, so a run that loads every cue stays cheap.
 inline const std::string& FastAssets() {
     static const std::string root = [] {
+        const std::filesystem::path source = SourceAssets();
         const std::filesystem::path dir = ScratchDir() / "assets";
         std::filesystem::create_directories(dir / "sounds");
-        std::filesystem::copy(std::filesystem::path(SourceAssets()) / "data", dir / "data",
-                              std::filesystem::copy_options::recursive);
-        // 16-bit mono PCM WAV, 8 samples of silence.
-        const unsigned char wav[] = {'R', 'I', 'F', 'F', 52, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                     16,  0,   0,   0,   1,  0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
-                                     2,   0,   16,  0,   'd', 'a', 't', 'a', 16, 0, 0, 0, 0, 0, 0, 0,
-                                     0,   0,   0,   0,   0,  0, 0, 0, 0, 0, 0, 0};
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SourceAssets()) / "sounds")) {
-            std::ofstream(dir / "sounds" / entry.path().filename(), std::ios::binary)
-                .write(reinterpret_cast<const char*>(wav), sizeof(wav));
+        std::filesystem::copy(source / "data", dir / "data", std::filesystem::copy_options::recursive);
+        // Sprite names are checked against the files at load.
+        std::filesystem::create_directory_symlink(std::filesystem::absolute(source / "sprites"), dir / "sprites");
+        std::filesystem::path smallest;
+        for (const auto& entry : std::filesystem::directory_iterator(source / "sounds")) {
+            if (entry.path().extension() != ".ogg") continue;
+            if (smallest.empty() || entry.file_size() < std::filesystem::file_size(smallest)) smallest = entry.path();
         }
+        for (const auto& entry : std::filesystem::directory_iterator(source / "sounds"))
+            std::filesystem::copy_file(smallest, dir / "sounds" / entry.path().filename());
+        AssetRoot::Use(dir.string());
         return dir.string();
     }();
     return root;
