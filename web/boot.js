@@ -321,7 +321,6 @@
     await holdTabLock(onWaiting);
     message.hidden = true;
     page.state = 'loading';
-    registerWorker();
 
     let config;
     try {
@@ -337,6 +336,7 @@
 
     const [wasm, data] = await Promise.all([download(GAME + '.wasm'), download(GAME + '.data')]);
     label.textContent = 'Starting…';
+    keepForOffline({ [GAME + '.wasm']: wasm, [GAME + '.data']: data }).finally(registerWorker);
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: page.args,
@@ -356,24 +356,54 @@
         page.firstFrameAt = performance.now();
         loading.classList.add('done');
       },
-      onExit: (code) => {
-        page.exitCode = code;
-        if (code === 0) {
-          page.state = 'stopped';
-          showMessage('Marimo Squad has ended', 'Reload the page to play again.', stderrText(), true);
-        } else {
-          fatal('Marimo Squad could not go on', code === 2 ? 'It was started with something it cannot use:' : 'The game stopped with a fault:', stderrText() || `exit code ${code}`);
-        }
+      // Every end of the program passes here: a code returned from main (which, with the
+      // runtime kept alive for the frame loop, never reaches onExit) and a forced exit.
+      quit: (code, thrown) => {
+        ended(code);
+        throw thrown;
       },
+      onExit: (code) => ended(code),
       onAbort: (what) => {
         fatal('Marimo Squad stopped', 'The game stopped with a fault:', [stderrText(), what ? String(what) : ''].filter(Boolean).join('\n'));
       },
     };
+    function ended(code) {
+      if (page.exitCode !== null) return;
+      page.exitCode = code;
+      if (code === 0) {
+        page.state = 'stopped';
+        showMessage('Marimo Squad has ended', 'Reload the page to play again.', stderrText(), true);
+      } else {
+        if (code === 2) fatal('Marimo Squad could not start', 'It was started with something it cannot use:', stderrText() || 'exit code 2');
+        else fatal('Marimo Squad stopped', 'The game stopped with a fault:', stderrText() || `exit code ${code}`);
+      }
+    }
     page.state = 'running';
     await loadScript(versioned(GAME + '.js'));
   }
 
   // --- offline: the service worker keeps this build -------------------------------------
+  // A first visit hands the big files it downloaded to the worker's cache for this build (when
+  // their hash matches the build's list), so the worker does not download them a second time.
+  async function keepForOffline(buffers) {
+    if (!window.caches || !window.crypto || !crypto.subtle || !page.build.build) return;
+    if (navigator.serviceWorker && navigator.serviceWorker.controller) return;
+    try {
+      const cache = await caches.open('marimo-squad-' + page.build.build);
+      for (const [name, buffer] of Object.entries(buffers)) {
+        const listed = page.build.files[name];
+        if (!listed) continue;
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
+        const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+        if (hex !== listed.sha256) continue;
+        const type = name.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream';
+        await cache.put(new URL(name, location.href).href, new Response(buffer, { headers: { 'Content-Type': type } }));
+      }
+    } catch (e) {
+      // The worker downloads them itself.
+    }
+  }
+
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     const hadController = !!navigator.serviceWorker.controller;

@@ -4,7 +4,10 @@
 'use strict';
 
 const BUILD = '@BUILD@';
-const FILES = @FILES@;
+// Every file of the build, with the start of its SHA-256: the page asks for the game's files
+// as NAME?v=HASH, and so does the install below, so one download fills the HTTP cache for both.
+const VERSIONS = @VERSIONS@;
+const FILES = Object.keys(VERSIONS);
 const PREFIX = 'marimo-squad-';
 const CACHE = PREFIX + BUILD;
 // Put beside the page by the host, not by the build: fresh when online, the last copy offline.
@@ -21,8 +24,14 @@ function fileOf(url) {
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Straight from the server: an HTTP cache could hand back a file of the previous build.
-    await cache.addAll(FILES.map((name) => new Request(new URL(name, scope), { cache: 'reload' })));
+    // Kept under the plain name; fetched under the versioned one, which no earlier build used.
+    await Promise.all(FILES.map(async (name) => {
+      // The page leaves the big files here after its own download, checked against their hash.
+      if (await cache.match(new URL(name, scope).href)) return;
+      const response = await fetch(new URL(`${name}?v=${VERSIONS[name]}`, scope));
+      if (!response.ok) throw new Error(`${name}: ${response.status}`);
+      await cache.put(new URL(name, scope).href, response);
+    }));
     await self.skipWaiting();
   })());
 });

@@ -23,6 +23,20 @@ const SIZES = [
 async function measure(server, size) {
   const browser = await Browser.launch();
   try {
+    // What the service worker downloads to keep the build offline counts too: it is on the
+    // player's bill for a first visit.
+    const worker = { total: 0, urls: {}, sessions: new Set() };
+    browser.on(async (m) => {
+      if (m.method === 'Target.targetCreated' && m.params.targetInfo.type === 'service_worker') {
+        const { sessionId } = await browser.send('Target.attachToTarget', { targetId: m.params.targetInfo.targetId, flatten: true });
+        worker.sessions.add(sessionId);
+        await browser.send('Network.enable', {}, sessionId);
+        await browser.send('Runtime.runIfWaitingForDebugger', {}, sessionId).catch(() => {});
+      } else if (worker.sessions.has(m.sessionId) && m.method === 'Network.loadingFinished') {
+        worker.total += m.params.encodedDataLength;
+      }
+    });
+    await browser.send('Target.setDiscoverTargets', { discover: true });
     const page = await browser.newPage();
     const game = new Game(page);
     for (const domain of ['Runtime', 'Page', 'Network']) await page.send(`${domain}.enable`);
@@ -68,7 +82,9 @@ async function measure(server, size) {
       await game.frames(90);
     }
     p = await game.probe();
+    await waitFor('the service worker to keep the build', 30000, () => page.eval('!!navigator.serviceWorker.controller')).catch(() => {});
     return {
+      workerBytes: worker.total,
       size: size.name,
       canvas: { css: [canvas.width, canvas.height], buffer: [canvas.w, canvas.h] },
       firstFrameMs: Math.round(first),
@@ -91,7 +107,7 @@ async function main() {
       const r = await measure(server, size);
       results.push(r);
       console.log(`${r.size}: canvas ${r.canvas.buffer.join(' x ')}; first frame ${r.firstFrameMs} ms after navigation, ` +
-        `${(r.firstFrameBytes / 1048576).toFixed(2)} MB transferred for it; frame work p50 ${r.frameMs.p50} ms, ` +
+        `${(r.firstFrameBytes / 1048576).toFixed(2)} MB transferred for it (+${(r.workerBytes / 1048576).toFixed(2)} MB by the offline worker); frame work p50 ${r.frameMs.p50} ms, ` +
         `p99 ${r.frameMs.p99} ms, max ${r.frameMs.max} ms over ${r.frameMs.frames} frames; period p50 ${r.periodMs?.p50} ms, p99 ${r.periodMs?.p99} ms`);
     }
   } finally {

@@ -142,7 +142,9 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
     const bool frozen = (open[PAUSE] || open[TUTORIAL]) && !open[OFFER] && !open[END];
     if (frozen && frozenBefore_ && !sceneChanged && !(play == playBefore_))
         Break(frame, "play moved under " + std::string(kScreenNames[open[TUTORIAL] ? TUTORIAL : PAUSE]) + " (gold " +
-                         std::to_string(playBefore_.gold) + " to " + std::to_string(play.gold) + ", squad " +
+                         std::to_string(playBefore_.gold) + " to " + std::to_string(play.gold) + ", energy " +
+                         std::to_string(playBefore_.energy) + " to " + std::to_string(play.energy) + ", score " +
+                         std::to_string(playBefore_.score) + " to " + std::to_string(play.score) + ", squad " +
                          std::to_string(playBefore_.squad) + " to " + std::to_string(play.squad) + ")");
     frozenBefore_ = frozen;
     playBefore_ = play;

@@ -63,7 +63,9 @@ void AnalyticsManager::Initialize() {
             analytics->SetUserId(userId);
             Log::Info("[AnalyticsManager] analytics service initialized; no endpoint, events stay in the outbox");
         } else {
-            Log::Error(std::string("[AnalyticsManager] analytics dependencies unresolved: ") + ToString(status));
+            // The client has said which file and what to do (a data folder the game cannot
+            // write is the player's to fix, not a fault): a warning, without a stack trace.
+            Log::Warning(std::string("[AnalyticsManager] analytics dependencies unresolved: ") + ToString(status));
         }
     });
 }

@@ -61,11 +61,13 @@ TEST(CombatTemplatesTest, BadProjectilesNameThePath) {
     } cases[] = {
         {R"({"L": {"kind": "Launcher", "sprite": "shot", "scale": 1, "lift": 0, "sortingOrder": 0, "projectile": "Gone",
              "delay": 0, "appearDuration": 0}})", "L.projectile"},
-        {R"({"F": {"kind": "Fireball", "sprite": "f", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 1, "arcHeight": 0,
+        {R"({"F": {"kind": "Fireball", "sprite": "fireball", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 1, "arcHeight": 0,
              "blastRadius": 1, "damageCount": 1, "tickInterval": 1, "explosionSfx": "kaboom"}})", "F.explosionSfx"},
         {R"({"S": {"kind": "Laser", "sprite": "s", "scale": 1, "lift": 0, "sortingOrder": 0}})", "S.kind"},
-        {R"({"S": {"kind": "Straight", "sprite": "s", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": -1,
+        {R"({"S": {"kind": "Straight", "sprite": "shot", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": -1,
              "lifeTime": 1, "tickRecycleInterval": 1, "radius": 1}})", "S.speed"},
+        {R"({"S": {"kind": "Straight", "sprite": "shoot", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 1,
+             "lifeTime": 1, "tickRecycleInterval": 1, "radius": 1}})", "S.sprite: no sprite named \"shoot\""},
     };
     for (const auto& c : cases) {
         std::string msg = testing::ThrownMessage([&] { CombatTemplates::Read(DataFile::Parse(c.json, "p.json").Root(), cues); });

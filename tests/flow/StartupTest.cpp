@@ -168,11 +168,36 @@ TEST_F(StartupTest, TheLiveEntryStartsAnalyticsWhoseCheckSetsTheUserId) {
     EXPECT_EQ(analytics.UserId(), Device::DeviceId());
 
     AnalyticsManager::Event("e_totem_1");
+    // The event goes to the outbox from the analytics worker.
+    for (int i = 0; i < 100'000 && analytics.QueuedEvents() > 0; ++i) world->StepFrames(1);
     AnalyticsOutbox box(o.outboxFile, 10);
     auto records = box.Oldest(10);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].name, "e_totem_1");
     EXPECT_EQ(records[0].userId, Device::DeviceId());
+}
+
+// A data folder the game cannot write (read-only, say): the start says so in warnings, one naming
+// the outbox and what to do, and logs no error or stack trace; play goes on.
+TEST_F(StartupTest, AnOutboxThatCannotBeMadeGivesWarningsAndNoError) {
+    AnalyticsManager::SetDevelopmentRun(false);
+    auto& social = world->AddSubsystem<CountingSocial>();
+    social.initialized = true;
+    WriteFile(dir_ / "plain-file", "x");
+    AnalyticsClientOptions o;
+    o.outboxFile = dir_ / "plain-file" / AnalyticsOutbox::FILE_NAME;
+    AnalyticsClient& analytics = AnalyticsClient::Install(*world, o);
+    world->LoadScene("Boot");
+    world->StepFrames(1);
+    for (int i = 0; i < 100'000 && Logged(LogType::Warning).size() < 2; ++i) world->StepFrames(1);
+    AnalyticsManager::Event("e_totem_1");
+    world->StepFrames(2);
+    EXPECT_TRUE(Logged(LogType::Error).empty()) << Logged(LogType::Error).front();
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find(o.outboxFile.string()), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("OutboxUnavailable"), std::string::npos) << warnings[1];
+    EXPECT_EQ(analytics.LostEvents(), 1u);
 }
 
 TEST_F(StartupTest, ADevelopmentRunStartsNoServiceAndKeepsNoEvent) {

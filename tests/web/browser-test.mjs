@@ -188,6 +188,9 @@ async function main() {
     await waitFor('the service worker to control the page', 30000, () => page.eval('!!navigator.serviceWorker.controller'));
     const buildA = JSON.parse(fs.readFileSync(path.join(siteA, 'build.json'), 'utf8')).build;
     check((await page.eval('caches.keys()')).includes(`marimo-squad-${buildA}`), `no offline cache for build ${buildA}`);
+    // What the browser needs to offer "install": the manifest, its icons, the worker.
+    const { installabilityErrors: notInstallable } = await page.send('Page.getInstallabilityErrors');
+    check(notInstallable.length === 0, `the game cannot be installed: ${notInstallable.map((e) => e.errorId).join(', ')}`);
     copySite(siteA, siteB);
     const index = path.join(siteB, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('</body>', `<!-- ${MARK_B} -->\n</body>`));
@@ -249,9 +252,10 @@ async function main() {
     check(!s.moduleLoaded, 'the second tab loaded the game anyway');
     check(/already open/.test(s.message || ''), `the second tab shows no clear message: ${s.message}`);
     await shot(second.page, 'second-tab');
-    // Last: here, a closed second tab leaves the first tab's service-worker updates hanging.
+    noProblems('with a second tab');
+    // Last: with this Chromium, a tab closed through the protocol held up the first tab's
+    // service-worker updates for a while.
     await browser.send('Target.closeTarget', { targetId: second.page.targetId });
-
 
     fs.writeFileSync(path.join(SHOTS, 'summary.json'), JSON.stringify(summary, null, 1) + '\n');
     console.log(`web test: passed (${summary.steps.length} screenshots in ${path.relative(ROOT, SHOTS)})`);

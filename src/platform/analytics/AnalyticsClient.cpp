@@ -95,6 +95,20 @@ struct AnalyticsClient::Store {
     std::unique_ptr<AnalyticsOutbox> outbox;
     size_t droppedFull = 0;
     bool storeFailureLogged = false;
+    bool lastFailureBusy = false;
+    int busySteps = 0;  // steps in a row that met a lock
+
+    // Steps in a row that may meet a lock before it is said once: a write elsewhere holds it
+    // for moments, so this many means another program keeps it (or the folder became read-only).
+    static constexpr int BUSY_WARNING_STEPS = 100;
+    static constexpr double BUSY_PAUSE_SECONDS = 0.05;
+
+    void NoteBusy(const std::string& why) {
+        lastFailureBusy = true;
+        if (++busySteps == BUSY_WARNING_STEPS)
+            Log::Warning("analytics: the outbox stays locked (" + why + "); events wait in memory, at most " +
+                         std::to_string(queueLimit));
+    }
 
     // Only a worker waits for a lock; the main thread tries again next frame.
     bool MayWait() const { return std::this_thread::get_id() != mainThread; }
@@ -141,7 +155,10 @@ struct AnalyticsClient::Store {
                 outboxCount = outbox->Count();
                 return true;
             } catch (const AnalyticsOutboxError& e) {
-                if (e.GetKind() == AnalyticsOutboxError::Kind::Busy) return false;
+                if (e.GetKind() == AnalyticsOutboxError::Kind::Busy) {
+                    NoteBusy(e.what());
+                    return false;
+                }
                 if (e.GetKind() == AnalyticsOutboxError::Kind::Corrupt && attempt == 0) {
                     try {
                         MoveAside(e.what());
@@ -183,6 +200,7 @@ struct AnalyticsClient::Store {
     // one is asked for. Returns whether anything was done; false when it met a lock or a failure
     // and left the work for later.
     bool Step(size_t maxRecords) {
+        lastFailureBusy = false;
         if (!Open()) return false;
         std::vector<AnalyticsRecord> records;
         std::vector<Range> ranges;
@@ -224,7 +242,9 @@ struct AnalyticsClient::Store {
                 } catch (const std::exception& moveFailed) {
                     GiveUp(std::string(e.what()) + ", and " + moveFailed.what());
                 }
-            } else if (e.GetKind() == AnalyticsOutboxError::Kind::Failed && !storeFailureLogged) {
+            } else if (e.GetKind() == AnalyticsOutboxError::Kind::Busy) {
+                NoteBusy(e.what());
+            } else if (!storeFailureLogged) {
                 // A full disk, say: the events wait in memory and are tried again.
                 storeFailureLogged = true;
                 Log::Warning(std::string("analytics: events wait in memory: ") + e.what());
@@ -232,6 +252,7 @@ struct AnalyticsClient::Store {
             return false;
         }
         storeFailureLogged = false;
+        busySteps = 0;
         std::lock_guard lock(mutex);
         taken = 0;
         removing -= std::min(removing, appliedEvents);
@@ -249,8 +270,8 @@ struct AnalyticsClient::Store {
         return true;
     }
 
-    // The worker: steps while there is work; after a failure other than a lock (which the step
-    // has already waited for) it pauses before trying again.
+    // The worker: steps while there is work; after a step that met a lock it pauses briefly,
+    // after another failure (a full disk) for retrySeconds, before trying again.
     void Run(double retrySeconds) {
         std::unique_lock lock(mutex);
         while (true) {
@@ -259,8 +280,9 @@ struct AnalyticsClient::Store {
             lock.unlock();
             bool done = Step(SIZE_MAX);
             lock.lock();
-            if (!done && !stop && !unavailable && outbox)
-                wake.wait_for(lock, std::chrono::duration<double>(retrySeconds), [&] { return stop; });
+            if (done || stop || unavailable) continue;
+            const double pause = lastFailureBusy ? BUSY_PAUSE_SECONDS : retrySeconds;
+            wake.wait_for(lock, std::chrono::duration<double>(pause), [&] { return stop; });
         }
         lock.unlock();
         // What is still in memory goes to the outbox before the game ends.

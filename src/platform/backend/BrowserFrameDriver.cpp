@@ -5,6 +5,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/backend/FramePacer.h"
 #include "platform/backend/RealTimeDriver.h"
 #include "platform/core/Application.h"
 #include "platform/storage/StorageSync.h"
@@ -20,7 +21,7 @@ struct Loop {
     unsigned long maxFrames = 0;
     std::function<void()> ended;
     std::function<void(const std::string&)> failed;
-    double lastStart = -1.0;
+    FramePacer pacer;
     bool told = false;
 };
 
@@ -39,10 +40,7 @@ void End(Loop& loop, const std::string* failure) {
 void Tick(void*) {
     Loop& loop = TheLoop();
     double now = emscripten_get_now() / 1000.0;
-    // A quarter frame early still counts as due: rAF's own timing wobbles.
-    double target = Application::TargetFrameTime();
-    if (loop.lastStart >= 0.0 && target > 0.0 && now - loop.lastStart < target * 0.75) return;
-    loop.lastStart = now;
+    if (!loop.pacer.Due(now, Application::TargetFrameTime())) return;
     bool more = false;
     try {
         more = loop.driver->Step();

@@ -177,7 +177,8 @@ std::string Device::DeviceIdIn(const std::filesystem::path& dir) {
     try {
         AtomicFile::Write(file, id + "\n");
     } catch (const std::exception& e) {
-        Log::Error(std::string("device id not stored: ") + e.what());
+        // A read-only or full data folder: this start goes on with a fresh id.
+        Log::Warning(std::string("device id not stored: ") + e.what());
     }
     return id;
 }
@@ -193,7 +194,7 @@ std::string Device::DeviceId() {
         try {
             g_deviceId = DeviceIdIn(DataDirectory());
         } catch (const std::exception& e) {
-            Log::Error(std::string("device id not stored: ") + e.what());
+            Log::Warning(std::string("device id not stored: ") + e.what());
             g_deviceId = NewDeviceId();
         }
     }

@@ -352,6 +352,24 @@ TEST_F(AnalyticsClientTest, WhileTheOutboxIsLockedMemoryIsBoundedAndTheOldestAre
     EXPECT_EQ(StoredNames(o.outboxFile), Numbered(4, 8));
 }
 
+// A lock that never goes (another program, or a folder gone read-only under an open outbox) is
+// said once, not once a frame.
+TEST_F(AnalyticsClientTest, AnOutboxThatStaysLockedIsSaidOnce) {
+    AnalyticsClientOptions o;
+    o.outboxFile = dir_ / AnalyticsOutbox::FILE_NAME;
+    o.cooperative = true;
+    AnalyticsClient& client = AnalyticsClient::Install(*world, o);
+    OutboxLock lock(o.outboxFile);
+    ASSERT_TRUE(lock.Held());
+    client.LogEvent("e1");
+    world->StepFrames(500);
+    auto warnings = Logged(LogType::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("stays locked"), std::string::npos) << warnings[0];
+    EXPECT_EQ(client.QueuedEvents(), 1u);
+    EXPECT_EQ(client.MainThreadBusyWaits(), 0u);
+}
+
 TEST_F(AnalyticsClientTest, ACorruptOutboxIsMovedAsideAndAFreshOneKeepsTheEvents) {
     const auto file = dir_ / AnalyticsOutbox::FILE_NAME;
     const std::string garbage(4096, 'g');
