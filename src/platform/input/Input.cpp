@@ -187,9 +187,13 @@ void Input::InjectPointerDown(int fingerId, glm::vec2 position) {
 
 void Input::InjectPointerMove(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerMove", fingerId);
-    position = InputCapture::HeardFinger(InputEvent::Kind::Move, fingerId, position);
+    position = InputCapture::Snapped(position);
     auto& s = S();
-    if (Finger* f = FindLive(fingerId)) {
+    Finger* f = FindLive(fingerId);
+    // A move that changes nothing is not worth a recording's bytes.
+    const bool changes = s.livePointer != position || (f && f->livePosition != position);
+    if ((f || fingerId == MOUSE_FINGER) && changes) InputCapture::HeardFinger(InputEvent::Kind::Move, fingerId, position);
+    if (f) {
         f->livePosition = position;
         s.livePointer = position;
     } else if (fingerId == MOUSE_FINGER) {

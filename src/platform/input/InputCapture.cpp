@@ -99,6 +99,11 @@ glm::vec2 InputCapture::HeardFinger(InputEvent::Kind kind, int fingerId, glm::ve
     return pixels;
 }
 
+glm::vec2 InputCapture::Snapped(glm::vec2 pixels) {
+    if (!S().listener || !S().snapping) return pixels;
+    return ToPixels(glm::round(ToCanvas(pixels) * GRID_STEPS) / GRID_STEPS);
+}
+
 void InputCapture::HeardLatch() {
     if (S().listener) S().listener->OnFrameLatched();
 }

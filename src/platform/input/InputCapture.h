@@ -62,6 +62,8 @@ public:
     static void Heard(const InputEvent& event);
     // Returns the position the game is to use (snapped, or as it came).
     static glm::vec2 HeardFinger(InputEvent::Kind kind, int fingerId, glm::vec2 pixels);
+    // The position the game is to use, nothing heard.
+    static glm::vec2 Snapped(glm::vec2 pixels);
     static void HeardLatch();
     // While an application pause is being sent, the cancel it causes is part of it.
     static void SetInPause(bool inPause);
