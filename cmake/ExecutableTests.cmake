@@ -125,3 +125,7 @@ marimo_game_test(ReplayRefusesAMissingFile "ARGS=--headless|--replay|${MARIMO_TE
   "EXPECT_STDERR=^marimo-squad: cannot read the recording" STDERR_LINES=1)
 marimo_game_test(ReplayNeedsHeadless "ARGS=--replay|${MARIMO_TEST_OUT}/no-such.mrpl|--autoplay" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: --replay plays headless" STDERR_LINES=1)
+add_test(NAME App.ReplayReportExtractsTheRecording
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DTOOL=${CMAKE_SOURCE_DIR}/tools/replay-report
+          -DWORK=${MARIMO_TEST_OUT}/replay-report -P ${CMAKE_SOURCE_DIR}/cmake/tests/ReplayReport.cmake)
+set_tests_properties(App.ReplayReportExtractsTheRecording PROPERTIES ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT}")

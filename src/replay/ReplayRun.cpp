@@ -1,5 +1,6 @@
 #include "replay/ReplayRun.h"
 
+#include "flow/ExceptionLogger.h"
 #include "replay/ReplayFeeder.h"
 #include "replay/RecordingStamp.h"
 #include "replay/RunRecording.h"
@@ -32,7 +33,16 @@ RunSummary ReplayRun::Autoplay(World& world, const AutoplayOptions& options, con
                                Recording& out) {
     RunRecording recording;
     recording.Begin(RecordingStamp::Current(assetRoot), options.seed, ToString(options.bot), false);
-    RunSummary summary = AutoplayRun::Play(world, options);
+    // A crash report of this run carries it, to be played back to the frame that threw.
+    ExceptionLogger::SetRunRecording([&recording] { return recording.SoFar().Encode(); });
+    RunSummary summary;
+    try {
+        summary = AutoplayRun::Play(world, options);
+    } catch (...) {
+        ExceptionLogger::SetRunRecording({});
+        throw;
+    }
+    ExceptionLogger::SetRunRecording({});
     out = recording.End();
     return summary;
 }
