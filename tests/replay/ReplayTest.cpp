@@ -11,6 +11,14 @@
 #include <string>
 
 #include "autoplay/GameBoot.h"
+#include "flow/ExceptionLogger.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/net/LoopbackServer.h"
+#include "platform/net/Network.h"
 #include "content/GameContent.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"
@@ -23,6 +31,8 @@
 #include "replay/RecordingStamp.h"
 #include "replay/ReplayRun.h"
 #include "replay/RunRecording.h"
+#include "support/LogCapture.h"
+#include "support/Loopback.h"
 
 namespace marimo {
 namespace {
@@ -149,6 +159,73 @@ TEST(ReplayFingerTest, InjectedFingerRunReplaysToTheSameSummary) {
     const RunSummary replayed = Replay(recording);
     EXPECT_EQ(replayed.ToJson(false), played.ToJson(false));
     EXPECT_EQ(Timeline(replayed), Timeline(played));
+}
+
+// A deliberate fault in the middle of a bot's run: its crash report carries the recording, and
+// that recording, played back, meets the same fault on the same frame in the same game state.
+class Tripwire : public Component {
+public:
+    static constexpr uint64_t AT_FRAME = 1500;
+
+protected:
+    void Update() override {
+        if (Time::FrameCount() != AT_FRAME) return;
+        throw std::runtime_error("tripwire at frame " + std::to_string(Time::FrameCount()) + ", game time " +
+                                 std::to_string(Time::GameTime()));
+    }
+};
+
+void SetTripwire(World& world) {
+    GameObject& wire = world.CreateObject("Tripwire");
+    wire.AddComponent<Tripwire>();
+    world.DontDestroyOnLoad(wire);
+}
+
+TEST(ReplayCrashReportTest, TheReportsRecordingMeetsTheSameFaultOnTheSameFrame) {
+    testing::UnsetProxies();
+    LoopbackServer server;
+    ASSERT_GT(server.Port(), 0);
+    std::string fault;
+    Recording reported;
+    {
+        TestWorld world(3);
+        testing::LogCapture log;
+        std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
+        world.LoadScene(GameContent::BOOT_SCENE);
+        SetTripwire(world);
+        // The reporter of the booted scenes (the replay steps this frame too).
+        world.StepFrames(1);
+        Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        ExceptionLogger::Initialize(server.Url("/large-form"), 10);
+        AutoplayOptions options;
+        options.seed = 3;
+        options.seconds = 40.0;
+        Recording whole;
+        ReplayRun::Autoplay(world, options, AssetRoot::Path(), whole);
+        ASSERT_TRUE(testing::StepUntil(world, [&] { return server.RequestCount("/large-form") >= 1; }, 600));
+        ASSERT_FALSE(log.errors.empty());
+        fault = log.errors.front();
+        const auto request = server.Requests().at(0);
+        EXPECT_EQ(request.params.find("message")->second, fault);
+        auto field = request.params.find("recording");
+        ASSERT_NE(field, request.params.end());
+        const Crypto::Bytes bytes = Crypto::Base64Decode(field->second);
+        reported = Recording::Decode(std::string(bytes.begin(), bytes.end()));
+        EXPECT_LT(reported.frames, whole.frames);  // the run so far, not the whole
+    }
+    Network::SetReachabilityOverride(std::nullopt);
+    ASSERT_NE(fault.find("tripwire at frame"), std::string::npos) << fault;
+
+    TestWorld world(reported.seed);
+    testing::LogCapture log;
+    std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
+    world.LoadScene(GameContent::BOOT_SCENE);
+    SetTripwire(world);
+    world.StepFrames(1);
+    const RunSummary replayed = ReplayRun::Play(world, reported);
+    EXPECT_EQ(replayed.frames, reported.frames);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], fault);
 }
 
 // --- the file -------------------------------------------------------------------------------
