@@ -17,9 +17,6 @@ public:
 
     // Call once before every frame, `frame` counting from 0.
     void BeforeFrame(World& world, uint64_t frame);
-    bool Finished(uint64_t frame) const { return frame >= recording_.frames; }
-    // 0..1 of the recorded frames played.
-    double Progress(uint64_t frame) const;
 
 private:
     const Recording& recording_;
