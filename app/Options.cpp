@@ -1,10 +1,11 @@
 #include "Options.h"
 
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 
 #include <CLI/CLI.hpp>
+
+#include "platform/core/NumberText.h"
 
 namespace marimo {
 
@@ -15,11 +16,9 @@ namespace {
 const CLI::Validator FRAME_COUNT(
     [](std::string& text) -> std::string {
         uint64_t value = 0;
-        const char* end = text.data() + text.size();
-        auto [at, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || at != end || error == std::errc::invalid_argument)
-            return "needs a whole number of frames, got '" + text + "'";
-        if (error == std::errc::result_out_of_range) return "'" + text + "' is more frames than can be counted";
+        const auto status = NumberText::Parse(text, value);
+        if (status == NumberText::Status::Invalid) return "needs a whole number of frames, got '" + text + "'";
+        if (status == NumberText::Status::OutOfRange) return "'" + text + "' is more frames than can be counted";
         return {};
     },
     "");
@@ -28,9 +27,7 @@ const CLI::Validator FRAME_COUNT(
 const CLI::Validator PLAY_SECONDS(
     [](std::string& text) -> std::string {
         double value = 0.0;
-        const char* end = text.data() + text.size();
-        auto [at, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || at != end || error != std::errc() || !(value > 0.0) || value > 1e9)
+        if (NumberText::Parse(text, value) != NumberText::Status::Ok || !(value > 0.0) || value > 1e9)
             return "needs a number of seconds above 0, got '" + text + "'";
         return {};
     },

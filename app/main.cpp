@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "flow/FlowHost.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
+#include "platform/backend/DisplayData.h"
 #include "platform/backend/FrameStats.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/Platform.h"
@@ -36,12 +38,32 @@
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "platform/backend/BrowserFrameDriver.h"
+#endif
+
 namespace {
 
 // Bad input from the user or the asset folder: exit 2 with its message, no stack trace.
 struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A screenshot that cannot be written: exit 1 with its message, no stack trace.
+struct ScreenshotError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Checked before the frames run, so a slipped path costs no run and no engine error.
+void CheckScreenshotFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return;
+    throw ScreenshotError("cannot write the screenshot '" + path + "': the folder '" + folder.string() +
+                          "' does not exist; create it or choose another path");
+}
 
 // The asset folder this run uses, checked against the files the game was built with.
 std::string FindAssets(const marimo::Options& options) {
@@ -96,27 +118,92 @@ void QuietLogForAutoplay() {
     });
 }
 
+// MARIMO_AUTOPLAY_PROGRESS=1 (scripts/play without a display): a line on stderr per game minute,
+// so a user sees the run going.
+std::function<void(marimo::World&, const marimo::RunSummary&)> MinuteLines() {
+    const char* env = std::getenv("MARIMO_AUTOPLAY_PROGRESS");
+    if (!env || std::strcmp(env, "1") != 0) return {};
+    auto printed = std::make_shared<int>(0);  // minutes told so far
+    return [printed](marimo::World&, const marimo::RunSummary& s) {
+        if (s.timeline.empty()) return;
+        const marimo::TimelinePoint& p = s.timeline.back();  // one point per game second
+        if (p.second < 60 * (*printed + 1)) return;
+        *printed = p.second / 60;
+        std::fprintf(stderr, "play: %d:00  level %d  squad %d  score %d\n", *printed, p.level, p.squad, p.score);
+    };
+}
+
 double WallSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Everything one run holds. On the heap: in the browser main's frame is unwound when the frame
+// loop starts, while the run goes on. Members end in reverse order: the backend before the
+// world, the world before the content its scenes read.
+struct Session {
+    std::optional<AutoplayDataFolder> autoplayData;
+    std::shared_ptr<marimo::GameContent> content;
+    marimo::World world;
+    std::unique_ptr<marimo::SdlBackend> backend;
+};
+
+// The closing line of a run: frames and the frame times on the wall clock (the work of a
+// frame, and the period between frames).
+void PrintRunSummary(Session& s, uint64_t ran, bool headless) {
+    auto& frameStats = *marimo::FrameStats::Find(s.world);
+    const marimo::FrameStats::Summary work = frameStats.Work(), period = frameStats.Period();
+    std::printf("{\"frames\": %llu, \"gameTime\": %.3f, \"headless\": %s, "
+                "\"frameMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}, "
+                "\"periodMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}}\n",
+                static_cast<unsigned long long>(ran),
+                s.world.GetTime().Time(), headless ? "true" : "false", work.p50Ms, work.p99Ms, work.maxMs,
+                period.p50Ms, period.p99Ms, period.maxMs);
+    std::fflush(stdout);
+}
+
+// After a window run's last frame: the screenshot asked for, then the summary.
+int FinishWindowRun(Session& s, const marimo::Options& options) {
+    marimo::RenderSystem& rs = *marimo::RenderSystem::Find(s.world);
+    uint64_t ran = s.world.GetTime().FrameCount();
+    if (!options.screenshot.empty()) {
+        rs.DrawFrame();
+        if (!SaveScreenshot(rs, options.screenshot)) return 1;
+    }
+    PrintRunSummary(s, ran, false);
+    s.backend.reset();
+    return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+// The page hears of the end through Module.onExit (the runtime ends with the code).
+[[noreturn]] void EndInBrowser(Session* s, int code) {
+    delete s;
+    emscripten_force_exit(code);
+    __builtin_unreachable();
+}
+#endif
+
 int Run(marimo::Options options) {
+#ifdef __EMSCRIPTEN__
+    // The page's assets are packaged into the module's file system at /assets.
+    if (options.assets.empty()) options.assets = "/assets";
+#endif
     marimo::AssetRoot::Use(FindAssets(options));
     if (const char* env = std::getenv("MARIMO_HEADLESS"); env && std::strcmp(env, "1") == 0) options.headless = true;
-    std::optional<AutoplayDataFolder> autoplayData;
+    auto session = std::make_unique<Session>();
+    Session& s = *session;
     if (options.autoplay) {
         if (options.showcase) throw UserError("--autoplay plays the game, not the showcase");
         options.headless = true;
-        autoplayData.emplace();
+        s.autoplayData.emplace();
     }
     const bool screenshot = !options.screenshot.empty();
+    if (screenshot) CheckScreenshotFolder(options.screenshot);
+    const marimo::DisplayData display = marimo::DisplayData::LoadFile(marimo::AssetRoot::Path());
 
-    // Outlives the world: the scenes and templates read it.
-    std::shared_ptr<marimo::GameContent> content;
-    marimo::World world;
+    marimo::World& world = s.world;
     if (options.autoplay) QuietLogForAutoplay();
-    std::unique_ptr<marimo::SdlBackend> backend;
     bool headless = options.headless;
     if (!headless) {
         if (!marimo::SdlBackend::DisplayAvailable()) {
@@ -124,7 +211,9 @@ int Run(marimo::Options options) {
             headless = true;
         } else {
             try {
-                backend = std::make_unique<marimo::SdlBackend>(world);
+                marimo::SdlBackendOptions window;
+                window.maxPixelRatio = display.maxPixelRatio;
+                s.backend = std::make_unique<marimo::SdlBackend>(world, window);
             } catch (const std::exception& e) {
                 marimo::Log::Info(std::string("marimo-squad: ") + e.what() + "; running headless");
                 headless = true;
@@ -135,7 +224,7 @@ int Run(marimo::Options options) {
     // sprites load the same way.
     if (headless) setenv("MARIMO_HEADLESS", "1", 1);
     marimo::Platform::Install(world);
-    marimo::FrameStats& frameStats = marimo::FrameStats::Install(world);
+    marimo::FrameStats::Install(world);
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
     // Every data file is read (strictly) before the first frame: a broken one stops here.
@@ -143,9 +232,9 @@ int Run(marimo::Options options) {
         marimo::ShowcaseScene::Register(world);
         world.LoadScene(marimo::ShowcaseScene::NAME);
     } else {
-        content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
-        marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, content->flow);
-        content->RegisterScenes(world);
+        s.content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
+        marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, s.content->flow);
+        s.content->RegisterScenes(world);
         if (!options.scene.empty() && !world.HasScene(options.scene))
             throw UserError("--scene: no scene named '" + options.scene + "'");
         if (options.autoplay) marimo::Random::Seed(options.seed);
@@ -158,6 +247,7 @@ int Run(marimo::Options options) {
         run.seconds = options.seconds;
         run.bot = *marimo::BotKindFromName(options.bot);
         run.clock = WallSeconds;
+        run.afterFrame = MinuteLines();
         marimo::RunSummary summary = marimo::AutoplayRun::Play(world, run);
         if (!options.report.empty()) {
             std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
@@ -180,13 +270,12 @@ int Run(marimo::Options options) {
     }
 
     // A screenshot is of a drawn frame, so a screenshot run runs at least one.
-    uint64_t ran = 0;
     if (headless) {
         uint64_t frames = options.frames.value_or(marimo::Options::DEFAULT_HEADLESS_FRAMES);
         if (screenshot && frames == 0) frames = 1;
         marimo::HeadlessDriver driver(world);
         // Only the last frame is drawn, and only for a screenshot.
-        ran = driver.RunUntilQuit(screenshot ? frames - 1 : frames);
+        uint64_t ran = driver.RunUntilQuit(screenshot ? frames - 1 : frames);
         if (screenshot) {
             world.SetDrawingEnabled(true);
             if (!world.QuitRequested()) {
@@ -197,34 +286,44 @@ int Run(marimo::Options options) {
             }
             if (!SaveScreenshot(rs, options.screenshot)) return 1;
         }
-    } else {
-        world.SetDrawingEnabled(true);
-        marimo::RealTimeDriver driver(world, *backend);
-        uint64_t frames = options.frames.value_or(0);
-        if (screenshot && options.frames && frames == 0) frames = 1;
-        // --frames 0 runs none; no --frames runs until the window closes.
-        if (!options.frames || frames > 0) driver.Run(static_cast<unsigned long>(frames));
-        ran = world.GetTime().FrameCount();
-        if (screenshot) {
-            rs.DrawFrame();
-            if (!SaveScreenshot(rs, options.screenshot)) return 1;
-        }
+        PrintRunSummary(s, ran, true);
+        return 0;
     }
-    // The frame times on the wall clock: the work of a frame, and the period between frames.
-    const marimo::FrameStats::Summary work = frameStats.Work(), period = frameStats.Period();
-    std::printf("{\"frames\": %llu, \"gameTime\": %.3f, \"headless\": %s, "
-                "\"frameMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}, "
-                "\"periodMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}}\n",
-                static_cast<unsigned long long>(ran),
-                world.GetTime().Time(), headless ? "true" : "false", work.p50Ms, work.p99Ms, work.maxMs,
-                period.p50Ms, period.p99Ms, period.maxMs);
-    backend.reset();
-    return 0;
+
+    world.SetDrawingEnabled(true);
+    uint64_t frames = options.frames.value_or(0);
+    if (screenshot && options.frames && frames == 0) frames = 1;
+    // --frames 0 runs none; no --frames runs until the window closes.
+    const bool runFrames = !options.frames || frames > 0;
+#ifdef __EMSCRIPTEN__
+    if (runFrames) {
+        // The run outlives this call: the browser calls each frame from its event loop.
+        Session* kept = session.release();
+        static std::unique_ptr<marimo::RealTimeDriver> driver;
+        driver = std::make_unique<marimo::RealTimeDriver>(world, *kept->backend);
+        marimo::BrowserFrameDriver::Start(
+            *driver, static_cast<unsigned long>(frames),
+            [kept, options] {
+                int code = 1;
+                try {
+                    code = FinishWindowRun(*kept, options);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+                }
+                EndInBrowser(kept, code);
+            },
+            [kept](const std::string& failure) {
+                std::fprintf(stderr, "marimo-squad: %s\n", failure.c_str());
+                EndInBrowser(kept, 1);
+            });
+    }
+#else
+    if (runFrames) marimo::RealTimeDriver(world, *s.backend).Run(static_cast<unsigned long>(frames));
+#endif
+    return FinishWindowRun(s, options);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     marimo::Options options;
     if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
     try {
@@ -232,6 +331,9 @@ int main(int argc, char** argv) {
     } catch (const UserError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
+    } catch (const ScreenshotError& e) {
+        std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+        return 1;
     } catch (const marimo::DataError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
@@ -239,4 +341,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = Main(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // The page hears of every end through Module.onExit; a plain return keeps the runtime alive
+    // without telling it.
+    emscripten_force_exit(code);
+#endif
+    return code;
 }

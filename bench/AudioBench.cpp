@@ -3,16 +3,22 @@
 // iteration is one second of game time (60 frames).
 //   NullDevice: the headless device (mixing happens on the driver's own thread).
 //   Loopback:   the mix rendered on the main thread too, as tests do.
+// And the sample memory of the game's clips once each has been played: what the heap held when a
+// clip kept its decoded samples beside the device's buffer, side by side with what it holds now.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "audio/AudioManager.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
@@ -56,8 +62,46 @@ void OneShots(benchmark::State& state, bool loopback) {
 void BM_OneShots200PerSecond_NullDevice(benchmark::State& state) { OneShots(state, false); }
 void BM_OneShots200PerSecond_Loopback(benchmark::State& state) { OneShots(state, true); }
 
+// One iteration loads every clip of assets/sounds, decodes it and plays it once on the headless
+// device. kept_before_MB: the decoded samples, which a played clip used to keep for the whole
+// run; held_now_MB: what the clips hold in the heap after their upload; device_MB: the device's
+// copy (the one copy now).
+void BM_ClipSampleMemory_AllGameSounds(benchmark::State& state) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Log::SetEcho(false);
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(AssetLoader::DefaultRoot() + "/sounds"))
+        if (entry.path().extension() == ".ogg") paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    double keptBefore = 0, heldNow = 0, device = 0;
+    for (auto _ : state) {
+        TestWorld world;
+        if (AudioSystem::Install(world).IsSilent()) {
+            state.SkipWithError("no headless sound device: nothing is uploaded");
+            return;
+        }
+        keptBefore = heldNow = device = 0;
+        for (const auto& path : paths) {
+            auto clip = AudioClip::Load(path);
+            keptBefore += static_cast<double>(clip->Data().size() * sizeof(float));
+            auto& source = world.CreateObject("clip").AddComponent<AudioSource>();
+            source.SetPlayOnAwake(false);
+            source.SetClip(clip);
+            source.Play();
+            heldNow += static_cast<double>(clip->HeldSampleBytes());
+            device += static_cast<double>(clip->samples()) * clip->channels() * sizeof(float);
+        }
+    }
+    constexpr double MB = 1024.0 * 1024.0;
+    state.counters["clips"] = static_cast<double>(paths.size());
+    state.counters["kept_before_MB"] = keptBefore / MB;
+    state.counters["held_now_MB"] = heldNow / MB;
+    state.counters["device_MB"] = device / MB;
+}
+
 BENCHMARK(BM_OneShots200PerSecond_NullDevice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OneShots200PerSecond_Loopback)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClipSampleMemory_AllGameSounds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marimo

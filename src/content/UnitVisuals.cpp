@@ -229,8 +229,9 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
     auto marimo = MarimoController(*d);
     auto leap = LeapController(*d);
     auto enemy = EnemyController(*d);
-    for (const auto& [name, unit] : d->units) {
+    for (const auto& [name, entry] : d->units) {
         if (!world.HasTemplate(name)) throw std::invalid_argument("unit visuals: no unit template named '" + name + "'");
+        const auto unit = entry;  // a plain copy: not every compiler lets a lambda capture a binding
         world.DecorateTemplate(name, [d, unit, marimo, leap, enemy, buffGlow](GameObject& root) {
             World& w = root.GetWorld();
             GameObject& body = RequireChild(root, "Body");

@@ -1,11 +1,11 @@
 #include "presentation/CameraVerticalAspectHelper.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 
@@ -13,11 +13,7 @@ namespace marimo {
 
 namespace {
 
-std::string Decimal(float v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+std::string Decimal(float v) { return NumberText::Shortest(v); }
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #include "presentation/CounterText.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/ui/Text.h"
 
 namespace marimo {
@@ -13,11 +13,7 @@ namespace {
 
 // The shortest decimal that reads back as the same float: 24 -> "24", 12.5 -> "12.5".
 // Fixed notation: the plain shortest form would write 0.0001 as "1e-04".
-std::string ShortestDecimal(float v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+std::string ShortestDecimal(float v) { return NumberText::ShortestFixed(v); }
 
 void ReplaceAll(std::string& s, std::string_view what, const std::string& with) {
     for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + with.size()))

@@ -1,18 +1,17 @@
 #include "toolkit/CFloat.h"
 
-#include <bit>
-#include <charconv>
-
+#include "platform/core/NumberText.h"
+#include "toolkit/BitCast.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ValueScrambler.h"
 
 namespace marimo {
 
-float CFloat::Value() const { return std::bit_cast<float>(ValueScrambler::Unscramble(stored_, salt_)); }
+float CFloat::Value() const { return BitCast<float>(ValueScrambler::Unscramble(stored_, salt_)); }
 
 void CFloat::SetValue(float value) {
     salt_ = ValueScrambler::NextSalt();
-    stored_ = ValueScrambler::Scramble(std::bit_cast<uint32_t>(value), salt_);
+    stored_ = ValueScrambler::Scramble(BitCast<uint32_t>(value), salt_);
 }
 
 CFloat& CFloat::operator++() {
@@ -38,9 +37,7 @@ CFloat CFloat::operator--(int) {
 }
 
 std::string CFloat::ToString() const {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), Value());
-    return std::string(text, result.ptr);
+    return NumberText::Shortest(Value());
 }
 
 std::string CFloat::ToString(std::string_view format) const {

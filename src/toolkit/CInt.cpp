@@ -1,22 +1,21 @@
 #include "toolkit/CInt.h"
 
-#include <bit>
-
+#include "toolkit/BitCast.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ValueScrambler.h"
 
 namespace marimo {
 
-int CInt::Value() const { return std::bit_cast<int>(ValueScrambler::Unscramble(stored_, salt_)); }
+int CInt::Value() const { return BitCast<int>(ValueScrambler::Unscramble(stored_, salt_)); }
 
 void CInt::SetValue(int value) {
     salt_ = ValueScrambler::NextSalt();
-    stored_ = ValueScrambler::Scramble(std::bit_cast<uint32_t>(value), salt_);
+    stored_ = ValueScrambler::Scramble(BitCast<uint32_t>(value), salt_);
 }
 
 // Wraps around at the int range, like unsigned arithmetic, rather than overflowing.
 CInt& CInt::operator++() {
-    SetValue(std::bit_cast<int>(std::bit_cast<uint32_t>(Value()) + 1u));
+    SetValue(BitCast<int>(BitCast<uint32_t>(Value()) + 1u));
     return *this;
 }
 
@@ -27,7 +26,7 @@ CInt CInt::operator++(int) {
 }
 
 CInt& CInt::operator--() {
-    SetValue(std::bit_cast<int>(std::bit_cast<uint32_t>(Value()) - 1u));
+    SetValue(BitCast<int>(BitCast<uint32_t>(Value()) - 1u));
     return *this;
 }
 

@@ -1,11 +1,11 @@
 #include "toolkit/VarnelUtil.h"
 
-#include <charconv>
 #include <climits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "platform/core/NumberText.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/device/Device.h"
 #include "toolkit/TextEncoding.h"
@@ -137,8 +137,7 @@ int VarnelUtil::ToAppVersion(std::string_view versionText) {
         // A leading "+" is allowed, as for any integer, but not "+-".
         if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
         int value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        if (NumberText::Parse(digits, value) != NumberText::Status::Ok) {
             throw std::invalid_argument("version \"" + std::string(versionText) + "\": number " +
                                         std::to_string(part + 1) + " (\"" + std::string(text) +
                                         "\") is not an integer");

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <locale>
+
+#include "toolkit/BitCast.h"
 
 namespace marimo {
 namespace {
@@ -18,7 +19,7 @@ struct CommaDecimal : std::numpunct<char> {
 TEST(CFloatTest, KeepsItsValueThroughCopiesAndAssignments) {
     for (float v : {0.0f, -0.0f, 0.1f, -2.5f, 1e30f, std::numeric_limits<float>::denorm_min(), INFINITY}) {
         const CFloat c = v;
-        EXPECT_EQ(std::bit_cast<uint32_t>(c.Value()), std::bit_cast<uint32_t>(v)) << v;
+        EXPECT_EQ(BitCast<uint32_t>(c.Value()), BitCast<uint32_t>(v)) << v;
         CFloat copy = c;
         copy = 3.0f;
         EXPECT_EQ(static_cast<float>(c), v);
@@ -36,7 +37,7 @@ TEST(CFloatTest, NeverHoldsThePlainBits) {
         uint32_t wordsA[sizeof(CFloat) / 4], wordsB[sizeof(CFloat) / 4];
         std::memcpy(wordsA, &a, sizeof(CFloat));
         std::memcpy(wordsB, &b, sizeof(CFloat));
-        for (uint32_t word : wordsA) EXPECT_NE(word, std::bit_cast<uint32_t>(v)) << v;
+        for (uint32_t word : wordsA) EXPECT_NE(word, BitCast<uint32_t>(v)) << v;
         EXPECT_NE(std::memcmp(wordsA, wordsB, sizeof(CFloat)), 0) << v;
     }
 }

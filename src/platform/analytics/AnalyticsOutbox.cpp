@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/storage/StorageSync.h"
+
 namespace marimo {
 namespace {
 
@@ -163,6 +165,7 @@ size_t AnalyticsOutbox::AppendAll(const std::vector<AnalyticsRecord>& records) {
     Exec("COMMIT");
     tx.Committed();
     count_ = count_ + added - dropped;
+    StorageSync::Changed();
     return dropped;
 }
 
@@ -197,6 +200,7 @@ void AnalyticsOutbox::Remove(int64_t firstId, int64_t lastId) {
     }
     sqlite3_reset(remove_);
     count_ -= std::min(count_, size_t(sqlite3_changes(db_)));
+    StorageSync::Changed();
 }
 
 std::string AnalyticsOutbox::Check(const std::filesystem::path& file, bool waitOnBusy) {

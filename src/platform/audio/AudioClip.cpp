@@ -1,59 +1,118 @@
 #include "platform/audio/AudioClip.h"
 
-#include <sndfile.h>
+#include <vorbis/vorbisfile.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace marimo {
 
-std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) {
-        std::error_code ignored;
-        std::string why = std::filesystem::exists(path, ignored) ? sf_strerror(nullptr) : "no such file";
-        throw AudioClipError("cannot load sound clip " + path + ": " + why);
+namespace {
+
+// Longer than any sound the game has (about 25 minutes of stereo at 44.1 kHz).
+constexpr ogg_int64_t MAX_FRAMES = ogg_int64_t{1} << 26;
+
+std::string VorbisProblem(int code) {
+    switch (code) {
+        case OV_EREAD: return "the file could not be read";
+        case OV_ENOTVORBIS: return "not an Ogg Vorbis file";
+        case OV_EVERSION: return "a Vorbis version this game cannot play";
+        case OV_EBADHEADER: return "its Vorbis header is damaged";
+        case OV_EBADLINK: return "its Ogg stream is damaged";
+        case OV_EINVAL: return "its Ogg stream cannot be read";
+        case OV_EFAULT: return "the decoder failed";
+        default: return "not a playable sound (decoder error " + std::to_string(code) + ")";
     }
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{file};
-    if (info.channels < 1 || info.channels > 2)
-        throw AudioClipError("cannot load sound clip " + path + ": " + std::to_string(info.channels) +
-                             " channels (only mono and stereo are played)");
-    if (info.frames <= 0 || info.samplerate <= 0)
-        throw AudioClipError("cannot load sound clip " + path + ": it holds no samples");
-    if (info.frames > (1 << 26)) throw AudioClipError("cannot load sound clip " + path + ": too long");
+}
+
+// An open Vorbis stream; "" in `problem` when it opened.
+class VorbisFile {
+public:
+    explicit VorbisFile(const std::string& path) {
+        FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            problem = errno == ENOENT ? "no such file" : std::strerror(errno);
+            return;
+        }
+        const int code = ov_open_callbacks(file, &vf, nullptr, 0, OV_CALLBACKS_DEFAULT);
+        if (code != 0) {
+            std::fclose(file);  // a failed open leaves the file to us
+            problem = VorbisProblem(code);
+            return;
+        }
+        open = true;
+    }
+    ~VorbisFile() {
+        if (open) ov_clear(&vf);  // closes the file too
+    }
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+
+    OggVorbis_File vf{};
+    bool open = false;
+    std::string problem;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
+    const auto fail = [&](const std::string& why) { return AudioClipError("cannot load sound clip " + path + ": " + why); };
+    VorbisFile file(path);
+    if (!file.open) throw fail(file.problem);
+    const vorbis_info* info = ov_info(&file.vf, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file.vf, -1);
+    if (!info) throw fail(VorbisProblem(OV_EBADHEADER));
+    if (info->channels < 1 || info->channels > 2)
+        throw fail(std::to_string(info->channels) + " channels (only mono and stereo are played)");
+    if (frames <= 0 || info->rate <= 0) throw fail("it holds no samples");
+    if (frames > MAX_FRAMES) throw fail("too long");
 
     auto clip = std::shared_ptr<AudioClip>(new AudioClip());
-    clip->pendingPath_ = path;
-    clip->frames_ = static_cast<int>(info.frames);
-    clip->channels_ = info.channels;
-    clip->frequency_ = info.samplerate;
+    clip->path_ = path;
+    clip->frames_ = static_cast<int>(frames);
+    clip->channels_ = info->channels;
+    clip->frequency_ = static_cast<int>(info->rate);
     clip->name_ = std::filesystem::path(path).stem().string();
     return clip;
 }
 
 const std::vector<float>& AudioClip::Data() const {
-    if (pendingPath_.empty()) return data_;
-    const std::string path = pendingPath_;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) throw AudioClipError("cannot decode sound clip " + path + ": " + sf_strerror(nullptr));
-    struct Closer {
-        SNDFILE* f;
-        ~Closer() { sf_close(f); }
-    } closer{file};
-    if (info.channels != channels_ || info.frames <= 0 || info.frames > (1 << 26))
-        throw AudioClipError("cannot decode sound clip " + path + ": the file changed since it was loaded");
-    std::vector<float> samples(static_cast<size_t>(info.frames) * info.channels);
-    sf_count_t got = sf_readf_float(file, samples.data(), info.frames);
-    if (got <= 0) throw AudioClipError("cannot decode sound clip " + path + ": " + sf_strerror(file));
-    samples.resize(static_cast<size_t>(got) * info.channels);
+    if (path_.empty() || !data_.empty()) return data_;
+    const auto fail = [&](const std::string& why) { return AudioClipError("cannot decode sound clip " + path_ + ": " + why); };
+    VorbisFile file(path_);
+    if (!file.open) throw fail(file.problem);
+    const vorbis_info* info = ov_info(&file.vf, -1);
+    const ogg_int64_t frames = ov_pcm_total(&file.vf, -1);
+    if (!info || info->channels != channels_ || frames <= 0 || frames > MAX_FRAMES)
+        throw fail("the file changed since it was loaded");
+
+    std::vector<float> samples;
+    samples.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels_));
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long got = ov_read_float(&file.vf, &pcm, 4096, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the stream: the decoder picks up after it
+        if (got < 0) throw fail(VorbisProblem(static_cast<int>(got)));
+        const vorbis_info* part = ov_info(&file.vf, section);
+        if (!part || part->channels != channels_) throw fail("its channel count changes inside the file");
+        if (samples.size() / static_cast<size_t>(channels_) + static_cast<size_t>(got) > static_cast<size_t>(MAX_FRAMES))
+            throw fail("too long");
+        for (long i = 0; i < got; ++i)
+            for (int c = 0; c < channels_; ++c) samples.push_back(pcm[c][i]);
+    }
+    if (samples.empty()) throw fail("it holds no samples");
+    frames_ = static_cast<int>(samples.size() / static_cast<size_t>(channels_));
     data_ = std::move(samples);
-    frames_ = static_cast<int>(got);
-    pendingPath_.clear();
     return data_;
+}
+
+void AudioClip::ReleaseSamples() const {
+    if (path_.empty()) return;
+    std::vector<float>().swap(data_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples, int channels,

@@ -1,8 +1,11 @@
 #pragma once
-// A decoded sound: interleaved float PCM in memory, shared by every source that plays it.
-// Clips are immutable once made and handed around as std::shared_ptr<AudioClip>; the sound
-// system uploads each one to the device the first time a source plays it.
+// A decoded sound: interleaved float PCM, shared by every source that plays it. Clips are
+// immutable once made and handed around as std::shared_ptr<AudioClip>; the sound system uploads
+// each one to the device the first time a source plays it. A clip loaded from a file then lets
+// its samples go (the device holds them, and the file can give them again), so a sound is held
+// once, not twice; its length, channels and rate stay.
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,10 +21,10 @@ public:
 
 class AudioClip {
 public:
-    // A WAV, OGG or FLAC file. The clip's name is the file name without folder and extension
-    // ("assets/sounds/hit.ogg" -> "hit"). Its header is read (and checked) now, raising
-    // AudioClipError naming the file; the samples are decoded on first use (Data()), so
-    // start-up does not pay for music nobody has heard yet.
+    // An Ogg Vorbis file (the game's sounds are all .ogg). The clip's name is the file name
+    // without folder and extension ("assets/sounds/hit.ogg" -> "hit"). Its header is read (and
+    // checked) now, raising AudioClipError naming the file; the samples are decoded on first use
+    // (Data()), so start-up does not pay for music nobody has heard yet.
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // A clip made from samples already in memory (tools, tests). `samples` is interleaved,
     // its size a multiple of `channels` (1 or 2); `frequency` in Hz. Bad shapes raise
@@ -36,16 +39,24 @@ public:
     int samples() const { return frames_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    // The samples, decoded on the first call for a loaded clip (main thread). A file that has
-    // become unreadable since Load raises AudioClipError naming it.
+    // The samples, decoded on the first call for a loaded clip, and again after the sound system
+    // has let them go (main thread). A file that has become unreadable since Load raises
+    // AudioClipError naming it.
     const std::vector<float>& Data() const;
+    // Bytes of samples this clip holds in memory now (0 for a loaded clip not decoded yet or
+    // already handed to the device).
+    size_t HeldSampleBytes() const { return data_.capacity() * sizeof(float); }
 
 private:
+    friend class AudioSystem;
     AudioClip() = default;
+    // The device has its own copy now: a loaded clip frees its samples (Data() decodes them again
+    // if another device asks); a clip made from samples keeps them, having no file to read.
+    void ReleaseSamples() const;
 
     std::string name_;
     mutable std::vector<float> data_;
-    mutable std::string pendingPath_;  // set until a loaded clip is decoded
+    std::string path_;  // the file of a loaded clip; empty for one made from samples
     mutable int frames_ = 0;
     int channels_ = 1;
     int frequency_ = 44100;

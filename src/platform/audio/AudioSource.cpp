@@ -1,12 +1,10 @@
 #include "platform/audio/AudioSource.h"
 
-#include <AL/al.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/internal/AlExtensions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 

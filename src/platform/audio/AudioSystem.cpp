@@ -1,9 +1,5 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/internal/AlExtensions.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -242,6 +239,7 @@ unsigned AudioSystem::BufferFor(const std::shared_ptr<AudioClip>& clip) {
         return 0;
     }
     buffers_[clip.get()] = Uploaded{clip, buffer};
+    clip->ReleaseSamples();  // the device's copy is the one kept
     return buffer;
 }
 

@@ -17,6 +17,9 @@ public:
     virtual double Now() = 0;
     // Gives up the processor for about `seconds` (frame pacing).
     virtual void Sleep(double seconds) = 0;
+    // True once after the application went to the background since the last call, even when it
+    // has come back already (the frame clock must not count that time).
+    virtual bool TakeBackgrounded() { return false; }
 };
 
 }  // namespace marimo

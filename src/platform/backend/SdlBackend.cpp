@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <SDL.h>
 
@@ -13,6 +14,11 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlGraphics.h"
+
+#ifdef __EMSCRIPTEN__
+// backend/web/browser.js: the ratio SDL reads through emscripten_get_device_pixel_ratio.
+extern "C" void marimo_set_pixel_ratio_cap(double cap);
+#endif
 
 namespace marimo {
 
@@ -69,6 +75,10 @@ SdlBackend::SdlBackend(World& world, const SdlBackendOptions& options) : world_(
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+#ifdef __EMSCRIPTEN__
+    // SDL sizes the canvas from the page's CSS box times the device pixel ratio, asked here.
+    marimo_set_pixel_ratio_cap(options.maxPixelRatio);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("SdlBackend: cannot start video: ") + SDL_GetError());
     ownsSdl_ = true;
@@ -127,6 +137,7 @@ bool SdlBackend::LifecycleEvent(const SDL_Event& event) {
         case SDL_APP_WILLENTERBACKGROUND:
             Input::InjectCancelAll();
             world_.SetApplicationPaused(true);
+            backgrounded_ = true;
             return true;
         case SDL_APP_DIDENTERFOREGROUND:
             world_.SetApplicationPaused(false);
@@ -135,6 +146,7 @@ bool SdlBackend::LifecycleEvent(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 Input::InjectCancelAll();
                 world_.SetApplicationPaused(true);
+                backgrounded_ = true;
                 return true;
             }
             if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -229,6 +241,8 @@ double SdlBackend::Now() {
     static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
+
+bool SdlBackend::TakeBackgrounded() { return std::exchange(backgrounded_, false); }
 
 void SdlBackend::Sleep(double seconds) {
     if (seconds <= 0.0) return;

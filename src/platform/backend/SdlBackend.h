@@ -27,6 +27,9 @@ struct SdlBackendOptions {
     int height = 960;
     std::string title = "Marimo Squad";
     bool vsync = true;
+    // In the browser, the canvas's pixels per CSS pixel are at most this (devicePixelRatio
+    // beyond it costs frames, not sharpness a player sees); 0 leaves the browser's ratio.
+    float maxPixelRatio = 0.0f;
 };
 
 class SdlBackend : public Backend {
@@ -44,6 +47,7 @@ public:
     void Present() override;
     double Now() override;
     void Sleep(double seconds) override;
+    bool TakeBackgrounded() override;
 
     SDL_Window* Window() const { return window_; }
 
@@ -57,6 +61,7 @@ private:
     World& world_;
     SDL_Window* window_ = nullptr;
     bool ownsSdl_ = false;
+    bool backgrounded_ = false;  // since the last TakeBackgrounded
 };
 
 }  // namespace marimo

@@ -1,15 +1,23 @@
 #include "platform/core/Log.h"
 
 #include <cxxabi.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#define MARIMO_TRACE_BACKTRACE 1
+#elif __has_include(<emscripten/emscripten.h>)
+#include <emscripten/emscripten.h>
+#define MARIMO_TRACE_EMSCRIPTEN 1
+#endif
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,7 +41,11 @@ struct LogState {
     std::optional<std::thread::id> mainThread;
     int nextToken = 1;
     bool echo = true;
-    std::array<int, 5> counts{};
+    bool debugEcho = [] {
+        const char* env = std::getenv("MARIMO_LOG_DEBUG");
+        return env && std::string_view(env) == "1";
+    }();
+    std::array<int, 6> counts{};
 };
 
 LogState& State() {
@@ -92,19 +104,38 @@ void Deliver(const std::vector<std::pair<int, std::shared_ptr<Log::Handler>>>& h
     }
 }
 
+#if defined(MARIMO_TRACE_BACKTRACE) || defined(MARIMO_TRACE_EMSCRIPTEN)
+// A mangled C++ name as a person reads it; anything else as it is.
+std::string Demangled(const std::string& mangled) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                               std::free);
+    return status == 0 && out ? std::string(out.get()) : mangled;
+}
+#endif
+
+#if defined(MARIMO_TRACE_BACKTRACE)
 // "binary(mangled+0x12) [0x...]" -> demangled symbol where possible.
 std::string Demangle(const char* line) {
     std::string text(line);
     auto open = text.find('(');
     auto plus = text.find('+', open == std::string::npos ? 0 : open);
     if (open == std::string::npos || plus == std::string::npos || plus <= open + 1) return text;
-    std::string mangled = text.substr(open + 1, plus - open - 1);
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                               std::free);
-    if (status != 0 || !out) return text;
-    return text.substr(0, open + 1) + out.get() + text.substr(plus);
+    return text.substr(0, open + 1) + Demangled(text.substr(open + 1, plus - open - 1)) + text.substr(plus);
 }
+#elif defined(MARIMO_TRACE_EMSCRIPTEN)
+// "    at $_ZN6marimo3Log...Ei (url:wasm-function[12]:0x34)" -> the frame with its name readable.
+std::string DemangleFrame(const std::string& line) {
+    const auto at = line.find("at ");
+    if (at == std::string::npos) return line;
+    size_t start = at + 3;
+    if (start < line.size() && line[start] == '$') ++start;
+    const auto end = line.find(' ', start);
+    const std::string name = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (name.rfind("_Z", 0) != 0) return line;
+    return line.substr(0, at + 3) + Demangled(name) + (end == std::string::npos ? "" : line.substr(end));
+}
+#endif
 
 }  // namespace
 
@@ -115,21 +146,46 @@ const char* ToString(LogType type) {
         case LogType::Error: return "Error";
         case LogType::Exception: return "Exception";
         case LogType::Assert: return "Assert";
+        case LogType::Debug: return "Debug";
     }
     return "Unknown";
 }
 
 std::string Log::StackTrace(int skip) {
+    std::string out;
+#if defined(MARIMO_TRACE_BACKTRACE)
     void* frames[64];
     int n = backtrace(frames, 64);
     char** symbols = backtrace_symbols(frames, n);
-    std::string out;
     if (!symbols) return out;
     for (int i = skip; i < n; ++i) {
         out += Demangle(symbols[i]);
         out += '\n';
     }
     std::free(symbols);
+#elif defined(MARIMO_TRACE_EMSCRIPTEN)
+    // The browser's own call stack, which holds the wasm frames by name; the runtime drops its
+    // own frames from it, so the first line is this function, as with backtrace.
+    const int size = emscripten_get_callstack(EM_LOG_JS_STACK, nullptr, 0);
+    if (size <= 0) return out;
+    std::string stack(static_cast<size_t>(size), '\0');
+    emscripten_get_callstack(EM_LOG_JS_STACK, stack.data(), size);
+    stack.resize(std::strlen(stack.c_str()));
+    int frame = 0;
+    for (size_t begin = 0; begin < stack.size();) {
+        size_t end = stack.find('\n', begin);
+        if (end == std::string::npos) end = stack.size();
+        const std::string line = stack.substr(begin, end - begin);
+        begin = end + 1;
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (frame++ < skip) continue;
+        out += DemangleFrame(line);
+        out += '\n';
+    }
+#else
+    (void)skip;
+    out = "(no stack trace on this target)\n";
+#endif
     return out;
 }
 
@@ -141,9 +197,9 @@ void Log::Write(LogType type, std::string_view message, const std::string& trace
     {
         std::lock_guard lock(s.mutex);
         s.counts[static_cast<int>(type)]++;
-        if (s.echo) {
+        if (s.echo && (type != LogType::Debug || s.debugEcho)) {
             std::fprintf(stderr, "[%s] %s\n", ToString(type), m.message.c_str());
-            if (!trace.empty() && type != LogType::Info) std::fprintf(stderr, "%s", trace.c_str());
+            if (!trace.empty() && type != LogType::Info && type != LogType::Debug) std::fprintf(stderr, "%s", trace.c_str());
         }
         if (s.mainThread && *s.mainThread != std::this_thread::get_id()) {
             // A worker logging in a loop while the main thread stalls must not eat the memory.
@@ -179,6 +235,7 @@ void Log::SetMainThread() {
     s.mainThread = std::this_thread::get_id();
 }
 
+void Log::Debug(std::string_view message) { Write(LogType::Debug, message, {}); }
 void Log::Info(std::string_view message) { Write(LogType::Info, message, {}); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message, {}); }
 void Log::Error(std::string_view message) { Write(LogType::Error, message, StackTrace(2)); }
@@ -217,6 +274,12 @@ void Log::SetEcho(bool echo) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::SetDebugEcho(bool echo) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.debugEcho = echo;
 }
 
 int Log::Count(LogType type) {

@@ -11,10 +11,11 @@
 // Parameters are taken by value; never write a lambda coroutine with captures (the captures die
 // before it resumes). An exception thrown inside a routine is logged and ends the routine.
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+
+#include "platform/core/Coroutine.h"
 
 namespace marimo {
 

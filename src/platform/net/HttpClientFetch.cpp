@@ -1,6 +1,8 @@
 // HttpClient's transport in the browser: the page's fetch (net/web/http.js), polled once per
-// frame. The browser follows no redirect here either, times each request out itself and aborts
-// a dropped one, so the shared half sees the same endings as with libcurl.
+// frame. The page times each request out, caps its body and aborts a dropped one, so the shared
+// half sees the same endings as with libcurl; the browser follows redirects by its own rules.
+// Bodies come into the program at most MAX_BYTES_PER_POLL a poll, oldest ending first, so
+// callbacks keep the ending order.
 #include "platform/net/HttpClient.h"
 
 #include <algorithm>
@@ -11,11 +13,12 @@
 extern "C" {
 int marimo_http_start(const char* method, const char* url, const char* contentType, const char* body,
                       size_t bodyLength, double timeoutMs, double maxBytes);
-int marimo_http_next_ended();
+int marimo_http_first_ended();
 int marimo_http_kind(int id);
 int marimo_http_status(int id);
 size_t marimo_http_body_length(int id);
-void marimo_http_copy_body(int id, char* to);
+int marimo_http_body_truncated(int id);
+void marimo_http_copy_body(int id, size_t offset, size_t length, char* to);
 size_t marimo_http_message_length(int id);
 void marimo_http_copy_message(int id, char* to, size_t capacity);
 void marimo_http_drop(int id);
@@ -24,7 +27,9 @@ void marimo_http_drop(int id);
 namespace marimo {
 
 struct HttpClient::Transfer : TransferCore {
-    int id = 0;  // the page's request, 0 once taken or never started
+    int id = 0;           // the page's request, 0 once taken or never started
+    size_t copied = 0;    // body bytes brought in so far
+    bool sized = false;   // the body's room is made
 
     ~Transfer() override { Release(); }
 
@@ -54,7 +59,7 @@ std::string HttpClient::Launch(TransferCore& core, const std::string& url, std::
 }
 
 void HttpClient::Advance() {
-    while (int id = marimo_http_next_ended()) {
+    while (int id = marimo_http_first_ended()) {
         auto it = std::find_if(running_.begin(), running_.end(), [&](const std::unique_ptr<TransferCore>& t) {
             return static_cast<const Transfer&>(*t).id == id;
         });
@@ -65,9 +70,19 @@ void HttpClient::Advance() {
         auto& t = static_cast<Transfer&>(**it);
         switch (marimo_http_kind(id)) {
             case 0: {
-                t.response.status = marimo_http_status(id);
-                t.response.body.resize(marimo_http_body_length(id));
-                marimo_http_copy_body(id, t.response.body.data());
+                if (!t.sized) {
+                    t.response.status = marimo_http_status(id);
+                    t.response.bodyTruncated = marimo_http_body_truncated(id) != 0;
+                    t.response.body.resize(marimo_http_body_length(id));
+                    t.sized = true;
+                }
+                size_t left = t.response.body.size() - t.copied;
+                size_t room = MAX_BYTES_PER_POLL > pollBytes_ ? MAX_BYTES_PER_POLL - pollBytes_ : 0;
+                size_t take = std::min(left, room);
+                if (take > 0) marimo_http_copy_body(id, t.copied, take, t.response.body.data() + t.copied);
+                t.copied += take;
+                pollBytes_ += take;
+                if (t.copied < t.response.body.size()) return;  // the rest in the next polls
                 break;
             }
             case 1: t.FailTimedOut(); break;

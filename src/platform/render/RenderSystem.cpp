@@ -14,8 +14,7 @@
 
 namespace marimo {
 
-RenderSystem::RenderSystem(World& world, std::unique_ptr<Graphics> graphics)
-    : world_(world), graphics_(std::move(graphics)) {
+RenderSystem::RenderSystem(World&, std::unique_ptr<Graphics> graphics) : graphics_(std::move(graphics)) {
     if (!graphics_) throw std::invalid_argument("RenderSystem: null graphics device");
     Graphics::SetCurrent(graphics_.get());
 }

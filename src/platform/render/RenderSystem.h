@@ -65,7 +65,6 @@ private:
         std::function<void(Graphics&)> draw;
     };
 
-    World& world_;
     std::unique_ptr<Graphics> graphics_;
     std::vector<Overlay> overlays_;
     int nextToken_ = 1;

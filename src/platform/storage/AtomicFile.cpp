@@ -9,6 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/storage/StorageSync.h"
+
 namespace marimo {
 namespace {
 
@@ -69,6 +71,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         throw FileError(path, "replace", renameError);
     }
     SyncDirectory(path.parent_path());
+    StorageSync::Saved();
 }
 
 std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, const std::string& suffix) {
@@ -79,6 +82,7 @@ std::filesystem::path AtomicFile::MoveAside(const std::filesystem::path& path, c
     }
     if (std::rename(path.c_str(), target.c_str()) != 0) throw FileError(path, "move aside to " + target.string(), errno);
     SyncDirectory(path.parent_path());
+    StorageSync::Saved();
     return target;
 }
 

@@ -1,7 +1,6 @@
 #include "platform/storage/Settings.h"
 
 #include <cfloat>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
+#include "platform/core/NumberText.h"
 #include "platform/device/Device.h"
 #include "platform/storage/AtomicFile.h"
 
@@ -73,10 +73,8 @@ std::optional<std::string> ParseValues(const std::string& text, Values& out,
 // The double whose shortest text is the float's shortest text ("0.1", not 0.10000000149...),
 // so the file reads as a person wrote it and still gives back the same float.
 double Readable(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof(text), value);
     double d = 0.0;
-    std::from_chars(text, result.ptr, d);
+    NumberText::Parse(NumberText::Shortest(value), d);
     return static_cast<float>(d) == value ? d : static_cast<double>(value);
 }
 

@@ -1,7 +1,8 @@
 #include "platform/ui/TextMarkup.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/NumberText.h"
 
 namespace marimo {
 
@@ -16,8 +17,7 @@ bool ReadOpenTag(std::string_view s, size_t i, float& size, size_t& end) {
     std::string_view number = s.substr(i + kOpen.size(), close - i - kOpen.size());
     if (number.empty()) return false;
     float v = 0.0f;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-    if (ec != std::errc() || ptr != number.data() + number.size() || !std::isfinite(v) || v <= 0.0f) return false;
+    if (NumberText::Parse(number, v) != NumberText::Status::Ok || !std::isfinite(v) || v <= 0.0f) return false;
     size = v;
     end = close + 1;
     return true;

@@ -8,6 +8,10 @@
 
 #include "platform/assets/AssetLoader.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTestSignals.h"
+#include "platform/testing/TestWorld.h"
 
 namespace marimo {
 namespace {
@@ -61,6 +65,37 @@ TEST(AudioClipTest, MadeFromSamplesAndBadShapesRefused) {
     EXPECT_THROW(AudioClip::Create("none", {}, 1, 44100), std::invalid_argument);
     EXPECT_THROW(AudioClip::Create("rate", std::vector<float>(4, 0.0f), 1, 0), std::invalid_argument);
     EXPECT_THROW(AudioClip::Create("six", std::vector<float>(6, 0.0f), 6, 44100), std::invalid_argument);
+}
+
+// Plays `clip` on a fresh loopback world and gives the level of what it rendered.
+float PlayedLevel(const std::shared_ptr<AudioClip>& clip) {
+    TestWorld world;
+    auto& audio = AudioSystem::InstallLoopback(world, testaudio::kRate);
+    auto& source = world.CreateObject("src").AddComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(clip);
+    source.Play();
+    world.StepFrames(2);
+    return testaudio::Rms(audio.LastFrameSamples());
+}
+
+TEST(AudioClipTest, ALoadedClipLetsItsSamplesGoOnceTheDeviceHasThem) {
+    auto clip = AudioClip::Load(AssetLoader::DefaultRoot() + "/sounds/hit.ogg");
+    EXPECT_EQ(clip->HeldSampleBytes(), 0u);  // not decoded before anyone plays it
+    const int frames = clip->samples();
+    EXPECT_GT(PlayedLevel(clip), 0.01f);
+    EXPECT_EQ(clip->HeldSampleBytes(), 0u) << "the samples stay in the heap besides the device's buffer";
+    EXPECT_EQ(clip->samples(), frames);
+    EXPECT_NEAR(clip->length(), 0.18f, 0.01f);
+    // Another device (a new world) gets them from the file again.
+    EXPECT_GT(PlayedLevel(clip), 0.01f);
+    EXPECT_EQ(clip->Data().size(), static_cast<size_t>(frames));
+
+    // A clip made from samples has no file to read them from again: it keeps them.
+    auto tone = testaudio::Tone("tone", 0.5f);
+    EXPECT_GT(PlayedLevel(tone), 0.1f);
+    EXPECT_EQ(tone->HeldSampleBytes(), tone->Data().size() * sizeof(float));
+    EXPECT_GT(PlayedLevel(tone), 0.1f);
 }
 
 }  // namespace

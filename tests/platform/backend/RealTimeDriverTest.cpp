@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/backend/Backend.h"
@@ -79,6 +80,30 @@ TEST_F(RealTimeDriverTest, TimeInTheBackgroundIsNotCounted) {
     EXPECT_EQ(world.GetTime().FrameCount(), 6u);
     EXPECT_GT(backend.backgroundPolls, 0);
     EXPECT_NEAR(world.GetTime().RealTime(), 4.0 / 60, 1e-6);
+}
+
+// A browser tab runs no frame while hidden: it went away and came back between two passes, and
+// the frame after must not carry the time it was gone.
+TEST_F(RealTimeDriverTest, ABackgroundThatEndedBetweenTwoPassesIsNotCountedEither) {
+    struct GoneBetweenPasses : ScriptedBackend {
+        int pass = 0;
+        bool backgrounded = false;
+        bool PollEvents(World&) override {
+            if (++pass == 3) {
+                clock += 30.0;  // hidden for half a minute
+                backgrounded = true;
+            }
+            return true;
+        }
+        bool TakeBackgrounded() override { return std::exchange(backgrounded, false); }
+    };
+    World world;
+    GoneBetweenPasses backend;
+    RealTimeDriver driver(world, backend);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(driver.Step());
+    EXPECT_EQ(driver.Frames(), 5u);
+    // Passes without sleeps: each frame's time is the previous frame's drawing; the third is none.
+    EXPECT_NEAR(world.GetTime().RealTime(), 3 * backend.frameCost, 1e-9);
 }
 
 }  // namespace

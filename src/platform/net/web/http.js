@@ -17,8 +17,8 @@ mergeInto(LibraryManager.library, {
     var init = {
       method: UTF8ToString(method),
       signal: controller.signal,
-      // Redirects are not followed, as on the desktop; a redirect ends the request with an error.
-      redirect: 'manual',
+      // The browser follows redirects itself (http and https only); a script cannot count them.
+      redirect: 'follow',
       cache: 'no-store',
       credentials: 'omit',
     };
@@ -37,24 +37,28 @@ mergeInto(LibraryManager.library, {
       if (MarimoHttp.live[id] === record) MarimoHttp.ended.push(id);
     }
     fetch(UTF8ToString(url), init).then(async function (response) {
-      if (response.type === 'opaqueredirect') {
-        end(3, 'the answer is a redirect, which is not followed');
-        return;
-      }
       var chunks = [];
+      var ok = response.status >= 200 && response.status < 300;
       var total = 0;
       if (response.body) {
         var reader = response.body.getReader();
         for (;;) {
           var part = await reader.read();
           if (part.done) break;
-          total += part.value.length;
-          if (total > maxBytes) {
+          if (total + part.value.length > maxBytes) {
+            // A success keeps what fits (the rest is not read); anything else that large is an error.
             record.tooLarge = true;
             controller.abort();
-            end(2);
-            return;
+            if (!ok) {
+              end(2);
+              return;
+            }
+            chunks.push(part.value.subarray(0, maxBytes - total));
+            total = maxBytes;
+            record.truncated = true;
+            break;
           }
+          total += part.value.length;
           chunks.push(part.value);
         }
       }
@@ -72,12 +76,13 @@ mergeInto(LibraryManager.library, {
     return id;
   },
 
-  // The next ended request's id, or 0.
-  marimo_http_next_ended__deps: ['$MarimoHttp'],
-  marimo_http_next_ended: function () {
+  // The oldest ended request not taken yet, or 0; it stays first until taken or dropped.
+  marimo_http_first_ended__deps: ['$MarimoHttp'],
+  marimo_http_first_ended: function () {
     while (MarimoHttp.ended.length) {
-      var id = MarimoHttp.ended.shift();
+      var id = MarimoHttp.ended[0];
       if (MarimoHttp.live[id]) return id;
+      MarimoHttp.ended.shift();
     }
     return 0;
   },
@@ -92,22 +97,27 @@ mergeInto(LibraryManager.library, {
     var body = MarimoHttp.live[id].body;
     return body ? body.length : 0;
   },
+  marimo_http_body_truncated__deps: ['$MarimoHttp'],
+  marimo_http_body_truncated: function (id) { return MarimoHttp.live[id].truncated ? 1 : 0; },
+  // Copies `length` bytes of the body from `offset` to `to`.
   marimo_http_copy_body__deps: ['$MarimoHttp'],
-  marimo_http_copy_body: function (id, to) {
+  marimo_http_copy_body: function (id, offset, length, to) {
     var body = MarimoHttp.live[id].body;
-    if (body) HEAPU8.set(body, to);
+    if (body) HEAPU8.set(body.subarray(offset, offset + length), to);
   },
   marimo_http_message_length__deps: ['$MarimoHttp'],
   marimo_http_message_length: function (id) { return lengthBytesUTF8(MarimoHttp.live[id].message) + 1; },
   marimo_http_copy_message__deps: ['$MarimoHttp'],
   marimo_http_copy_message: function (id, to, capacity) { stringToUTF8(MarimoHttp.live[id].message, to, capacity); },
 
-  // Forgets the request, aborting it when it still runs.
+  // Forgets the request (taken, or dropped by the game), aborting it when it still runs.
   marimo_http_drop__deps: ['$MarimoHttp'],
   marimo_http_drop: function (id) {
     var record = MarimoHttp.live[id];
     if (!record) return;
     delete MarimoHttp.live[id];
     if (!record.done) record.abort();
+    var at = MarimoHttp.ended.indexOf(id);
+    if (at >= 0) MarimoHttp.ended.splice(at, 1);
   },
 });
