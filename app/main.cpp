@@ -12,6 +12,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <memory>
@@ -51,6 +52,20 @@ namespace {
 struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// A screenshot that cannot be written: exit 1 with its message, no stack trace.
+struct ScreenshotError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Checked before the frames run, so a slipped path costs no run and no engine error.
+void CheckScreenshotFolder(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return;
+    throw ScreenshotError("cannot write the screenshot '" + path + "': the folder '" + folder.string() +
+                          "' does not exist; create it or choose another path");
+}
 
 // The asset folder this run uses, checked against the files the game was built with.
 std::string FindAssets(const marimo::Options& options) {
@@ -103,6 +118,21 @@ void QuietLogForAutoplay() {
         if (type == marimo::LogType::Exception || type == marimo::LogType::Error || type == marimo::LogType::Assert)
             std::fprintf(stderr, "[%s] %s\n", marimo::ToString(type), message.c_str());
     });
+}
+
+// MARIMO_AUTOPLAY_PROGRESS=1 (scripts/play without a display): a line on stderr per game minute,
+// so a user sees the run going.
+std::function<void(marimo::World&, const marimo::RunSummary&)> MinuteLines() {
+    const char* env = std::getenv("MARIMO_AUTOPLAY_PROGRESS");
+    if (!env || std::strcmp(env, "1") != 0) return {};
+    auto printed = std::make_shared<int>(0);  // minutes told so far
+    return [printed](marimo::World&, const marimo::RunSummary& s) {
+        if (s.timeline.empty()) return;
+        const marimo::TimelinePoint& p = s.timeline.back();  // one point per game second
+        if (p.second < 60 * (*printed + 1)) return;
+        *printed = p.second / 60;
+        std::fprintf(stderr, "play: %d:00  level %d  squad %d  score %d\n", *printed, p.level, p.squad, p.score);
+    };
 }
 
 double WallSeconds() {
@@ -180,6 +210,7 @@ int Run(marimo::Options options) {
         s.autoplayData.emplace();
     }
     const bool screenshot = !options.screenshot.empty();
+    if (screenshot) CheckScreenshotFolder(options.screenshot);
     const marimo::DisplayData display = marimo::DisplayData::LoadFile(marimo::AssetRoot::Path());
 
     marimo::World& world = s.world;
@@ -227,6 +258,7 @@ int Run(marimo::Options options) {
         run.seconds = options.seconds;
         run.bot = *marimo::BotKindFromName(options.bot);
         run.clock = WallSeconds;
+        run.afterFrame = MinuteLines();
         marimo::Recording recorded;
         marimo::RunSummary summary = replay ? marimo::ReplayRun::Play(world, *replay, WallSeconds)
                                             : marimo::ReplayRun::Autoplay(world, run, marimo::AssetRoot::Path(), recorded);
@@ -320,6 +352,9 @@ int Main(int argc, char** argv) {
     } catch (const UserError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
+    } catch (const ScreenshotError& e) {
+        std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+        return 1;
     } catch (const marimo::DataError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;

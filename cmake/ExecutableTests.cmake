@@ -64,6 +64,9 @@ marimo_game_test(SecondsRefusesZeroAndText "ARGS=--autoplay|--seconds|0" EXPECT_
   "EXPECT_STDERR=^marimo-squad: --seconds: needs a number of seconds above 0, got '0'" STDERR_LINES=1)
 marimo_game_test(AutoplayPrintsOneSummary "ARGS=--autoplay|--seed|3|--seconds|5|--bot|passive" EXPECT_CODE=0
   "EXPECT_STDOUT=^[{]\"seed\": 3, \"bot\": \"passive\", \"result\": \"timeout\"")
+# scripts/play without a display: a line per game minute while the bot plays.
+marimo_game_test(AutoplayTellsEachGameMinute "ARGS=--autoplay|--seed|1|--seconds|61" "SET_ENV=MARIMO_AUTOPLAY_PROGRESS=1"
+  EXPECT_CODE=0 "EXPECT_STDERR=^play: 1:00  level [0-9]+  squad [0-9]+  score [0-9]+\n$" STDERR_LINES=1)
 marimo_game_test(UnknownOptionIsAUsageError "ARGS=--headless|--bogus" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: .*--bogus" STDERR_LINES=1)
 marimo_game_test(MissingAssetFolderNamesIt "ARGS=--headless|--frames|1|--assets|${MARIMO_TEST_OUT}/no-such-assets"
@@ -83,6 +86,11 @@ marimo_game_test(FindsTheBuildTreesAssets "ARGS=--headless|--frames|1" UNSET_ENV
   "EXPECT_STDOUT=\"frames\": 1,")
 marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--showcase|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
   EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1," FILE=${MARIMO_TEST_OUT}/first-frame.png MIN_FILE_SIZE=50000)
+# A screenshot into a folder that is not there: one line naming the file and what to do.
+marimo_game_test(ScreenshotIntoAMissingFolderSaysWhatToDo
+  "ARGS=--headless|--showcase|--frames|1|--screenshot|${MARIMO_TEST_OUT}/no-such-folder/shot.png" EXPECT_CODE=1
+  "EXPECT_STDERR=^marimo-squad: cannot write the screenshot '${MARIMO_TEST_OUT}/no-such-folder/shot.png': the folder '${MARIMO_TEST_OUT}/no-such-folder' does not exist. create it or choose another path"
+  STDERR_LINES=1)
 # A display is named but nothing answers there: no invisible window, a headless run.
 marimo_game_test(DeadDisplayRunsHeadless "ARGS=--frames|2" "SET_ENV=DISPLAY=:7391"
   "UNSET_ENV=SDL_VIDEODRIVER|WAYLAND_DISPLAY|MARIMO_HEADLESS" EXPECT_CODE=0

@@ -192,7 +192,7 @@ void EconomyTemplates::Register(World& world, std::shared_ptr<const EconomyData>
 }
 
 TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& base, const EconomyData& data,
-                                            Transform& uiRoot) {
+                                            Transform& uiRoot, const PlayHudData::WorldLabels& labels) {
     World::ConstructionScope scope(world);
     GameObject& root = world.CreateObject(base.name);
     root.transform().SetPosition({base.position.x, base.position.y, 0.0f});
@@ -230,10 +230,24 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
     auto& follower = panel.gameObject().AddComponent<UISpaceCoordinator>();
     follower.uiOffset = data.indicator.uiOffset;
     follower.SetTarget(&root);
+    follower.topBand = labels.topBand;
+    follower.bottomBand = labels.bottomBand;
     auto& indicator = panel.gameObject().AddComponent<UITotemIndicator>();
     indicator._totemLevelIndicator = &AddCounter(panel.transform(), "TotemLevel", "icon_level", 34);
     indicator._objectiveGoldIndicator = &AddCounter(panel.transform(), "ObjectiveGold", "icon_gold", -34);
     indicator._incompleteObjects = {&panel.gameObject(), &ring};
+    // Under the counters while the squad stands at the base without resting.
+    Image& hint = UIFactory::CreateImage(panel.transform(), "RestHint", labels.restSprite, labels.restPosition,
+                                         labels.restSize);
+    hint.SetRaycastTarget(false);
+    UIFactory::CreateImage(hint.transform(), "Icon", labels.restIcon, labels.restIconPosition, labels.restIconSize)
+        .SetRaycastTarget(false);
+    Text& hintText = UIFactory::CreateText(hint.transform(), "Text", labels.restText, labels.restFontSize,
+                                           labels.restTextPosition, labels.restTextSize);
+    hintText.SetColor(labels.restColor);
+    hintText.SetBold(true);
+    hint.gameObject().SetActive(false);
+    indicator._restHint = &hint.gameObject();
 
     auto& totemBase = root.AddComponent<TotemBase>();
     totemBase._goldNeedsCounts = base.goldNeedsCounts;
@@ -249,9 +263,10 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
 }
 
 std::vector<TotemBase*> EconomyTemplates::BuildTotemBases(World& world, const std::vector<TotemBaseData>& bases,
-                                                          const EconomyData& data, Transform& uiRoot) {
+                                                          const EconomyData& data, Transform& uiRoot,
+                                                          const PlayHudData::WorldLabels& labels) {
     std::vector<TotemBase*> out;
-    for (const TotemBaseData& base : bases) out.push_back(&BuildTotemBase(world, base, data, uiRoot));
+    for (const TotemBaseData& base : bases) out.push_back(&BuildTotemBase(world, base, data, uiRoot, labels));
     return out;
 }
 

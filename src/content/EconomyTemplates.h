@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/PlayHud.h"
 #include "economy/EconomyData.h"
 #include "economy/TotemBaseData.h"
 
@@ -44,11 +45,14 @@ public:
     static void Register(World& world, std::shared_ptr<const EconomyData> data);
 
     // One base from its data: pedestal, shadow, stacking group, collection range and collector,
-    // and its indicator under `uiRoot` (a screen layer), which follows the base. Call Register
-    // first: the base names the totem, piece and navigator templates.
-    static TotemBase& BuildTotemBase(World& world, const TotemBaseData& base, const EconomyData& data, Transform& uiRoot);
+    // and its indicator under `uiRoot` (a screen layer), which follows the base, keeps out of the
+    // HUD's bands and shows the rest hint of `labels`. Call Register first: the base names the
+    // totem, piece and navigator templates.
+    static TotemBase& BuildTotemBase(World& world, const TotemBaseData& base, const EconomyData& data, Transform& uiRoot,
+                                     const PlayHudData::WorldLabels& labels);
     static std::vector<TotemBase*> BuildTotemBases(World& world, const std::vector<TotemBaseData>& bases,
-                                                   const EconomyData& data, Transform& uiRoot);
+                                                   const EconomyData& data, Transform& uiRoot,
+                                                   const PlayHudData::WorldLabels& labels);
 
     // The five managers with their designer values, and the HUD texts for score, gold, energy
     // and the squad counters under `hudRoot` (a screen layer).

@@ -17,7 +17,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/storage/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -61,14 +60,16 @@ Text& AddText(Transform& parent, const char* name, const std::string& content, i
 struct ScreenParts {
     GameObject* root = nullptr;
     Text* score = nullptr;
+    Text* highscore = nullptr;
+    GameObject* newBest = nullptr;
     Transform* panel = nullptr;
     Button* button = nullptr;
     EndScreenView* view = nullptr;
 };
 
-// Backdrop, panel, title (with its shadow), subtitle, picture, the score and the button.
-ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData& d, const EndScreensData::Screen& s,
-                        const std::string& highscoreKey) {
+// Backdrop, panel, title (with its shadow), subtitle, picture, the score, the best with its
+// badge, and the button.
+ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData& d, const EndScreensData::Screen& s) {
     ScreenParts parts;
     RectTransform& screen = UIFactory::CreateStretched(owner, name);
     parts.root = &screen.gameObject();
@@ -96,6 +97,16 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
     AddText(p, "ScoreLabel", d.scoreLabel, d.labelFontSize, d.scoreLabelY, width, d.labelColor, true);
     parts.score = &AddText(p, "RunScore", "", d.scoreFontSize, d.scoreY, width, d.scoreColor, true);
 
+    parts.highscore = &AddText(p, "Highscore", "", d.highscoreFontSize, d.highscoreY, width, d.labelColor, true);
+    Text& badge = UIFactory::CreateText(p, "NewBest", d.newBestText, d.newBestFontSize, d.newBestPosition,
+                                        {d.panelSize.x * 0.5f, d.newBestFontSize * 1.4f});
+    badge.SetBold(true);
+    badge.SetColor(d.newBestColor);
+    badge.SetRaycastTarget(false);
+    badge.transform().SetLocalRotation(glm::angleAxis(glm::radians(d.newBestRotation), glm::vec3(0, 0, 1)));
+    badge.gameObject().SetActive(false);
+    parts.newBest = &badge.gameObject();
+
     Button& button = UIFactory::CreateButton(p, "Button", s.buttonLabel, {0.0f, d.buttonY}, d.buttonSize);
     parts.button = &button;
 
@@ -104,7 +115,6 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
         v.panel = &panel.gameObject();
         v.group = &group;
         v.scoreFormat = d.scoreFormat;
-        v.highscoreKey = highscoreKey;
         v.popScale = d.popScale;
         v.popSeconds = d.popSeconds;
         v.inputDelaySeconds = d.inputDelaySeconds;
@@ -171,9 +181,6 @@ void EndScreenView::OnEnable() {
     int score = 0;
     if (const ScoreManager* s = ScoreManager::Current()) score = s->Score();
     if (Text* t = scoreText.Get()) t->SetText(Format(scoreFormat, {score}));
-    // The game-over watcher shows the screen before it stores this run's score.
-    if (GameObject* badge = newBest.Get())
-        badge->SetActive(!highscoreKey.empty() && score > Settings::Shared().GetInt(highscoreKey, 0));
     if (CanvasGroup* g = group.Get()) g->SetInteractable(inputDelaySeconds <= 0.0f);
     Update();
 }
@@ -198,20 +205,12 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
     Built built;
 
     RectTransform& overOwner = UIFactory::CreateStretched(canvasRoot, "Gameover");
-    ScreenParts over = BuildScreen(overOwner.transform(), "GameoverScreen", d, d.gameOver, GameoverController::HIGHSCORE_KEY);
-    Text& highscore = AddText(*over.panel, "Highscore", "", d.highscoreFontSize, d.highscoreY, d.panelSize.x * 0.94f,
-                              d.labelColor, true);
-    Text& badge = UIFactory::CreateText(*over.panel, "NewBest", d.newBestText, d.newBestFontSize, d.newBestPosition,
-                                        {d.panelSize.x * 0.5f, d.newBestFontSize * 1.4f});
-    badge.SetBold(true);
-    badge.SetColor(d.newBestColor);
-    badge.SetRaycastTarget(false);
-    badge.transform().SetLocalRotation(glm::angleAxis(glm::radians(d.newBestRotation), glm::vec3(0, 0, 1)));
-    over.view->newBest = &badge.gameObject();
+    ScreenParts over = BuildScreen(overOwner.transform(), "GameoverScreen", d, d.gameOver);
     GameoverController& gameOver = overOwner.gameObject().AddComponentWith<GameoverController>([&](GameoverController& c) {
         c.sfx = flow.gameOverSfx;
         c.gameOverScreen = over.root;
-        c.highscoreText = &highscore;
+        c.highscoreText = over.highscore;
+        c.newBestBadge = over.newBest;
     });
     Ref<GameoverController> overRef(gameOver);
     over.button->onClick.Subscribe(*over.button, [overRef] {
@@ -222,10 +221,12 @@ EndScreens::Built EndScreens::Build(World& world, Transform& canvasRoot, const E
 
     // Continue removes this owner, and the screen under it goes too.
     RectTransform& clearOwner = UIFactory::CreateStretched(canvasRoot, "Gameclear");
-    ScreenParts clear = BuildScreen(clearOwner.transform(), "GameclearScreen", d, d.gameClear, "");
+    ScreenParts clear = BuildScreen(clearOwner.transform(), "GameclearScreen", d, d.gameClear);
     GameclearController& gameClear = clearOwner.gameObject().AddComponentWith<GameclearController>([&](GameclearController& c) {
         c.sfx = flow.gameClearSfx;
         c.gameClearScreen = clear.root;
+        c.highscoreText = clear.highscore;
+        c.newBestBadge = clear.newBest;
     });
     Ref<GameclearController> clearRef(gameClear);
     clear.button->onClick.Subscribe(*clear.button, [clearRef] {

@@ -4,7 +4,8 @@
 // "new best" badge, Retry) and the clear screen (congratulations, the score, Continue). Each
 // screen lies under its watcher's object, hidden until the watcher shows it; Continue removes
 // the clear watcher's object and so its screen. Designer data from assets/data/end_screens.json;
-// the watchers' sounds come from the flow data.
+// the watchers' sounds come from the flow data. Both screens show the best from when the run
+// started and a "new best" badge, which their watchers fill in.
 //
 // Build them under the play scene's screen layer after the HUD and the offer panel, so they
 // draw above both and take every press while shown. Their buttons take presses only after a
@@ -81,18 +82,15 @@ struct EndScreensData {
     static EndScreensData Load(const std::string& assetRoot);
 };
 
-// On each screen's root: when the screen shows, fills in the score (and, on the game-over
-// screen, whether it beats the stored best, read before the watcher stores this run's score),
-// fades the backdrop in, pops the panel and holds the buttons back for the input delay, all in
-// real time since the game is stopped by then.
+// On each screen's root: when the screen shows, fills in the score, fades the backdrop in, pops
+// the panel and holds the buttons back for the input delay, all in real time since the game is
+// stopped by then.
 class EndScreenView : public Component {
 public:
     Ref<Text> scoreText;
-    Ref<GameObject> newBest;  // the game-over screen's badge; may be unset
     Ref<GameObject> panel;
     Ref<CanvasGroup> group;
     std::string scoreFormat = "{0}";
-    std::string highscoreKey;  // the stored best the badge compares with
     float popScale = 1.0f;
     float popSeconds = 0.0f;
     float inputDelaySeconds = 0.0f;

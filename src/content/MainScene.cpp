@@ -12,6 +12,7 @@
 #include "content/GameContent.h"
 #include "content/LevelUpOffers.h"
 #include "content/PauseMenu.h"
+#include "content/DevStage.h"
 #include "content/PlayHud.h"
 #include "content/TutorialPages.h"
 #include "content/SquadTemplates.h"
@@ -74,7 +75,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     // The level plate first: its plates lie under the economy's numbers.
     PlayHud::Build(world, root, c.hud);
     EconomyManagers managers = EconomyTemplates::BuildManagers(world, *c.economy, root);
-    EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform());
+    EconomyTemplates::BuildTotemBases(world, c.totemBases, *c.economy, space.transform(), c.hud.worldLabels);
 
     GameObject& cursorGo = world.Instantiate(SquadTemplates::PLAYER_CURSOR, nullptr,
                                              glm::vec3(c.play.cursorStart.x, c.play.cursorStart.y, 0.0f));
@@ -95,7 +96,7 @@ void MainScene::Build(World& world, const GameContent& c) {
 
     world.Instantiate(EnemyTemplates::SPAWNER);
 
-    UpgradeTemplates::Screens upgrades = UpgradeTemplates::BuildUpgradeScreens(world, root, c.abilities, c.blessings);
+    UpgradeTemplates::Screens upgrades = UpgradeTemplates::BuildUpgradeScreens(world, root, c.abilities, c.blessings, c.hud);
     // Every level-up opens an offer; those that come while one is open wait their turn.
     if (upgrades.selector && managers.level) LevelUpOffers::Build(*upgrades.selector, *managers.level);
     PauseMenu& pause = PauseMenu::Build(world, root, c.pauseMenu);
@@ -103,6 +104,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     EndScreens::Build(world, root, c.endScreens, c.flow);
     // Made after the offer, so the offer's first frame does not restart the clock the pages stop.
     TutorialPages::Build(world, c.tutorial, &pause);
+    DevStage::BuildFromEnvironment(world);
 }
 
 }  // namespace marimo

@@ -34,7 +34,8 @@ float ReadPositive(const DataNode& node, std::string_view key) { return ReadFloa
 }  // namespace
 
 PauseMenuData PauseMenuData::Read(const DataNode& n) {
-    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "buttonSize",
+    n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "sliderKnobSprite", "sliderKnobSize",
+                   "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",
                    "effectsLabel", "onLabel", "offLabel", "settingsTitle", "settingsButtonLabel", "backLabel",
                    "settingsButtonSize", "settingsButtonPosition", "pauseButtonSprite", "pauseButtonSize",
@@ -48,6 +49,10 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     d.fontSize = static_cast<int>(ReadPositive(n, "fontSize"));
     d.textColor = ReadColor(n, "textColor");
     d.sliderColor = ReadColor(n, "sliderColor");
+    d.sliderKnobSprite = ReadName(n, "sliderKnobSprite");
+    d.sliderKnobSize = ReadSize(n, "sliderKnobSize", 10000.0f);
+    d.switchOnSprite = ReadName(n, "switchOnSprite");
+    d.switchOffSprite = ReadName(n, "switchOffSprite");
     d.buttonSize = ReadSize(n, "buttonSize", 10000.0f);
     d.rowSpacing = ReadPositive(n, "rowSpacing");
     d.resumeLabel = ReadName(n, "resumeLabel");
@@ -114,10 +119,15 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
         if (RectTransform* fill = s.FillRect())
             if (auto* fillImage = fill->gameObject().GetComponent<Image>()) fillImage->SetColor(data.sliderColor);
+        // The knob rides the bar at its value; the slider moves its anchors.
+        Image& knob = UIFactory::CreateImage(s.transform(), "Knob", data.sliderKnobSprite, {}, data.sliderKnobSize);
+        knob.SetRaycastTarget(false);
+        s.SetHandleRect(&knob.Rect());
         s.SetMinValue(0.0f);
         s.SetMaxValue(1.0f);
         slider = &s;
-        Button& b = UIFactory::CreateButton(p, std::string(name) + "Switch", data.onLabel, {switchX, row(i)}, switchSize);
+        Button& b = UIFactory::CreateButton(p, std::string(name) + "Switch", data.onLabel, {switchX, row(i)}, switchSize,
+                                            data.switchOnSprite);
         sw = &b;
         for (Transform* child : b.transform().Children())
             if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
@@ -192,6 +202,10 @@ void PauseMenu::OnDisable() {
 
 void PauseMenu::Update() {
     // Escape (Back) toggles; read on real frames, as game time is stopped while open.
+    if (overlay_.isOpen && overlay_.isOpen()) {
+        if (Input::GetKeyDown(Key::Escape) && overlay_.close) overlay_.close();
+        return;
+    }
     if (mode_ == Mode::Settings) {
         if (open_ && Input::GetKeyDown(Key::Escape)) Close();
         return;
@@ -256,8 +270,14 @@ void PauseMenu::Leave(const std::string& scene) {
 void PauseMenu::RefreshSwitchLabels() {
     auto* audio = AudioManager::Instance();
     if (!audio) return;
-    if (Text* t = musicSwitchLabel_.Get()) t->SetText(audio->IsMusicOn() ? data_.onLabel : data_.offLabel);
-    if (Text* t = effectsSwitchLabel_.Get()) t->SetText(audio->IsSoundOn() ? data_.onLabel : data_.offLabel);
+    ShowSwitch(musicSwitch_.Get(), musicSwitchLabel_.Get(), audio->IsMusicOn());
+    ShowSwitch(effectsSwitch_.Get(), effectsSwitchLabel_.Get(), audio->IsSoundOn());
+}
+
+void PauseMenu::ShowSwitch(Button* sw, Text* label, bool on) const {
+    if (label) label->SetText(on ? data_.onLabel : data_.offLabel);
+    if (sw)
+        if (auto* face = dynamic_cast<Image*>(sw->TargetGraphic())) face->SetSpriteName(on ? data_.switchOnSprite : data_.switchOffSprite);
 }
 
 }  // namespace marimo

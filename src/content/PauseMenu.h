@@ -38,6 +38,9 @@ struct PauseMenuData {
     int fontSize = 0;
     Color textColor = Color::White();    // titles and labels on the panel
     Color sliderColor = Color::White();  // the volume bars' fill
+    std::string sliderKnobSprite;        // the knob at the bar's value
+    glm::vec2 sliderKnobSize{0.0f};
+    std::string switchOnSprite, switchOffSprite;  // a switch's face follows its state
     glm::vec2 buttonSize{0.0f};
     float rowSpacing = 0.0f;
     std::string resumeLabel, howToPlayLabel, restartLabel, quitLabel;
@@ -73,6 +76,17 @@ public:
     void Open();
     void Close();
 
+    // A screen laid over the menu (the how-to-play pages) takes Escape and P before the menu:
+    // while `isOpen` holds, Escape goes to `close` (the top layer only) and P does nothing.
+    struct Overlay {
+        std::function<bool()> isOpen;
+        std::function<void()> close;
+    };
+    void SetOverlay(Overlay overlay) { overlay_ = std::move(overlay); }
+    // The clock this menu gives back when it closes, for a layer that closed under it and
+    // leaves the game to the menu.
+    void SetResumeTimeScale(float timeScale) { resumeTimeScale_ = timeScale; }
+
     // Raised when "how to play" is pressed; the scene shows the tutorial pages over the menu.
     Event<> onHowToPlay;
 
@@ -97,6 +111,7 @@ private:
     friend struct PauseMenuAccess;
     void Leave(const std::string& scene);
     void RefreshSwitchLabels();
+    void ShowSwitch(Button* sw, Text* label, bool on) const;
 
     static inline Ref<PauseMenu> current_;
 
@@ -108,6 +123,7 @@ private:
     Ref<Text> musicSwitchLabel_, effectsSwitchLabel_;
     bool open_ = false;
     float resumeTimeScale_ = 1.0f;
+    Overlay overlay_;
 };
 
 }  // namespace marimo

@@ -58,7 +58,7 @@ RectTransform& Place(Transform& parent, const std::string& name, const PlayHudDa
 }  // namespace
 
 PlayHudData PlayHudData::Read(const DataNode& hud) {
-    hud.CheckFields({"plates", "level"});
+    hud.CheckFields({"plates", "level", "blessingRow", "abilityCard", "worldLabels"});
     PlayHudData d;
     for (const DataNode& p : hud.Child("plates").Elements()) {
         p.CheckFields({"sprite", "anchor", "position", "size", "color"});
@@ -90,6 +90,74 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     v.gaugeFillColor = ReadColor(l, "gaugeFillColor");
     v.popScale = ReadFloatIn(l, "popScale", 0.5f, 3.0f);
     v.popSeconds = ReadFloatIn(l, "popSeconds", 0.0f, 5.0f);
+
+    const DataNode b = hud.Child("blessingRow");
+    b.CheckFields({"buttonSize", "rowY", "spacing", "cooltimeColor", "disabledSprite", "disabledColor", "priceSprite",
+                   "priceSize", "pricePosition", "priceFontSize", "priceColor", "goldIcon", "energyIcon",
+                   "priceIconSize", "priceIconPosition", "priceTextPosition", "fullText", "fullSprite", "fullSize",
+                   "fullPosition", "fullFontSize", "fullColor", "guideSprite", "guideWidth", "guideBottom",
+                   "guidePadding", "guideMinHeight", "guideFontSize", "guideColor"});
+    BlessingRow& r = d.blessingRow;
+    r.buttonSize = ReadSize(b, "buttonSize", MAX_EXTENT);
+    r.rowY = ReadFloatIn(b, "rowY", -MAX_EXTENT, MAX_EXTENT);
+    r.spacing = ReadFloatIn(b, "spacing", 0.0f, MAX_EXTENT);
+    r.cooltimeColor = ReadColor(b, "cooltimeColor");
+    r.disabledSprite = ReadName(b, "disabledSprite");
+    r.disabledColor = ReadColor(b, "disabledColor");
+    r.priceSprite = ReadName(b, "priceSprite");
+    r.priceSize = ReadSize(b, "priceSize", MAX_EXTENT);
+    r.pricePosition = ReadVec2(b, "pricePosition");
+    r.priceFontSize = ReadIntIn(b, "priceFontSize", 8, 400);
+    r.priceColor = ReadColor(b, "priceColor");
+    r.goldIcon = ReadName(b, "goldIcon");
+    r.energyIcon = ReadName(b, "energyIcon");
+    r.priceIconSize = ReadSize(b, "priceIconSize", MAX_EXTENT);
+    r.priceIconPosition = ReadVec2(b, "priceIconPosition");
+    r.priceTextPosition = ReadVec2(b, "priceTextPosition");
+    r.fullText = ReadName(b, "fullText");
+    r.fullSprite = ReadName(b, "fullSprite");
+    r.fullSize = ReadSize(b, "fullSize", MAX_EXTENT);
+    r.fullPosition = ReadVec2(b, "fullPosition");
+    r.fullFontSize = ReadIntIn(b, "fullFontSize", 8, 400);
+    r.fullColor = ReadColor(b, "fullColor");
+    r.guideSprite = ReadName(b, "guideSprite");
+    r.guideWidth = ReadFloatIn(b, "guideWidth", 1.0f, MAX_EXTENT);
+    r.guideBottom = ReadFloatIn(b, "guideBottom", -MAX_EXTENT, MAX_EXTENT);
+    r.guidePadding = ReadVec2(b, "guidePadding");
+    if (r.guidePadding.x < 0.0f || r.guidePadding.y < 0.0f) b.Child("guidePadding").Fail("must not be negative");
+    r.guideMinHeight = ReadFloatIn(b, "guideMinHeight", 0.0f, MAX_EXTENT);
+    r.guideFontSize = ReadIntIn(b, "guideFontSize", 8, 400);
+    r.guideColor = ReadColor(b, "guideColor");
+
+    const DataNode a = hud.Child("abilityCard");
+    a.CheckFields({"notInSquadText", "notInSquadFontSize", "notInSquadColor", "notInSquadSprite",
+                   "notInSquadPlateColor", "notInSquadPosition", "notInSquadSize"});
+    AbilityCard& card = d.abilityCard;
+    card.notInSquadText = ReadName(a, "notInSquadText");
+    card.notInSquadFontSize = ReadIntIn(a, "notInSquadFontSize", 8, 400);
+    card.notInSquadColor = ReadColor(a, "notInSquadColor");
+    card.notInSquadSprite = ReadName(a, "notInSquadSprite");
+    card.notInSquadPlateColor = ReadColor(a, "notInSquadPlateColor");
+    card.notInSquadPosition = ReadVec2(a, "notInSquadPosition");
+    card.notInSquadSize = ReadSize(a, "notInSquadSize", MAX_EXTENT);
+
+    const DataNode w = hud.Child("worldLabels");
+    w.CheckFields({"topBand", "bottomBand", "restSprite", "restPosition", "restSize", "restIcon", "restIconPosition",
+                   "restIconSize", "restText", "restFontSize", "restColor", "restTextPosition", "restTextSize"});
+    WorldLabels& labels = d.worldLabels;
+    labels.topBand = ReadFloatIn(w, "topBand", 0.0f, MAX_EXTENT);
+    labels.bottomBand = ReadFloatIn(w, "bottomBand", 0.0f, MAX_EXTENT);
+    labels.restSprite = ReadName(w, "restSprite");
+    labels.restPosition = ReadVec2(w, "restPosition");
+    labels.restSize = ReadSize(w, "restSize", MAX_EXTENT);
+    labels.restIcon = ReadName(w, "restIcon");
+    labels.restIconPosition = ReadVec2(w, "restIconPosition");
+    labels.restIconSize = ReadSize(w, "restIconSize", MAX_EXTENT);
+    labels.restText = ReadName(w, "restText");
+    labels.restFontSize = ReadIntIn(w, "restFontSize", 8, 400);
+    labels.restColor = ReadColor(w, "restColor");
+    labels.restTextPosition = ReadVec2(w, "restTextPosition");
+    labels.restTextSize = ReadSize(w, "restTextSize", MAX_EXTENT);
     return d;
 }
 

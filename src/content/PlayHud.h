@@ -58,8 +58,63 @@ struct PlayHudData {
         float popSeconds = 0.0f;  // real seconds back to its size
     };
 
+    // The blessing buttons along the bottom and the guide above them (built by UpgradeTemplates).
+    struct BlessingRow {
+        glm::vec2 buttonSize{0.0f};
+        float rowY = 0.0f;          // the buttons' centres, from the screen's centre
+        float spacing = 0.0f;       // between two buttons' centres
+        Color cooltimeColor = Color::Black();
+        std::string disabledSprite;  // laid over the picture while the blessing cannot be bought
+        Color disabledColor = Color::Black();
+        std::string priceSprite;     // the tag under the picture
+        glm::vec2 priceSize{0.0f}, pricePosition{0.0f};
+        int priceFontSize = 0;
+        Color priceColor = Color::White();
+        std::string goldIcon, energyIcon;  // by the price: which of the two it costs
+        glm::vec2 priceIconSize{0.0f}, priceIconPosition{0.0f}, priceTextPosition{0.0f};
+        std::string fullText;        // on the buttons a full squad blocks
+        std::string fullSprite;
+        glm::vec2 fullSize{0.0f}, fullPosition{0.0f};
+        int fullFontSize = 0;
+        Color fullColor = Color::White();
+        std::string guideSprite;
+        float guideWidth = 0.0f;
+        float guideBottom = 0.0f;    // the guide grows upward from here, over the row
+        glm::vec2 guidePadding{0.0f};
+        float guideMinHeight = 0.0f;
+        int guideFontSize = 0;
+        Color guideColor = Color::Black();
+    };
+    // The offer's ability card: what it says when no marimo of the squad gains from it.
+    struct AbilityCard {
+        std::string notInSquadText;
+        int notInSquadFontSize = 0;
+        Color notInSquadColor = Color::Black();
+        std::string notInSquadSprite;
+        Color notInSquadPlateColor = Color::White();
+        glm::vec2 notInSquadPosition{0.0f}, notInSquadSize{0.0f};
+    };
+    // Screen labels over the world (a base's counters, the arrows to bases) stay out of the
+    // HUD's rows: these bands, in layer units from the top and the bottom of the screen.
+    struct WorldLabels {
+        float topBand = 0.0f;
+        float bottomBand = 0.0f;
+        // Under a base's counters while it waits: the squad must rest there for its gold.
+        std::string restSprite;
+        glm::vec2 restPosition{0.0f}, restSize{0.0f};  // from the counters' centre
+        std::string restIcon;
+        glm::vec2 restIconPosition{0.0f}, restIconSize{0.0f};  // from the hint's centre, as the text
+        std::string restText;
+        int restFontSize = 0;
+        Color restColor = Color::Black();
+        glm::vec2 restTextPosition{0.0f}, restTextSize{0.0f};
+    };
+
     std::vector<Plate> plates;
     Level level;
+    BlessingRow blessingRow;
+    AbilityCard abilityCard;
+    WorldLabels worldLabels;
 
     // Reads the "hud" object; every field is required.
     static PlayHudData Read(const DataNode& hud);

@@ -119,7 +119,7 @@ TutorialData TutorialData::Read(const DataNode& n) {
     n.CheckFields({"seenKey", "sortingOrder", "backdropColor", "panelSprite", "panelSize", "frameSprite", "frameColor",
                    "framePosition", "frameSize", "titleFontSize", "titleColor", "titleY", "textFontSize", "textColor",
                    "textY", "textSize", "pageFormat", "pageFontSize", "pageY", "nextLabel", "lastLabel", "buttonSize",
-                   "buttonY", "pages"});
+                   "buttonY", "closeLabel", "closeSize", "closePosition", "pages"});
     TutorialData d;
     d.seenKey = ReadName(n, "seenKey");
     d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
@@ -149,6 +149,9 @@ TutorialData TutorialData::Read(const DataNode& n) {
     d.lastLabel = ReadName(n, "lastLabel");
     d.buttonSize = ReadSize(n, "buttonSize", MAX_EXTENT);
     d.buttonY = ReadFloatIn(n, "buttonY", -2000.0f, 2000.0f);
+    d.closeLabel = ReadName(n, "closeLabel");
+    d.closeSize = ReadSize(n, "closeSize", MAX_EXTENT);
+    d.closePosition = ReadVec2(n, "closePosition");
     for (const DataNode& p : n.Child("pages").Elements()) {
         p.CheckFields({"title", "text", "picture"});
         d.pages.push_back({ReadName(p, "title"), ReadName(p, "text"), ScreenPicture::Read(p.Child("picture"))});
@@ -164,20 +167,21 @@ TutorialData TutorialData::Load(const std::string& assetRoot) {
 // ---- The open pages --------------------------------------------------------------------------
 
 // On the tutorial's object after its TutorialManager, so its OnDisable comes after the
-// manager's: read through, it hands back the clock as it was before the pages opened (stopped
-// under the pause menu) rather than the manager's running one.
+// manager's: ended by the player, it hands back the clock as it was before the pages opened
+// (stopped under the pause menu) rather than the manager's running one.
 class TutorialClose : public Component {
 public:
     Ref<TutorialPages> keeper;
     Ref<TutorialManager> manager;
     float timeScaleBefore = 1.0f;
+    bool menuOpenBefore = false;
 
 protected:
     void OnDisable() override {
         const TutorialManager* m = manager.Get();
         // Anything else (a scene load) leaves the manager's running clock for the next scene.
-        const bool readThrough = m && m->currentPage >= static_cast<int>(m->tutorialScreens.size());
-        if (TutorialPages* k = keeper.Get()) k->Closed(readThrough, timeScaleBefore);
+        const bool finished = m && m->Finished();
+        if (TutorialPages* k = keeper.Get()) k->Closed(finished, timeScaleBefore, menuOpenBefore);
     }
 };
 
@@ -215,6 +219,10 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
     next.onClick.Subscribe(next, [manager] {
         if (TutorialManager* m = manager->Get()) m->_NextPage();
     });
+    Button& close = UIFactory::CreateButton(p, "Close", d.closeLabel, d.closePosition, d.closeSize);
+    close.onClick.Subscribe(close, [manager] {
+        if (TutorialManager* m = manager->Get()) m->_Close();
+    });
     // Only the first page shows until the manager takes over on its first frame.
     panel.gameObject().SetActive(index == 0);
     return panel.gameObject();
@@ -244,12 +252,27 @@ void TutorialPages::OnEnable() {
         menuToken_ = menu->onHowToPlay.Subscribe(*this, [self] {
             if (TutorialPages* t = self.Get()) t->Open();
         });
+        // The pages lie over the menu: Escape closes them first.
+        menu->SetOverlay({[self] {
+                              const TutorialPages* t = self.Get();
+                              return t && t->Current();
+                          },
+                          [self] {
+                              if (TutorialPages* t = self.Get()) t->Close();
+                          }});
     }
 }
 
 void TutorialPages::OnDisable() {
-    if (PauseMenu* menu = pauseMenu.Get()) menu->onHowToPlay.Unsubscribe(menuToken_);
+    if (PauseMenu* menu = pauseMenu.Get()) {
+        menu->onHowToPlay.Unsubscribe(menuToken_);
+        menu->SetOverlay({});
+    }
     menuToken_ = 0;
+}
+
+void TutorialPages::Close() {
+    if (TutorialManager* m = Current()) m->_Close();
 }
 
 void TutorialPages::Update() {
@@ -266,6 +289,8 @@ TutorialManager& TutorialPages::Open() {
     World& world = gameObject().GetWorld();
     const TutorialData& d = *data;
     const float timeScaleBefore = Time::TimeScale();
+    const PauseMenu* menu = pauseMenu.Get();
+    const bool menuOpenBefore = menu && menu->IsOpen();
 
     World::ConstructionScope scope(world);
     Canvas& canvas = UIFactory::CreateCanvas(world, "Tutorial", d.sortingOrder);
@@ -286,23 +311,30 @@ TutorialManager& TutorialPages::Open() {
         c.keeper = this;
         c.manager = &manager;
         c.timeScaleBefore = timeScaleBefore;
+        c.menuOpenBefore = menuOpenBefore;
     });
     *managerRef = &manager;
     open_ = &manager;
     return manager;
 }
 
-void TutorialPages::Closed(bool readThrough, float timeScaleBefore) {
+void TutorialPages::Closed(bool finished, float timeScaleBefore, bool menuOpenBefore) {
     open_ = {};
-    if (!readThrough) return;
+    if (!finished) return;
     Settings& settings = Settings::Shared();
     if (settings.GetInt(data->seenKey, 0) == 0) {
         settings.SetInt(data->seenKey, 1);
         settings.Save();
     }
-    // The menu may have been opened (Escape) under the pages: it keeps the game stopped.
-    const PauseMenu* menu = pauseMenu.Get();
-    Time::SetTimeScale(menu && menu->IsOpen() ? 0.0f : timeScaleBefore);
+    // The clock stays stopped while a layer is left. A menu opened under the pages (the app
+    // went to the background) found them holding the clock: it gives back theirs when it closes.
+    PauseMenu* menu = pauseMenu.Get();
+    if (menu && menu->IsOpen()) {
+        if (!menuOpenBefore) menu->SetResumeTimeScale(timeScaleBefore);
+        Time::SetTimeScale(0.0f);
+        return;
+    }
+    Time::SetTimeScale(timeScaleBefore);
 }
 
 }  // namespace marimo

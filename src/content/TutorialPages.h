@@ -104,6 +104,9 @@ struct TutorialData {
     std::string nextLabel, lastLabel;
     glm::vec2 buttonSize{0.0f};
     float buttonY = 0.0f;
+    std::string closeLabel;          // the close control in the page's top-right corner
+    glm::vec2 closeSize{0.0f};
+    glm::vec2 closePosition{0.0f};   // from the page's centre
     std::vector<Page> pages;  // at least one
 
     // Reads the "tutorial" object; every field is required. (Button presses sound through the
@@ -123,6 +126,8 @@ public:
     bool Seen() const;
     // Opens the pages over everything unless they are open already; returns them.
     TutorialManager& Open();
+    // Ends the open pages as the player would (seen, clock handed back); nothing when closed.
+    void Close();
     // The open tutorial, or null.
     TutorialManager* Current() const;
 
@@ -136,7 +141,7 @@ protected:
 
 private:
     friend class TutorialClose;
-    void Closed(bool readThrough, float timeScaleBefore);
+    void Closed(bool finished, float timeScaleBefore, bool menuOpenBefore);
 
     Ref<TutorialManager> open_;
     bool firstFrameDone_ = false;

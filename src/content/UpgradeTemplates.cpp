@@ -42,10 +42,9 @@ namespace {
 
 constexpr glm::vec2 ABILITY_CARD_SIZE{240.0f, 480.0f};
 constexpr float ABILITY_CARD_SPACING = 20.0f;
-constexpr glm::vec2 BLESS_BUTTON_SIZE{200.0f, 200.0f};
-constexpr float BLESS_ROW_Y = -820.0f;
-constexpr float BLESS_ROW_SPACING = 230.0f;
 constexpr float GUIDE_FADE_SECONDS = 0.15f;
+// Texts are laid out in a rectangle this tall and drawn at their own height (the guide fits it).
+constexpr float GUIDE_TEXT_ROOM = 1200.0f;
 
 // A clip that moves the panel's group alpha from one value to another and stays there.
 std::shared_ptr<AnimationClip> FadeClip(const char* name, float from, float to) {
@@ -158,8 +157,8 @@ bool UpgradeTemplates::IsEffectTemplate(const std::string& name) {
     return name == HEAL_PARTICLE || name == BUFF_PARTICLE || name == SUMMON_PARTICLE || name == BUFF_TOTEM;
 }
 
-void UpgradeTemplates::RegisterAbilityButton(World& world) {
-    world.RegisterTemplate(ABILITY_BUTTON, [](World& w) -> GameObject& {
+void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::AbilityCard& look) {
+    world.RegisterTemplate(ABILITY_BUTTON, [look](World& w) -> GameObject& {
         GameObject& root = w.CreateObject("AbilityButton");
         RectTransform& rect = root.AddComponent<RectTransform>();
         rect.SetSizeDelta(ABILITY_CARD_SIZE);
@@ -176,11 +175,22 @@ void UpgradeTemplates::RegisterAbilityButton(World& world) {
         icon.SetRaycastTarget(false);
         Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 26, {0.0f, -128.0f}, {220.0f, 170.0f});
         desc.SetColor({0.30f, 0.24f, 0.16f, 1.0f});
+        // Over the foot of the card: no marimo of the squad gains from this one yet.
+        Image& mark = UIFactory::CreateImage(root.transform(), "NotInSquad", look.notInSquadSprite,
+                                             look.notInSquadPosition, look.notInSquadSize);
+        mark.SetColor(look.notInSquadPlateColor);
+        mark.SetRaycastTarget(false);
+        Text& note = UIFactory::CreateText(mark.transform(), "Text", look.notInSquadText, look.notInSquadFontSize, {},
+                                           look.notInSquadSize * glm::vec2(0.9f, 0.9f));
+        note.SetBold(true);
+        note.SetColor(look.notInSquadColor);
+        mark.gameObject().SetActive(false);
 
         AbilityButton& ability = root.AddComponentWith<AbilityButton>([&](AbilityButton& b) {
             b._title = &title;
             b._desc = &desc;
             b._icon = &icon;
+            b._notInSquadMark = &mark.gameObject();
         });
         button.onClick.Subscribe(ability, [target = Ref<AbilityButton>(ability)] {
             if (AbilityButton* b = target.Get()) b->_OnClick();
@@ -190,8 +200,9 @@ void UpgradeTemplates::RegisterAbilityButton(World& world) {
 }
 
 AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform& canvasRoot,
-                                                        const AbilityLibrary& library) {
-    if (!world.HasTemplate(ABILITY_BUTTON)) RegisterAbilityButton(world);
+                                                        const AbilityLibrary& library,
+                                                        const PlayHudData::AbilityCard& card) {
+    if (!world.HasTemplate(ABILITY_BUTTON)) RegisterAbilityButton(world, card);
     World::ConstructionScope scope(world);
     RectTransform& screen = UIFactory::CreateStretched(canvasRoot, "AbilitySelector");
 
@@ -222,29 +233,54 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
 
 BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& parent,
                                                    std::shared_ptr<BlessButtonInfo> info, const std::string& icon,
-                                                   glm::vec2 anchoredPosition) {
+                                                   glm::vec2 anchoredPosition, const PlayHudData::BlessingRow& look) {
     World::ConstructionScope scope(world);
     Button& button = UIFactory::CreateButton(parent, "BlessButton_" + info->id, "", anchoredPosition,
-                                             BLESS_BUTTON_SIZE, icon);
+                                             look.buttonSize, icon);
     GameObject& root = button.gameObject();
     CanvasGroup& group = root.AddComponent<CanvasGroup>();
+    // Over the picture, in drawing order: the disabled look, the cool-down, the price, the mark.
+    Image& disabled = UIFactory::CreateImage(root.transform(), "Disabled", look.disabledSprite, {}, look.buttonSize);
+    disabled.SetColor(look.disabledColor);
+    disabled.SetRaycastTarget(false);
     // A disc, so the cool-down darkens the round button and not a square around it.
-    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", "disc", {}, BLESS_BUTTON_SIZE);
-    overlay.SetColor(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", "disc", {}, look.buttonSize);
+    overlay.SetColor(look.cooltimeColor);
     overlay.SetType(Image::Type::Filled);
     overlay.SetFillMethod(Image::FillMethod::Radial360);
     overlay.SetFillOrigin(Image::FillOrigin::Top);
     overlay.SetRaycastTarget(false);
-    Text& price = UIFactory::CreateText(root.transform(), "Price", "", 44, {0.0f, -75.0f}, {200.0f, 60.0f});
+
+    Image& tag = UIFactory::CreateImage(root.transform(), "PriceTag", look.priceSprite, look.pricePosition, look.priceSize);
+    tag.SetRaycastTarget(false);
+    // The label shows the larger of the two costs: its icon says which one it is.
+    const bool energy = info->Energy > info->Price;
+    Image& currency = UIFactory::CreateImage(tag.transform(), energy ? "EnergyIcon" : "GoldIcon",
+                                             energy ? look.energyIcon : look.goldIcon, look.priceIconPosition,
+                                             look.priceIconSize);
+    currency.SetRaycastTarget(false);
+    Text& price = UIFactory::CreateText(tag.transform(), "Price", "", look.priceFontSize, look.priceTextPosition,
+                                        {look.priceSize.x * 0.6f, look.priceSize.y});
     price.SetBold(true);
-    // Dark ink reads on the bright medallions.
-    price.SetColor(Color{0.27f, 0.15f, 0.05f, 1.0f});
+    price.SetColor(look.priceColor);
+    price.SetHorizontalOverflow(Text::WrapMode::Overflow);
+
+    Image& full = UIFactory::CreateImage(root.transform(), "SquadFull", look.fullSprite, look.fullPosition, look.fullSize);
+    full.SetRaycastTarget(false);
+    Text& fullText = UIFactory::CreateText(full.transform(), "Text", look.fullText, look.fullFontSize, {}, look.fullSize);
+    fullText.SetBold(true);
+    fullText.SetColor(look.fullColor);
+    fullText.SetHorizontalOverflow(Text::WrapMode::Overflow);
+    full.gameObject().SetActive(false);
+    disabled.gameObject().SetActive(false);
 
     BlessButtonBase& bless = root.AddComponentWith<BlessButtonBase>([&](BlessButtonBase& b) {
         b._blessButtonInfo = std::move(info);
         b._priceText = &price;
         b._cg = &group;
         b._cooltimeImage = &overlay;
+        b._disabledLook = &disabled.gameObject();
+        b._squadFullMark = &full.gameObject();
     });
     Ref<BlessButtonBase> target(bless);
     button.onPointerDown.Subscribe(bless, [target] {
@@ -260,25 +296,27 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
 }
 
 std::vector<BlessButtonBase*> UpgradeTemplates::BuildBlessButtonRow(World& world, Transform& canvasRoot,
-                                                                    const BlessingLibrary& library) {
+                                                                    const BlessingLibrary& library,
+                                                                    const PlayHudData::BlessingRow& look) {
     std::vector<BlessButtonBase*> out;
     const auto& entries = library.Buttons();
-    const float left = -0.5f * BLESS_ROW_SPACING * static_cast<float>(entries.empty() ? 0 : entries.size() - 1);
+    const float left = -0.5f * look.spacing * static_cast<float>(entries.empty() ? 0 : entries.size() - 1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        const glm::vec2 position{left + BLESS_ROW_SPACING * static_cast<float>(i), BLESS_ROW_Y};
-        out.push_back(&BuildBlessButton(world, canvasRoot, entries[i].blessing, entries[i].icon, position));
+        const glm::vec2 position{left + look.spacing * static_cast<float>(i), look.rowY};
+        out.push_back(&BuildBlessButton(world, canvasRoot, entries[i].blessing, entries[i].icon, position, look));
     }
     return out;
 }
 
 UpgradeTemplates::Screens UpgradeTemplates::BuildUpgradeScreens(World& world, Transform& canvasRoot,
                                                                  const AbilityLibrary& abilities,
-                                                                 const BlessingLibrary& blessings) {
+                                                                 const BlessingLibrary& blessings,
+                                                                 const PlayHudData& hud) {
     RegisterEffectTemplates(world, abilities);
     Screens screens;
-    screens.blessButtons = BuildBlessButtonRow(world, canvasRoot, blessings);
-    screens.guide = &BuildGuideViewer(world, canvasRoot);
-    screens.selector = &BuildAbilitySelector(world, canvasRoot, abilities);
+    screens.blessButtons = BuildBlessButtonRow(world, canvasRoot, blessings, hud.blessingRow);
+    screens.guide = &BuildGuideViewer(world, canvasRoot, hud.blessingRow);
+    screens.selector = &BuildAbilitySelector(world, canvasRoot, abilities, hud.abilityCard);
     return screens;
 }
 
@@ -288,9 +326,12 @@ std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {
         c->name = "GuideViewer";
         c->AddParameter(GuideViewer::SHOW_TRIGGER, AnimatorParameterType::Trigger);
         c->AddParameter(GuideViewer::HIDE_TRIGGER, AnimatorParameterType::Trigger);
+        // Idle holds the built alpha (0): starting in Hidden would play its fade from 1, and a
+        // game paused in the first frames (the menu, an offer) would show an empty panel.
+        c->AddState("Idle", nullptr);
         c->AddState("Hidden", FadeClip("guide_hide", 1.0f, 0.0f));
         c->AddState("Shown", FadeClip("guide_show", 0.0f, 1.0f));
-        c->defaultState = "Hidden";
+        c->defaultState = "Idle";
         c->AddTransition(AnimatorTransition::ANY_STATE, "Shown").conditions.push_back(
             {AnimatorConditionMode::If, GuideViewer::SHOW_TRIGGER});
         c->AddTransition(AnimatorTransition::ANY_STATE, "Hidden").conditions.push_back(
@@ -301,20 +342,28 @@ std::shared_ptr<const AnimatorController> UpgradeTemplates::GuideController() {
     return controller;
 }
 
-GuideViewer& UpgradeTemplates::BuildGuideViewer(World& world, Transform& canvasRoot) {
+GuideViewer& UpgradeTemplates::BuildGuideViewer(World& world, Transform& canvasRoot,
+                                                const PlayHudData::BlessingRow& look) {
     World::ConstructionScope scope(world);
-    Image& panel = UIFactory::CreateImage(canvasRoot, "GuideViewer", "panel", {0.0f, BLESS_ROW_Y + 230.0f},
-                                          {900.0f, 180.0f});
+    Image& panel = UIFactory::CreateImage(canvasRoot, "GuideViewer", look.guideSprite, {0.0f, look.guideBottom},
+                                          {look.guideWidth, look.guideMinHeight});
+    // Grows upward from its foot, so a long text never covers the row below.
+    panel.Rect().SetPivot({0.5f, 0.0f});
     panel.SetRaycastTarget(false);
     CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
     group.SetAlpha(0.0f);
     group.SetBlocksRaycasts(false);
-    Text& text = UIFactory::CreateText(panel.transform(), "Text", "", 40, {}, {860.0f, 160.0f});
+    Text& text = UIFactory::CreateText(panel.transform(), "Text", "", look.guideFontSize, {},
+                                       {look.guideWidth - 2.0f * look.guidePadding.x, GUIDE_TEXT_ROOM});
+    text.SetColor(look.guideColor);
     Animator& animator = panel.gameObject().AddComponent<Animator>();
     animator.SetController(GuideController());
     return panel.gameObject().AddComponentWith<GuideViewer>([&](GuideViewer& g) {
         g._animator = &animator;
         g._text = &text;
+        g._panel = &panel.Rect();
+        g._padding = look.guidePadding;
+        g._minHeight = look.guideMinHeight;
     });
 }
 

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/PlayHud.h"
+
 namespace marimo {
 
 class AbilityLibrary;
@@ -48,23 +50,28 @@ public:
     static bool IsEffectTemplate(const std::string& name);
 
     // The offer's button: a card with title, icon and description, whose click goes to
-    // AbilityButton::_OnClick.
-    static void RegisterAbilityButton(World& world);
+    // AbilityButton::_OnClick, and the `card` mark for an ability nobody in the squad gains from.
+    static void RegisterAbilityButton(World& world, const PlayHudData::AbilityCard& card);
 
     // The offer panel (hidden until an offer opens) under `canvasRoot`, with its selector set up
     // from the library's three lists. Registers the button template when it is missing.
-    static AbilitySelector& BuildAbilitySelector(World& world, Transform& canvasRoot, const AbilityLibrary& library);
+    static AbilitySelector& BuildAbilitySelector(World& world, Transform& canvasRoot, const AbilityLibrary& library,
+                                                 const PlayHudData::AbilityCard& card);
 
-    // One blessing button under `parent`: the picture, the price label, the cool-down overlay;
-    // its press, release and click go to the three BlessButtonBase operations.
+    // One blessing button under `parent`: the picture, its disabled look, the cool-down overlay,
+    // the price on its tag with a gold or energy icon, the "squad full" mark; its press, release
+    // and click go to the three BlessButtonBase operations. Looks from `look`.
     static BlessButtonBase& BuildBlessButton(World& world, Transform& parent, std::shared_ptr<BlessButtonInfo> info,
-                                             const std::string& icon, glm::vec2 anchoredPosition);
+                                             const std::string& icon, glm::vec2 anchoredPosition,
+                                             const PlayHudData::BlessingRow& look);
     // The library's row of blessing buttons along the bottom of `canvasRoot`, left to right.
     static std::vector<BlessButtonBase*> BuildBlessButtonRow(World& world, Transform& canvasRoot,
-                                                             const BlessingLibrary& library);
+                                                             const BlessingLibrary& library,
+                                                             const PlayHudData::BlessingRow& look);
 
-    // The guide panel above the blessing row, faded in by "show" and out by "hide".
-    static GuideViewer& BuildGuideViewer(World& world, Transform& canvasRoot);
+    // The guide panel above the blessing row, faded in by "show" and out by "hide"; dark ink on
+    // the light panel, which grows upward to fit the text.
+    static GuideViewer& BuildGuideViewer(World& world, Transform& canvasRoot, const PlayHudData::BlessingRow& look);
     // Everything of the upgrades on the game screen, built under `canvasRoot` in drawing order
     // (blessing row, guide, then the offer panel over all), with the effect templates registered.
     struct Screens {
@@ -73,9 +80,10 @@ public:
         GuideViewer* guide = nullptr;
     };
     static Screens BuildUpgradeScreens(World& world, Transform& canvasRoot, const AbilityLibrary& abilities,
-                                       const BlessingLibrary& blessings);
+                                       const BlessingLibrary& blessings, const PlayHudData& hud);
 
-    // The panel's animation graph: states "Hidden" and "Shown", triggers "show" and "hide".
+    // The panel's animation graph: states "Idle" (at first, hidden), "Hidden" and "Shown",
+    // triggers "show" and "hide".
     static std::shared_ptr<const AnimatorController> GuideController();
 };
 

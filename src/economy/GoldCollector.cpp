@@ -22,6 +22,19 @@ bool GoldCollector::IsLaunchPoint(const Actor& actor) const {
     return range && range->IsInRange(actor);
 }
 
+bool GoldCollector::WaitsForRest() const {
+    const GoldManager* gold = GoldManager::Current();
+    const Range* range = _autoCollectRange.Get();
+    if (goldLeft <= 0 || !gold || gold->Gold() <= 0 || !range) return false;
+    bool inside = false;
+    for (Actor* actor : Actor::CurrentActiveInstances()) {
+        if (!dynamic_cast<const MarimoActor*>(actor) || !range->IsInRange(*actor)) continue;
+        if (IsLaunchPoint(*actor)) return false;
+        inside = true;
+    }
+    return inside;
+}
+
 Routine GoldCollector::CollectRoutine() {
     while (true) {
         GoldManager* gold = GoldManager::Current();

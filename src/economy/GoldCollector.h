@@ -33,6 +33,9 @@ public:
     void SetCollectableState(int goldNeed) { goldLeft = goldNeed; }
     // An arriving piece reports here.
     void CollectGold(int value) { OnCollectGold.Invoke(value); }
+    // Whether gold would go to the base but for the squad: it wants gold, the squad holds some,
+    // marimos stand inside the range and none of them rests still there (the base shows a hint).
+    bool WaitsForRest() const;
     // Launches one piece from `from`'s world position toward this collector.
     void MakeGoldCollectObject(const Component& from);
 

@@ -16,6 +16,7 @@ void Totem::Awake() {
 }
 
 void Totem::_OnDropped() {
+    landed_ = true;
     onDropped.Invoke();
     if (buildSfx) buildSfx->Play();
     if (auto* energy = EnergyManager::Current()) energy->IncreaseMaxEnergyByTotem();

@@ -30,9 +30,14 @@ public:
     // Bound to the drop animation's landing event. Needs a current ScoreManager; without an
     // EnergyManager the energy step is skipped.
     void _OnDropped();
+    // Whether the drop has landed (the score and energy of this totem are in).
+    bool Landed() const { return landed_; }
 
 protected:
     void Awake() override;
+
+private:
+    bool landed_ = false;
 };
 
 }  // namespace marimo

@@ -87,6 +87,12 @@ void TotemBase::CreateNewTotem() {
     if (!TotemComplete()) InitializeCurrentObjective();
 }
 
+bool TotemBase::AllTotemsLanded() const {
+    for (const Ref<Totem>& totem : currentTotems)
+        if (const Totem* t = totem.Get(); t && !t->Landed()) return false;
+    return true;
+}
+
 void TotemBase::PlayDroppedAnimation() {
     if (auto* animator = _animator.Get()) animator->SetTrigger(DROP_TRIGGER);
 }
@@ -96,6 +102,8 @@ void TotemBase::Update() {
     if (auto* shadow = _shadowSpriteRenderer.Get()) shadow->SetEnabled(CurrentTotemCount() > 0);
     if (auto* ind = indicator.Get()) {
         ind->SetActive(!complete);
+        const GoldCollector* collector = _goldCollector.Get();
+        ind->SetRestHint(!complete && collector && collector->WaitsForRest());
         if (auto* level = ind->TotemLevelIndicator()) {
             level->SetMaxCount(MaxTotemCount());
             level->SetCurrentCount(CurrentTotemCount());

@@ -43,6 +43,8 @@ public:
     int CurrentTotemCount() const { return static_cast<int>(currentTotems.size()); }
     int MaxTotemCount() const { return static_cast<int>(_goldNeedsCounts.size()); }
     bool TotemComplete() const { return CurrentTotemCount() >= MaxTotemCount(); }
+    // Whether every totem made so far has landed (a gone one counts as landed: it never will).
+    bool AllTotemsLanded() const;
     int CollectedGold() const { return collectedGold; }
     int GoldObjective() const { return goldObjective; }
     // Totems made so far, in creation order (gone ones read null).

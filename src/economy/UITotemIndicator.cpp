@@ -9,4 +9,8 @@ void UITotemIndicator::SetActive(bool active) {
         if (auto* o = object.Get()) o->SetActive(active);
 }
 
+void UITotemIndicator::SetRestHint(bool shown) {
+    if (GameObject* hint = _restHint.Get(); hint && hint->ActiveSelf() != shown) hint->SetActive(shown);
+}
+
 }  // namespace marimo

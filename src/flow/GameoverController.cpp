@@ -1,6 +1,5 @@
 #include "flow/GameoverController.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "audio/AudioObject.h"
@@ -10,7 +9,6 @@
 #include "platform/core/Format.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/storage/Settings.h"
 #include "platform/ui/Text.h"
 #include "squad/MarimoActor.h"
 
@@ -29,6 +27,7 @@ ScoreManager& RequiredScore(const GameoverController& c) {
 
 void GameoverController::Start() {
     RequiredScore(*this);
+    highscore_.ReadAtRunStart();
     StartRoutine(GameoverCheckRoutine());
 }
 
@@ -47,12 +46,10 @@ Routine GameoverController::GameoverCheckRoutine() {
     Time::SetTimeScale(0.0f);
     if (GameObject* screen = gameOverScreen.Get()) screen->SetActive(true);
     if (sfx) sfx->Play();
-    Settings& settings = Settings::Shared();
-    int previousBest = settings.GetInt(HIGHSCORE_KEY, 0);
-    if (Text* text = highscoreText.Get()) text->SetText(Format(HIGHSCORE_FORMAT, {previousBest}));
-    settings.SetInt(HIGHSCORE_KEY, std::max(RequiredScore(*this).Score(), previousBest));
-    // Stored at once: a phone may end the app from the game-over screen without notice.
-    settings.Save();
+    const int score = RequiredScore(*this).Score();
+    if (Text* text = highscoreText.Get()) text->SetText(Format(HIGHSCORE_FORMAT, {highscore_.PreviousBest()}));
+    if (GameObject* badge = newBestBadge.Get()) badge->SetActive(highscore_.IsNewBest(score));
+    highscore_.Store(score);
     AnalyticsManager::Event("e_game_over");
 }
 

@@ -40,6 +40,12 @@ void TutorialManager::_NextPage() {
         UpdatePage(currentPage);
         return;
     }
+    _Close();
+}
+
+void TutorialManager::_Close() {
+    if (gameObject().IsPendingDestroy()) return;
+    finished_ = true;
     AnalyticsManager::Event("f_game_start");
     World::Current().Destroy(&gameObject());
 }

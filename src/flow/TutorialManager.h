@@ -1,7 +1,8 @@
 #pragma once
 // The tutorial: pages shown one at a time while the game is paused (time scale 0 from when it
 // is enabled until it is disabled or destroyed). Paging past the last page logs
-// "f_game_start" and removes the tutorial's own object, which resumes the game.
+// "f_game_start" and removes the tutorial's own object, which resumes the game; closing it early
+// (its close control, or Escape) does the same from any page.
 
 #include <vector>
 
@@ -21,12 +22,19 @@ public:
     void UpdatePage(int page);
     // Bound to the pages' next-page control.
     void _NextPage();
+    // Bound to the pages' close control: ends the tutorial at once.
+    void _Close();
+    // Whether the player ended it (read through or closed), rather than a scene load taking it.
+    bool Finished() const { return finished_; }
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
     void OnDisable() override;
+
+private:
+    bool finished_ = false;
 };
 
 }  // namespace marimo

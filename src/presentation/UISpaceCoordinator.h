@@ -2,7 +2,9 @@
 // Keeps a screen element over a world object (health gauges over units). On its first frame it
 // moves under the enabled UISpaceManager's rectangle; after every frame it sits at the target's
 // layer point plus `uiOffset`. Without a manager or a target (or once the target is destroyed)
-// it stays where it is.
+// it stays where it is. A label can be kept out of the HUD's rows: with a top or bottom band
+// set, the label of a target in view between the bands stays between them too (gauges over
+// units leave them at 0).
 
 #include <glm/glm.hpp>
 
@@ -17,6 +19,8 @@ class UISpaceCoordinator : public Component {
 public:
     glm::vec2 uiOffset{0.0f};  // layer units
     Ref<GameObject> target;
+    float topBand = 0.0f;     // layer units kept clear below the manager's top edge
+    float bottomBand = 0.0f;  // and above its bottom edge
 
     void SetTarget(GameObject* t) { target = t; }
 

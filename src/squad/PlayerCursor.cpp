@@ -83,7 +83,7 @@ void PlayerCursor::MoveToMousePosition() {
 }
 
 void PlayerCursor::EnemyFinderActive() {
-    Log::Info("EnemyFinderActive()");
+    Log::Debug("EnemyFinderActive()");
     if (marimo::EnemyFinder* finder = enemyFinder.Get()) {
         finder->SetActiveFind(true);
         finder->ClearRecent();
@@ -91,7 +91,7 @@ void PlayerCursor::EnemyFinderActive() {
 }
 
 void PlayerCursor::EnemyFinderInactive() {
-    Log::Info("EnemyFinderInactive()");
+    Log::Debug("EnemyFinderInactive()");
     if (marimo::EnemyFinder* finder = enemyFinder.Get()) {
         finder->SetActiveFind(false);
         finder->ClearRecent();

@@ -46,7 +46,8 @@ protected:
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
         EconomyTemplates::Register(world, data);
         managers = EconomyTemplates::BuildManagers(world, *data, anchoring.layer->transform());
-        built = EconomyTemplates::BuildTotemBases(world, bases, *data, anchoring.layer->transform());
+        built = EconomyTemplates::BuildTotemBases(world, bases, *data, anchoring.layer->transform(),
+                                                  PlayHudData::Load(AssetLoader::DefaultRoot()).worldLabels);
     }
 
     anchoringtest::AnchoringWorld anchoring;

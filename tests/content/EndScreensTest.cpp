@@ -46,6 +46,19 @@ protected:
         throw std::logic_error(std::string("no text ") + name);
     }
     GameObject& Screen(const char* name) const { return *world.FindObject(name); }
+    // A part of that name under the screen, shown or not.
+    static GameObject* Part(Transform& under, const std::string& name) {
+        for (Transform* child : under.Children()) {
+            if (child->gameObject().Name() == name) return &child->gameObject();
+            if (GameObject* found = Part(*child, name)) return found;
+        }
+        return nullptr;
+    }
+    bool BadgeShown(const char* screen) const {
+        GameObject* badge = Part(Screen(screen).transform(), "NewBest");
+        if (!badge) throw std::logic_error("no badge");
+        return badge->ActiveSelf();
+    }
     Button& ButtonOf(const char* screen) const {
         for (Button* b : world.FindObjectsOfType<Button>())
             if (b->gameObject().GetComponentInParent<EndScreenView>() == Screen(screen).GetComponent<EndScreenView>())
@@ -82,7 +95,7 @@ TEST_F(EndScreensTest, GameOverShowsTheScoreTheBestFromBeforeAndANewBestBadge) {
         EXPECT_TRUE(Screen("GameoverScreen").ActiveInHierarchy());
         EXPECT_EQ(TextOf("GameoverScreen", "RunScore").GetText(), Format(data.scoreFormat, {c.score}));
         EXPECT_EQ(TextOf("GameoverScreen", "Highscore").GetText(), Format(GameoverController::HIGHSCORE_FORMAT, {c.shownBest}));
-        EXPECT_EQ(Screen("NewBest").ActiveSelf(), c.badge);
+        EXPECT_EQ(BadgeShown("GameoverScreen"), c.badge);
         EXPECT_EQ(Settings::Shared().GetInt(GameoverController::HIGHSCORE_KEY), c.kept);
         // The next run starts from a fresh scene; here the same watcher is put back by hand.
         world.Destroy(&built.gameOver->gameObject());
@@ -110,6 +123,7 @@ TEST_F(EndScreensTest, RetryReachesTheWatcherOnlyAfterTheInputDelay) {
 }
 
 TEST_F(EndScreensTest, ClearShowsTheScoreAndContinueRemovesTheScreenAndRunsOn) {
+    Settings::Shared().SetInt(GameoverController::HIGHSCORE_KEY, 3000);
     testing::BaseParts base = MakeBase("Base", {1});
     MakeMarimo({20, 0, 0});
     world.StepFrames(1);
@@ -117,7 +131,10 @@ TEST_F(EndScreensTest, ClearShowsTheScoreAndContinueRemovesTheScreenAndRunsOn) {
     while (base.base->CurrentTotemCount() < base.base->MaxTotemCount()) base.base->GoldIncrease(base.base->GoldObjective());
     ASSERT_TRUE(StepUntil([&] { return built.gameClear->IsCleared(); }, 60));
     EXPECT_TRUE(Screen("GameclearScreen").ActiveInHierarchy());
-    EXPECT_EQ(TextOf("GameclearScreen", "RunScore").GetText(), Format(data.scoreFormat, {4321}));
+    // The clear waits for the totem to land, so its score is in.
+    EXPECT_EQ(TextOf("GameclearScreen", "RunScore").GetText(), Format(data.scoreFormat, {4321 + Totem::SCORE_PER_TOTEM}));
+    EXPECT_EQ(TextOf("GameclearScreen", "Highscore").GetText(), Format(GameoverController::HIGHSCORE_FORMAT, {3000}));
+    EXPECT_TRUE(BadgeShown("GameclearScreen"));
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
     StepRealSeconds(data.inputDelaySeconds);
     ButtonOf("GameclearScreen").OnPointerClick({});

@@ -27,7 +27,7 @@ struct OfferScene : testing::UpgradeScreen {
         level = &world.CreateObject("level").AddComponentWith<LevelManager>([](LevelManager& m) {
             m.goldObjectives = Curve({{0.0f, 1.0f}, {1.0f, 2.0f}, {2.0f, 3.0f}, {3.0f, 4.0f}});
         });
-        selector = &UpgradeTemplates::BuildAbilitySelector(world, canvas->transform(), library);
+        selector = &UpgradeTemplates::BuildAbilitySelector(world, canvas->transform(), library, testing::ShippedHud().abilityCard);
         offers = &LevelUpOffers::Build(*selector, *level);
         world.StepFrames(1);  // first frames: level 0 is reported, the panel is hidden
     }

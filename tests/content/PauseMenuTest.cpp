@@ -7,7 +7,11 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UIFactory.h"
 #include "support/ThrownMessage.h"
@@ -17,7 +21,8 @@ namespace {
 
 const char* kData = R"({
   "sortingOrder": 50, "panelSprite": "panel", "panelSize": [860, 1180], "title": "Paused",
-  "titleFontSize": 84, "fontSize": 52, "textColor": [0.36, 0.22, 0.1, 1], "sliderColor": [0.45, 0.8, 0.3, 1], "buttonSize": [560, 130], "rowSpacing": 160,
+  "titleFontSize": 84, "fontSize": 52, "textColor": [0.36, 0.22, 0.1, 1], "sliderColor": [0.45, 0.8, 0.3, 1],
+  "sliderKnobSprite": "slider_knob", "sliderKnobSize": [84, 84], "switchOnSprite": "button", "switchOffSprite": "button_off", "buttonSize": [560, 130], "rowSpacing": 160,
   "resumeLabel": "Resume", "howToPlayLabel": "How to play", "restartLabel": "Restart",
   "quitLabel": "Quit to title", "musicLabel": "Music", "effectsLabel": "Effects", "onLabel": "On",
   "offLabel": "Off", "settingsTitle": "Settings", "settingsButtonLabel": "Settings", "backLabel": "Back",
@@ -92,6 +97,35 @@ TEST_F(PauseMenuFixture, SlidersSetTheStoredVolumes) {
     EXPECT_FLOAT_EQ(audio->SoundVolume(), 0.75f);
     menu->Close();
     EXPECT_FLOAT_EQ(audio->LoadBGMVolume(), 0.25f) << "closing the menu stores the volumes";
+}
+
+TEST_F(PauseMenuFixture, SwitchFacesFollowTheirStateAndTheSlidersHaveAKnobAtTheirValue) {
+    auto* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    menu->Open();
+    for (Button* sw : {menu->MusicSwitch(), menu->EffectsSwitch()}) {
+        auto* face = dynamic_cast<Image*>(sw->TargetGraphic());
+        ASSERT_NE(face, nullptr);
+        const auto label = [&] {
+            for (Transform* child : sw->transform().Children())
+                if (auto* t = child->gameObject().GetComponent<Text>()) return t->GetText();
+            return std::string();
+        };
+        ASSERT_EQ(label(), "On");
+        EXPECT_EQ(face->SpriteName(), "button");
+        sw->onClick.Invoke();
+        EXPECT_EQ(label(), "Off");
+        EXPECT_EQ(face->SpriteName(), "button_off") << "an Off switch does not stay green";
+        sw->onClick.Invoke();
+        EXPECT_EQ(face->SpriteName(), "button");
+    }
+    for (Slider* slider : {menu->MusicSlider(), menu->EffectsSlider()}) {
+        RectTransform* knob = slider->HandleRect();
+        ASSERT_NE(knob, nullptr);
+        slider->SetValue(0.25f);
+        EXPECT_FLOAT_EQ(knob->AnchorMin().x, 0.25f);
+        EXPECT_FLOAT_EQ(knob->AnchorMax().x, 0.25f);
+    }
 }
 
 TEST(PauseMenuSettingsTest, TheTitleSettingsLeaveTheClockAloneAndIgnoreTheBackground) {

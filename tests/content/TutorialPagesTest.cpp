@@ -135,14 +135,67 @@ TEST_F(TutorialPagesTest, HowToPlayOpensThePagesOverThePauseMenuAndLeavesTheGame
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
 }
 
-TEST_F(TutorialPagesTest, EscapeUnderTheFirstRunPagesKeepsTheGameStoppedWhenTheyEnd) {
+TEST_F(TutorialPagesTest, AMenuOpenedUnderTheFirstRunPagesHoldsTheGameUntilItClosesToo) {
     TutorialPages& keeper = BuildKeeper();
     world.StepFrames(1);
     ASSERT_NE(keeper.Current(), nullptr);
-    menu->Open();  // Escape, with the pages over the menu
+    menu->Open();  // the app went to the background with the pages up
     ReadThrough();
     EXPECT_TRUE(menu->IsOpen());
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+    menu->Close();
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f) << "the last layer gives the game its clock back";
+}
+
+// Escape and P go to the top layer first: over the menu the pages take them, and the clock
+// stays stopped until the last layer is gone.
+TEST_F(TutorialPagesTest, KeysOverTheMenuGoToThePagesFirst) {
+    Settings::Shared().SetInt(data->seenKey, 1);
+    struct Case {
+        Key key;
+        bool closesPages;
+    } cases[] = {{Key::Escape, true}, {Key::P, false}};
+    TutorialPages& keeper = BuildKeeper();
+    world.StepFrames(2);
+    auto press = [&](Key key) {
+        Input::InjectKey(key, true);
+        world.StepFrames(1);
+        Input::InjectKey(key, false);
+        world.StepFrames(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key == Key::Escape ? "Escape" : "P");
+        menu->Open();
+        menu->_OnClickHowToPlay();
+        world.StepFrames(1);
+        ASSERT_NE(keeper.Current(), nullptr);
+        press(c.key);
+        EXPECT_EQ(keeper.Current() == nullptr, c.closesPages);
+        EXPECT_TRUE(menu->IsOpen()) << "the menu under the pages stays";
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+        world.StepFrames(3);
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+        if (keeper.Current()) press(Key::Escape);
+        EXPECT_EQ(keeper.Current(), nullptr);
+        EXPECT_TRUE(menu->IsOpen());
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 0.0f);
+        press(Key::Escape);
+        EXPECT_FALSE(menu->IsOpen());
+        EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    }
+}
+
+TEST_F(TutorialPagesTest, TheCloseButtonEndsThePagesAtAnyPage) {
+    TutorialPages& keeper = BuildKeeper();
+    world.StepFrames(1);
+    ASSERT_NE(keeper.Current(), nullptr);
+    GameObject* close = world.FindObject("Close");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<Button>()->onClick.Invoke();
+    world.StepFrames(1);
+    EXPECT_EQ(keeper.Current(), nullptr);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_TRUE(keeper.Seen()) << "skipped on purpose: not shown again at the next run";
 }
 
 TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {

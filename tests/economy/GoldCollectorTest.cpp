@@ -105,12 +105,13 @@ TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) 
         const char* name;
         glm::vec3 position;
         Doing doing;
+        bool waitsForRest;  // the base's hint: the squad is there but must rest
     } cases[] = {
-        {"resting outside the range", {3.5f, 0, 0}, Doing::Resting},
-        {"resting exactly at the radius", {3.0f, 0, 0}, Doing::Resting},
-        {"inside but walking", {1, 0, 0}, Doing::Walking},
-        {"inside but closing in on an enemy", {1, 0, 0}, Doing::Fighting},
-        {"inside but a player actor that is no marimo", {1, 0, 0}, Doing::NotAMarimo},
+        {"resting outside the range", {3.5f, 0, 0}, Doing::Resting, false},
+        {"resting exactly at the radius", {3.0f, 0, 0}, Doing::Resting, false},
+        {"inside but walking", {1, 0, 0}, Doing::Walking, true},
+        {"inside but closing in on an enemy", {1, 0, 0}, Doing::Fighting, true},
+        {"inside but a player actor that is no marimo", {1, 0, 0}, Doing::NotAMarimo, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,6 +144,9 @@ TEST_F(GoldCollectorTest, OnlyMarimosRestingStillInsideTheRangeAreLaunchPoints) 
         EXPECT_EQ(gold->Gold(), 4);
         EXPECT_EQ(PiecesInFlight(), 0);
         EXPECT_EQ(p.collector->GoldLeft(), 5);
+        EXPECT_EQ(p.collector->WaitsForRest(), c.waitsForRest);
+        gold->SetGold(0);
+        EXPECT_FALSE(p.collector->WaitsForRest()) << "no gold to hand over, nothing to wait for";
         world.Destroy(&p.base->gameObject());
         world.Destroy(unit);
         world.StepFrames(1);
@@ -156,8 +160,10 @@ TEST_F(GoldCollectorTest, AMarimoThatStopsWalkingBecomesALaunchPoint) {
     gold->SetGold(4);
     world.StepSeconds(0.5f);
     EXPECT_EQ(gold->Gold(), 4);
+    EXPECT_TRUE(world.FindObjectOfType<GoldCollector>()->WaitsForRest());
     m._moveVelocityThreshold = 0.1f;  // standing still now reads as stopped
     ASSERT_TRUE(StepUntil([&] { return gold->Gold() < 4; }, 10));
+    EXPECT_FALSE(world.FindObjectOfType<GoldCollector>()->WaitsForRest());
     EXPECT_EQ(m.CurrentActionState(), ActionState::Rest);
     EXPECT_EQ(m.CurrentMoveState(), MoveState::Stop);
 }

@@ -44,6 +44,36 @@ TEST(UISpaceCoordinatorTest, FollowsItsTargetUnderTheManager) {
     EXPECT_NEAR(gauge.transform().LocalPosition().x, -2 * kUnit, 1e-2f);
 }
 
+// A base's label keeps out of the HUD's rows: between the bands, it follows; beyond, it stops at
+// the band's edge.
+TEST(UISpaceCoordinatorTest, ALabelWithBandsStaysBetweenThem) {
+    AnchoringWorld a;
+    GameObject& base = a.world.CreateObject("Base");
+    RectTransform& label = UIFactory::CreateElement(a.layer->transform(), "Label", {}, {260, 150});
+    UISpaceCoordinator& follower = label.gameObject().AddComponent<UISpaceCoordinator>();
+    follower.SetTarget(&base);
+    follower.topBand = 330;
+    follower.bottomBand = 340;
+    follower.uiOffset = {0, 380};
+    const float top = 960 - 330 - 75;  // the label's highest centre
+    const float view = (960 - 330) / kUnit;  // world height of the band's edge
+    struct Case {
+        float worldY;
+        float shownY;
+    } cases[] = {
+        {0, 380},                                // in view, the label free
+        {view - 0.5f, top},                      // near the top band: held under it
+        {view + 0.5f, (view + 0.5f) * kUnit + 380},  // under the HUD or beyond: left alone
+        {-100, -100 * kUnit + 380},              // far below the screen: its arrow shows the way
+    };
+    a.world.StepFrames(1);
+    for (const Case& c : cases) {
+        base.transform().SetPosition({0, c.worldY, 0});
+        a.world.StepFrames(1);
+        EXPECT_NEAR(label.transform().LocalPosition().y, c.shownY, 1e-2f) << c.worldY;
+    }
+}
+
 TEST(UISpaceCoordinatorTest, WithoutAManagerOrTargetItStaysPut) {
     AnchoringWorld a;
     a.manager->SetEnabled(false);

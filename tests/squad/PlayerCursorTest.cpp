@@ -161,9 +161,9 @@ TEST_F(PlayerCursorTest, ThePointerPlacesTheCursorWithinTheBoundAndAMissedPlaneM
 TEST_F(PlayerCursorTest, SwitchingTheFinderIsLoggedAndClearsTheRecentList) {
     MakeCursor();
     Enemy({1, 0, 0});
-    std::vector<std::string> infos;
+    std::vector<std::string> infos;  // at debug level: every press and lift, not echoed by default
     const int token = Log::Subscribe([&](const std::string& m, const std::string&, LogType t) {
-        if (t == LogType::Info) infos.push_back(m);
+        if (t == LogType::Debug) infos.push_back(m);
     });
     EXPECT_FALSE(Finder().ActiveFind());
     cursor->EnemyFinderActive();

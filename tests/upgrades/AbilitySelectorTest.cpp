@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "combat/CombatFixture.h"
+#include "squad/MarimoActor.h"
+#include "combat/Attackable.h"
 #include "content/LevelUpOffers.h"
 #include "economy/LevelManager.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -39,7 +42,7 @@ struct OfferScreen : testing::UpgradeScreen {
     AbilitySelector* selector = nullptr;
 
     OfferScreen() {
-        selector = &UpgradeTemplates::BuildAbilitySelector(world, canvas->transform(), library);
+        selector = &UpgradeTemplates::BuildAbilitySelector(world, canvas->transform(), library, testing::ShippedHud().abilityCard);
         world.StepFrames(1);  // the selector's first frame
     }
 
@@ -92,6 +95,64 @@ TEST(AbilitySelectorTest, AnOfferHasTheHealOneMarimoAbilityAndTwoDifferentUnique
         for (int u : {2, 3}) EXPECT_TRUE(std::set<std::string>({"auto", "atk", "spd", "def"}).count(offer[u]));
     }
     EXPECT_EQ(seenMarimo.size(), 2u);
+}
+
+// An ability aimed at one kind or attack method is still offered and picked as always; the card
+// only says when no marimo of the squad would gain from it.
+TEST(AbilitySelectorTest, ACardSaysWhenNoMarimoOfTheSquadGainsFromIt) {
+    OfferScreen s;
+    auto marimo = [&](const std::string& kind, const std::string& method) {
+        testing::ActorSetup setup;
+        setup.team = Team::Player;
+        setup.kind = s.assets.kinds.at(kind);
+        MarimoActor& m = testing::BuildActor<MarimoActor>(s.world, kind, setup);
+        if (!method.empty()) {
+            auto& attack = m.gameObject().AddComponent<Attackable>();
+            attack.method = s.assets.methods.at(method);
+            m.attackable = &attack;
+        }
+        return &m.gameObject();
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> squad;  // kind, attack method
+        bool power, speed;  // reaches: power aims at brawlers, speed at the punch
+    } cases[] = {
+        {"a brawler that punches", {{"brawler", "punch"}}, true, true},
+        {"only shooters", {{"shooter", ""}, {"shooter", ""}}, false, false},
+        {"a shooter that punches", {{"shooter", "punch"}}, false, true},
+        {"no squad", {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> made;
+        for (const auto& [kind, method] : c.squad) made.push_back(marimo(kind, method));
+        s.world.StepFrames(1);
+        EXPECT_EQ(s.library.FindAbility("atk")->Method->ReachesSquad(), c.power);
+        EXPECT_EQ(s.library.FindAbility("spd")->Method->ReachesSquad(), c.speed);
+        EXPECT_TRUE(s.library.FindAbility("hp")->Method->ReachesSquad());
+        // Offers until "Power" is on one: its card carries the mark exactly when nobody gains.
+        bool seen = false;
+        for (int tries = 0; tries < 50 && !seen; ++tries) {
+            s.selector->ShowAbilities(1);
+            for (AbilityButton* b : s.Buttons()) {
+                const bool power = b->_title->GetText() == s.library.FindAbility("atk")->Name;
+                seen = seen || power;
+                if (power) {
+                    EXPECT_EQ(b->_notInSquadMark->ActiveSelf(), !c.power);
+                }
+                if (b->_title->GetText() == s.library.FindAbility("hp")->Name) {
+                    EXPECT_FALSE(b->_notInSquadMark->ActiveSelf());
+                }
+            }
+            s.world.StepSeconds(1.0f);
+            s.ClickOffered("hp");
+            s.world.StepFrames(1);
+        }
+        EXPECT_TRUE(seen);
+        for (GameObject* m : made) s.world.Destroy(m);
+        s.world.StepFrames(1);
+    }
 }
 
 TEST(AbilitySelectorTest, WithAllUniqueOwnedOnlyTheHealAndOneMarimoAbilityAreOffered) {
@@ -224,7 +285,7 @@ TEST(AbilitySelectorTest, ANewGameOffersPickedUniqueAbilitiesAgainWithTheirEffec
     // A retry: the scene (and its selector) is built again; start-up does not run.
     s.world.Destroy(&s.selector->gameObject());
     s.world.StepFrames(1);
-    AbilitySelector& next = UpgradeTemplates::BuildAbilitySelector(s.world, s.canvas->transform(), s.library);
+    AbilitySelector& next = UpgradeTemplates::BuildAbilitySelector(s.world, s.canvas->transform(), s.library, testing::ShippedHud().abilityCard);
     s.world.StepFrames(1);
     EXPECT_FALSE(AutoItemGet::Enable());
     EXPECT_FLOAT_EQ(s.assets.kinds.at("brawler")->AttackMultiplier(), 1.0f);
@@ -251,7 +312,7 @@ TEST(AbilitySelectorTest, TheGameScreenOpensAnOfferOnEveryLevelUpButNotForLevelZ
         m.goldObjectives = Curve({{0.0f, 1.0f}, {1.0f, 2.0f}});
     });
     UpgradeTemplates::Screens screens = UpgradeTemplates::BuildUpgradeScreens(s.world, s.canvas->transform(),
-                                                                             abilities, blessings);
+                                                                             abilities, blessings, testing::ShippedHud());
     LevelUpOffers::Build(*screens.selector, level);
     EXPECT_EQ(screens.blessButtons.size(), 2u);
     ASSERT_NE(screens.guide, nullptr);
@@ -268,7 +329,7 @@ TEST(AbilitySelectorTest, AFingerOnTheFirstCardPicksItOnlyAfterTheInputDelay) {
     uitest::UIWorld ui;
     testing::UpgradeAssets assets;
     AbilityLibrary library = testing::ParseAbilities(testing::OFFER_JSON, assets.Refs());
-    AbilitySelector& selector = UpgradeTemplates::BuildAbilitySelector(ui.world, ui.Root(), library);
+    AbilitySelector& selector = UpgradeTemplates::BuildAbilitySelector(ui.world, ui.Root(), library, testing::ShippedHud().abilityCard);
     ui.world.StepFrames(1);
     selector.ShowAbilities(1);
     // Four cards of 240 with gaps of 20, centred: the first spans -510 ... -270.

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "squad/MarimoActor.h"
 #include "support/ThrownMessage.h"
@@ -77,7 +78,8 @@ struct BlessingScreen : testing::UpgradeScreen {
     }
 
     BlessButtonBase& Button(std::shared_ptr<BlessButtonInfo> info) {
-        return UpgradeTemplates::BuildBlessButton(world, canvas->transform(), std::move(info), "icon_bless", {});
+        return UpgradeTemplates::BuildBlessButton(world, canvas->transform(), std::move(info), "icon_bless", {},
+                                                  testing::ShippedHud().blessingRow);
     }
 
     // Steps whole frames of `dt` until `seconds` have passed (dyadic steps keep the sum exact).
@@ -165,26 +167,63 @@ TEST(BlessButtonTest, NoBlessingIsUsableInTheFirstTwoSecondsOfTheGame) {
     EXPECT_EQ(Uses(b), 0);
 }
 
+// The rule stays; what changes is that the row says why: a disabled look that keeps the button
+// opaque, and a "squad full" mark on exactly the buttons a full squad blocks.
 TEST(BlessButtonTest, FullCapacityDisablesOnlyBlessingsThatAddMarimosAndOverFullDisablesAll) {
     BlessingScreen s;
     BlessButtonBase& summon = s.Button(Blessing(0, 0, 1));
     BlessButtonBase& heal = s.Button(Blessing(0, 0, 0));
-    for (int i = 0; i < 3; ++i) s.Marimo();
-    s.world.StepFrames(1);
-    EXPECT_FALSE(summon.NotEnable());
-    s.Marimo();  // 4 of 4
-    s.world.StepFrames(1);
-    EXPECT_TRUE(summon.NotEnable());
-    EXPECT_FALSE(heal.NotEnable());
-    EXPECT_FLOAT_EQ(summon._cg->Alpha(), 0.5f);
-    EXPECT_FLOAT_EQ(heal._cg->Alpha(), 1.0f);
-    s.Marimo();  // 5 of 4
-    s.world.StepFrames(1);
-    EXPECT_TRUE(heal.NotEnable());
-    EXPECT_FLOAT_EQ(heal._cg->Alpha(), 0.5f);
+    BlessButtonBase& dear = s.Button(Blessing(500, 0, 0));  // blocked by gold, never by room
+    struct Case {
+        const char* what;
+        int marimos;  // of capacity 4
+        bool summonBlocked, healBlocked;
+        bool summonFull, healFull;
+    } cases[] = {
+        {"room left", 3, false, false, false, false},
+        {"exactly full", 4, true, false, true, false},
+        {"over full", 5, true, true, true, true},
+    };
+    int made = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (; made < c.marimos; ++made) s.Marimo();
+        s.world.StepFrames(1);
+        EXPECT_EQ(summon.NotEnable(), c.summonBlocked);
+        EXPECT_EQ(heal.NotEnable(), c.healBlocked);
+        EXPECT_EQ(summon._disabledLook->ActiveSelf(), c.summonBlocked);
+        EXPECT_EQ(heal._disabledLook->ActiveSelf(), c.healBlocked);
+        EXPECT_EQ(summon._squadFullMark->ActiveSelf(), c.summonFull);
+        EXPECT_EQ(heal._squadFullMark->ActiveSelf(), c.healFull);
+        EXPECT_TRUE(dear._disabledLook->ActiveSelf());
+        EXPECT_EQ(dear._squadFullMark->ActiveSelf(), c.healFull) << "only a squad over full blocks it for room";
+        for (const BlessButtonBase* b : {&summon, &heal, &dear}) EXPECT_FLOAT_EQ(b->_cg->Alpha(), 1.0f) << "stays opaque";
+    }
     s.Advance(3.0f, 0.25f);
     Tap(heal);
     EXPECT_EQ(Uses(heal), 0);
+}
+
+TEST(BlessButtonTest, ThePriceCarriesTheIconOfWhatItCosts) {
+    BlessingScreen s;
+    const PlayHudData::BlessingRow& look = testing::ShippedHud().blessingRow;
+    struct Case {
+        int price, energy;
+        const char* icon;
+        const char* shown;
+    } cases[] = {{30, 0, "GoldIcon", "30"}, {0, 2, "EnergyIcon", "2"}, {0, 0, "GoldIcon", "0"}};
+    for (const Case& c : cases) {
+        BlessButtonBase& b = s.Button(Blessing(c.price, c.energy, 0));
+        Transform& tag = *b._priceText->transform().Parent();
+        std::vector<std::string> icons;
+        for (Transform* child : tag.Children())
+            if (auto* image = child->gameObject().GetComponent<Image>()) {
+                icons.push_back(child->gameObject().Name());
+                EXPECT_EQ(image->SpriteName(), std::string(c.icon) == "GoldIcon" ? look.goldIcon : look.energyIcon);
+            }
+        EXPECT_EQ(icons, std::vector<std::string>{c.icon});
+        EXPECT_EQ(b._priceText->GetText(), c.shown);
+    }
 }
 
 TEST(BlessButtonTest, NotEnoughGoldOrEnergyLeavesEverythingAsItWas) {
@@ -208,7 +247,7 @@ TEST(BlessButtonTest, NotEnoughGoldOrEnergyLeavesEverythingAsItWas) {
 TEST(BlessButtonTest, WithoutTheManagersNothingCanBeBought) {
     testing::UpgradeScreen s;
     BlessButtonBase& b = UpgradeTemplates::BuildBlessButton(s.world, s.canvas->transform(), Blessing(0, 0, 0),
-                                                            "icon_bless", {});
+                                                            "icon_bless", {}, testing::ShippedHud().blessingRow);
     s.world.StepSeconds(3.0f);
     EXPECT_TRUE(b.NotEnable());
     Tap(b);
@@ -254,7 +293,7 @@ TEST(BlessButtonTest, AnEventNameOfNoneSendsNothingAndAnEmptyOneIsSent) {
 
 TEST(BlessButtonTest, PressingShowsTheGuideAndReleasingHidesIt) {
     BlessingScreen s;
-    GuideViewer& viewer = UpgradeTemplates::BuildGuideViewer(s.world, s.canvas->transform());
+    GuideViewer& viewer = UpgradeTemplates::BuildGuideViewer(s.world, s.canvas->transform(), testing::ShippedHud().blessingRow);
     BlessButtonBase& b = s.Button(Blessing(0, 0, 0));
     s.world.StepFrames(1);
     ASSERT_EQ(GuideViewer::Current(), &viewer);
@@ -270,6 +309,29 @@ TEST(BlessButtonTest, PressingShowsTheGuideAndReleasingHidesIt) {
     EXPECT_FLOAT_EQ(viewer.gameObject().GetComponent<CanvasGroup>()->Alpha(), 0.0f);
     viewer.gameObject().SetActive(false);
     EXPECT_EQ(GuideViewer::Current(), nullptr);
+}
+
+TEST(BlessButtonTest, TheGuidePanelGrowsUpwardToFitItsText) {
+    BlessingScreen s;
+    const PlayHudData::BlessingRow& look = testing::ShippedHud().blessingRow;
+    GuideViewer& viewer = UpgradeTemplates::BuildGuideViewer(s.world, s.canvas->transform(), look);
+    s.world.StepFrames(1);
+    RectTransform& panel = viewer.gameObject().GetComponent<Image>()->Rect();
+    viewer.Show("Rain");
+    const float one = panel.SizeDelta().y;
+    EXPECT_GE(one, look.guideMinHeight);
+    const float bottom = panel.Rect().YMin();
+    viewer.Show("<size=58>Sprout</size>\nA new brawler joins the squad. Needs room in the squad. "
+                "It fights with its fists, like every brawler.");
+    const float long_ = panel.SizeDelta().y;
+    EXPECT_GT(long_, one + look.guideFontSize) << "three lines or more need more room";
+    EXPECT_NEAR(panel.Rect().YMin(), bottom, 1e-3f) << "its foot stays above the row";
+    EXPECT_GE(long_, viewer._text->PreferredSize().y + 2.0f * look.guidePadding.y - 1e-3f);
+    // The heading's size is honoured: it takes more room than a body line.
+    viewer.Show("<size=58>Sprout</size>");
+    const float heading = viewer._text->PreferredSize().y;
+    viewer.Show("Sprout");
+    EXPECT_GT(heading, viewer._text->PreferredSize().y);
 }
 
 TEST(BlessButtonTest, WithoutAGuideViewerAPressOnlyNotesItsTime) {
@@ -307,10 +369,11 @@ TEST(BlessButtonTest, AFingerTapOnTheRowBuysAndAHoldOnlyShowsTheGuide) {
                            "buttons": [{"blessing": "b", "icon": "icon_b"}]})",
                         "blessings.json"),
         assets.Refs());
-    GuideViewer& guide = UpgradeTemplates::BuildGuideViewer(ui.world, ui.Root());
-    UpgradeTemplates::BuildBlessButtonRow(ui.world, ui.Root(), library);
+    const PlayHudData::BlessingRow& look = testing::ShippedHud().blessingRow;
+    GuideViewer& guide = UpgradeTemplates::BuildGuideViewer(ui.world, ui.Root(), look);
+    UpgradeTemplates::BuildBlessButtonRow(ui.world, ui.Root(), library, look);
     ui.world.StepSeconds(2.5f);
-    const glm::vec2 button = uitest::Px(0.0f, -820.0f);
+    const glm::vec2 button = uitest::Px(0.0f, look.rowY);
     ui.Tap(button);
     EXPECT_EQ(gold.Gold(), 70);
     EXPECT_EQ(guide._text->GetText(), "Rain");

@@ -11,6 +11,7 @@
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "content/UpgradeTemplates.h"
+#include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
@@ -19,6 +20,12 @@
 #include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo::testing {
+
+// The shipped HUD looks (the blessing row, the ability card), read once.
+inline const PlayHudData& ShippedHud() {
+    static const PlayHudData hud = PlayHudData::Load(AssetLoader::DefaultRoot());
+    return hud;
+}
 
 // Unit kinds and attack methods by name, answering the data files' references.
 struct UpgradeAssets {

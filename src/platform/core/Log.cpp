@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -40,7 +41,11 @@ struct LogState {
     std::optional<std::thread::id> mainThread;
     int nextToken = 1;
     bool echo = true;
-    std::array<int, 5> counts{};
+    bool debugEcho = [] {
+        const char* env = std::getenv("MARIMO_LOG_DEBUG");
+        return env && std::string_view(env) == "1";
+    }();
+    std::array<int, 6> counts{};
 };
 
 LogState& State() {
@@ -141,6 +146,7 @@ const char* ToString(LogType type) {
         case LogType::Error: return "Error";
         case LogType::Exception: return "Exception";
         case LogType::Assert: return "Assert";
+        case LogType::Debug: return "Debug";
     }
     return "Unknown";
 }
@@ -191,9 +197,9 @@ void Log::Write(LogType type, std::string_view message, const std::string& trace
     {
         std::lock_guard lock(s.mutex);
         s.counts[static_cast<int>(type)]++;
-        if (s.echo) {
+        if (s.echo && (type != LogType::Debug || s.debugEcho)) {
             std::fprintf(stderr, "[%s] %s\n", ToString(type), m.message.c_str());
-            if (!trace.empty() && type != LogType::Info) std::fprintf(stderr, "%s", trace.c_str());
+            if (!trace.empty() && type != LogType::Info && type != LogType::Debug) std::fprintf(stderr, "%s", trace.c_str());
         }
         if (s.mainThread && *s.mainThread != std::this_thread::get_id()) {
             // A worker logging in a loop while the main thread stalls must not eat the memory.
@@ -229,6 +235,7 @@ void Log::SetMainThread() {
     s.mainThread = std::this_thread::get_id();
 }
 
+void Log::Debug(std::string_view message) { Write(LogType::Debug, message, {}); }
 void Log::Info(std::string_view message) { Write(LogType::Info, message, {}); }
 void Log::Warning(std::string_view message) { Write(LogType::Warning, message, {}); }
 void Log::Error(std::string_view message) { Write(LogType::Error, message, StackTrace(2)); }
@@ -267,6 +274,12 @@ void Log::SetEcho(bool echo) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::SetDebugEcho(bool echo) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.debugEcho = echo;
 }
 
 int Log::Count(LogType type) {

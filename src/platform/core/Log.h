@@ -1,7 +1,9 @@
 #pragma once
-// The game's log: info, warning, error, exception and assert messages, each with a stack trace
-// where it helps, and a hook that others subscribe to (the exception reporter, tests).
-// Any thread may log; the message is counted and echoed at once.
+// The game's log: debug, info, warning, error, exception and assert messages, each with a stack
+// trace where it helps, and a hook that others subscribe to (the exception reporter, tests).
+// Any thread may log; the message is counted and echoed at once. Debug messages (chatter such as
+// every press and lift) reach the subscribers but are echoed only when asked (SetDebugEcho, or
+// MARIMO_LOG_DEBUG=1 in the environment).
 //
 // Subscribers run on the main thread only, never under the log's lock, in subscription order:
 //  - a message from another thread is queued and delivered on the main thread at the start of
@@ -22,7 +24,7 @@
 
 namespace marimo {
 
-enum class LogType { Info, Warning, Error, Exception, Assert };
+enum class LogType { Info, Warning, Error, Exception, Assert, Debug };
 
 const char* ToString(LogType type);
 
@@ -30,6 +32,7 @@ class Log {
 public:
     using Handler = std::function<void(const std::string& message, const std::string& stackTrace, LogType type)>;
 
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
@@ -52,6 +55,8 @@ public:
 
     // Whether messages are echoed to stderr (on by default; tests may quiet it).
     static void SetEcho(bool echo);
+    // Whether debug messages are echoed too (off by default).
+    static void SetDebugEcho(bool echo);
 
     // The current call stack, demangled, one frame a line, skipping `skip` innermost frames.
     static std::string StackTrace(int skip = 1);

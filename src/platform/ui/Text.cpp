@@ -22,6 +22,20 @@ void Text::SetFont(std::string file) { font_ = std::move(file); }
 
 void Text::SetBold(bool bold) { font_ = bold ? FontCache::BOLD_FONT : FontCache::DEFAULT_FONT; }
 
+glm::vec2 Text::PreferredSize() const {
+    const Canvas* canvas = GetComponentInParent<Canvas>();
+    const float ppu = canvas && canvas->PixelsPerUnit().y > 0.0f ? canvas->PixelsPerUnit().y : 1.0f;
+    const float wrapWidth =
+        horizontalOverflow_ == WrapMode::Wrap ? std::floor(Rect().Rect().width * ppu + 1e-3f) : 0.0f;
+    std::vector<TextLine> lines = TextMarkup::Parse(text_, float(fontSize_));
+    if (wrapWidth > 0.0f)
+        lines = TextWrap::Wrap(lines, wrapWidth, [&](std::string_view run, float size) {
+            return TextRasterizer::RunWidth(run, size, font_, ppu);
+        });
+    const TextImage image = TextRasterizer::Render(lines, font_, ppu, TextRasterizer::LineAlign::Center);
+    return glm::vec2(image.width, image.height) / ppu;
+}
+
 void Text::Draw(const UIDrawContext& ctx) {
     float ppu = ctx.canvas.PixelsPerUnit().y;
     if (ppu <= 0.0f) return;

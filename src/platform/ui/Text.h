@@ -37,6 +37,11 @@ public:
 
     // The size of the last rendered picture in layer units (zero before the first draw).
     glm::vec2 RenderedSize() const { return renderedSize_; }
+    // The size the content takes when drawn now, in layer units, laid out as Draw does (wrapped
+    // at the element's width unless Overflow), at the scale of the canvas above it (1 without
+    // one). For fitting a panel to a text before it is drawn. Throws std::runtime_error naming
+    // the font when it cannot be opened.
+    glm::vec2 PreferredSize() const;
     // How many times the picture was made (tests check the cache).
     int RenderCount() const { return renderCount_; }
 

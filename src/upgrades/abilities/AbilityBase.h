@@ -38,6 +38,10 @@ public:
     virtual void OnActive() = 0;
     // Takes it back; does nothing unless the effect overrides it.
     virtual void OnDeactive() {}
+    // Whether some marimo of the squad as it stands gains from the effect now (an effect aimed
+    // at one kind or attack method reaches nobody while no such marimo is in the squad). It
+    // changes nothing about offering or picking; the offer card says so.
+    virtual bool ReachesSquad() const { return true; }
 
     // One effect asset from its node: {"kind": "<effect kind>", ...the kind's fields}. An
     // unknown kind, a missing or unknown field, a wrong type or a dangling reference raises a

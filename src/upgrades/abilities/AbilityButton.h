@@ -10,6 +10,7 @@
 
 namespace marimo {
 
+class GameObject;
 class Image;
 class Text;
 
@@ -19,6 +20,7 @@ public:
     Ref<Text> _title;
     Ref<Text> _desc;
     Ref<Image> _icon;
+    Ref<GameObject> _notInSquadMark;  // shown when no marimo of the squad gains from it; optional
 
     // Set by Initialize; either may be empty.
     std::function<void()> onClicked;

@@ -57,6 +57,8 @@ void AbilitySelector::ShowAbilities(int) {
                 Button* b = clickable.Get();
                 if (s && b) b->SetInteractable(info->Cost <= s->cost_);
             });
+        // Offered as always, but the card says when nobody in the squad would gain from it.
+        if (GameObject* mark = button->_notInSquadMark.Get()) mark->SetActive(info->Method && !info->Method->ReachesSquad());
         // An ability that costs more than the budget is shown but cannot be clicked from the start.
         button->checkAvailable();
     }

@@ -1,5 +1,7 @@
 #include "upgrades/abilities/AttackIncreaser.h"
 
+#include "combat/Actor.h"
+#include "squad/MarimoActor.h"
 #include "combat/ActorBasicData.h"
 #include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
@@ -19,6 +21,12 @@ std::shared_ptr<AttackIncreaser> AttackIncreaser::FromData(const std::string& na
     // The kind's attack is multiplied by 1 + this: it must stay above 0 and far from an int's end.
     effect->increaseValue = ReadFloatIn(node, "increaseValue", -0.9f, 10.0f);
     return effect;
+}
+
+bool AttackIncreaser::ReachesSquad() const {
+    for (Actor* actor : Actor::CurrentActiveInstances())
+        if (dynamic_cast<MarimoActor*>(actor) && target && actor->BasicData() == target.get()) return true;
+    return false;
 }
 
 }  // namespace marimo

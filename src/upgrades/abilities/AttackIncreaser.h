@@ -22,6 +22,8 @@ public:
     const char* KindName() const override { return "AttackIncreaser"; }
     void OnActive() override;
     void OnDeactive() override;
+    // Some active marimo is of the target kind.
+    bool ReachesSquad() const override;
 
     // Fields: "target" (a unit kind), "increaseValue".
     static std::shared_ptr<AttackIncreaser> FromData(const std::string& name, const DataNode& node,

@@ -1,5 +1,8 @@
 #include "upgrades/abilities/AttackMoveSpeedMultiplierIncreaser.h"
 
+#include "combat/Actor.h"
+#include "squad/MarimoActor.h"
+#include "combat/Attackable.h"
 #include "combat/AttackMethod.h"
 #include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
@@ -21,6 +24,14 @@ std::shared_ptr<AttackMoveSpeedMultiplierIncreaser> AttackMoveSpeedMultiplierInc
     // Added to the method's walking factor, which runs from 0 to 1.
     effect->moveSpeedMultiplierIncreaseValue = ReadFloatIn(node, "moveSpeedMultiplierIncreaseValue", -1.0f, 1.0f);
     return effect;
+}
+
+bool AttackMoveSpeedMultiplierIncreaser::ReachesSquad() const {
+    for (Actor* actor : Actor::CurrentActiveInstances()) {
+        if (!dynamic_cast<MarimoActor*>(actor) || !target) continue;
+        if (const Attackable* a = actor->Attackable(); a && a->Method() == target.get()) return true;
+    }
+    return false;
 }
 
 }  // namespace marimo

@@ -22,6 +22,8 @@ public:
     const char* KindName() const override { return "AttackMoveSpeedMultiplierIncreaser"; }
     void OnActive() override;
     void OnDeactive() override;
+    // Some active marimo is of the target attack method.
+    bool ReachesSquad() const override;
 
     // Fields: "target" (an attack method), "moveSpeedMultiplierIncreaseValue".
     static std::shared_ptr<AttackMoveSpeedMultiplierIncreaser> FromData(const std::string& name, const DataNode& node,

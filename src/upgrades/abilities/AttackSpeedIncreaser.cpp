@@ -1,5 +1,8 @@
 #include "upgrades/abilities/AttackSpeedIncreaser.h"
 
+#include "combat/Actor.h"
+#include "squad/MarimoActor.h"
+#include "combat/Attackable.h"
 #include "combat/AttackMethod.h"
 #include "platform/assets/DataNode.h"
 #include "upgrades/abilities/UpgradeDataRefs.h"
@@ -17,6 +20,14 @@ std::shared_ptr<AttackSpeedIncreaser> AttackSpeedIncreaser::FromData(const std::
     effect->target = refs.ReadAttackMethod(node, "target");
     effect->multiplierIncreaseValue = ReadNonNegative(node, "multiplierIncreaseValue");
     return effect;
+}
+
+bool AttackSpeedIncreaser::ReachesSquad() const {
+    for (Actor* actor : Actor::CurrentActiveInstances()) {
+        if (!dynamic_cast<MarimoActor*>(actor) || !target) continue;
+        if (const Attackable* a = actor->Attackable(); a && a->Method() == target.get()) return true;
+    }
+    return false;
 }
 
 }  // namespace marimo

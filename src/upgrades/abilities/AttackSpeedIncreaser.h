@@ -22,6 +22,8 @@ public:
     const char* KindName() const override { return "AttackSpeedIncreaser"; }
     void OnActive() override;
     void OnDeactive() override;
+    // Some active marimo is of the target attack method.
+    bool ReachesSquad() const override;
 
     // Fields: "target" (an attack method), "multiplierIncreaseValue" (0 or more).
     static std::shared_ptr<AttackSpeedIncreaser> FromData(const std::string& name, const DataNode& node,

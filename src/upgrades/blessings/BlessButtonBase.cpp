@@ -76,7 +76,10 @@ void BlessButtonBase::_OnClick() {
 }
 
 void BlessButtonBase::LateUpdate() {
-    if (CanvasGroup* group = _cg.Get()) group->SetAlpha(NotEnable() ? DISABLED_ALPHA : 1.0f);
+    const bool disabled = NotEnable();
+    if (CanvasGroup* group = _cg.Get()) group->SetAlpha(1.0f);
+    if (GameObject* look = _disabledLook.Get()) look->SetActive(disabled);
+    if (GameObject* mark = _squadFullMark.Get()) mark->SetActive(_blessButtonInfo && !IsEnoughCapacity());
     if (Image* overlay = _cooltimeImage.Get()) {
         const float progress = cooltime01();
         overlay->gameObject().SetActive(progress < 1.0f);

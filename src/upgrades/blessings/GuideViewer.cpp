@@ -1,7 +1,10 @@
 #include "upgrades/blessings/GuideViewer.h"
 
+#include <algorithm>
+
 #include "platform/core/ClassState.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace marimo {
@@ -9,7 +12,13 @@ namespace marimo {
 const ClassReset GuideViewer::reset_([] { current_.Reset(); });
 
 void GuideViewer::Show(const std::string& str) {
-    if (Text* text = _text.Get()) text->SetText(str);
+    if (Text* text = _text.Get()) {
+        text->SetText(str);
+        if (RectTransform* panel = _panel.Get()) {
+            const float height = std::max(_minHeight, text->PreferredSize().y + 2.0f * _padding.y);
+            panel->SetSizeDelta({panel->SizeDelta().x, height});
+        }
+    }
     if (Animator* animator = _animator.Get()) animator->SetTrigger(SHOW_TRIGGER);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The one guide panel on the game screen: shows a blessing's guide text while its button is
-// pressed. Scene-wide single instance: Current is set when enabled and cleared when disabled.
+// pressed, the panel grown to fit the text. Scene-wide single instance: Current is set when
+// enabled and cleared when disabled.
 
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -11,6 +14,7 @@ namespace marimo {
 
 class Animator;
 class ClassReset;
+class RectTransform;
 class Text;
 
 class GuideViewer : public Component {
@@ -21,6 +25,11 @@ public:
     // Editor fields.
     Ref<Animator> _animator;  // triggers "show" and "hide"
     Ref<Text> _text;
+    // The panel behind the text, given the text's height plus twice `_padding.y` (at least
+    // `_minHeight`) whenever a text is shown; optional.
+    Ref<RectTransform> _panel;
+    glm::vec2 _padding{0.0f};
+    float _minHeight = 0.0f;
 
     static GuideViewer* Current() { return current_.Get(); }
 

@@ -79,6 +79,27 @@ TEST(LogTest, AFloodFromAnotherThreadIsCappedAndTheDropIsReported) {
     EXPECT_EQ(seen.back(), "Log: 5 messages from other threads were not delivered (queue full)");
 }
 
+TEST(LogTest, DebugMessagesReachSubscribersButAreEchoedOnlyWhenAsked) {
+    TestWorld w;
+    std::vector<LogType> heard;
+    Subscribed listener([&](const std::string&, const std::string&, LogType t) { heard.push_back(t); });
+    struct Case {
+        bool debugEcho;
+        bool echoed;
+    } cases[] = {{false, false}, {true, true}};
+    for (const Case& c : cases) {
+        Log::SetDebugEcho(c.debugEcho);
+        testing::internal::CaptureStderr();
+        Log::Debug("EnemyFinderActive()");
+        Log::Info("shown");
+        const std::string out = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(out.find("EnemyFinderActive()") != std::string::npos, c.echoed) << out;
+        EXPECT_NE(out.find("[Info] shown"), std::string::npos) << out;
+    }
+    Log::SetDebugEcho(false);
+    EXPECT_EQ(heard, (std::vector<LogType>{LogType::Debug, LogType::Info, LogType::Debug, LogType::Info}));
+}
+
 TEST(LogTest, AThrowingSubscriberIsSkippedAndTheOthersStillHear) {
     TestWorld w;
     Quiet quiet;
