@@ -83,6 +83,13 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--report", o.report, "Autoplay: also write the per-second timeline (JSON) to FILE")
         ->check(NotEmpty("a file name"))
         ->type_name("FILE");
+    app.add_option("--record", o.record, "Autoplay: also write the run's recording to FILE (for --replay)")
+        ->check(NotEmpty("a file name"))
+        ->type_name("FILE");
+    app.add_option("--replay", o.replay,
+                   "Play a recorded run back with --headless and print its summary (JSON) as the autoplay does")
+        ->check(NotEmpty("a file name"))
+        ->type_name("FILE");
 }
 
 std::string OneLine(std::string text) {

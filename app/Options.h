@@ -25,6 +25,8 @@ struct Options {
     double seconds = 600.0;         // --seconds N: autoplay length in game seconds of play
     std::string bot = "fair";       // --bot fair|passive
     std::string report;             // --report FILE: the autoplay's per-second timeline
+    std::string record;             // --record FILE: the autoplay's recording
+    std::string replay;             // --replay FILE: play a recording back (headless)
 };
 
 // Reads argv into `options`. Returns the exit code to stop with: 0 after --help (printed on

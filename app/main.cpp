@@ -37,6 +37,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
+#include "replay/Recording.h"
+#include "replay/ReplayRun.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -193,6 +195,15 @@ int Run(marimo::Options options) {
     if (const char* env = std::getenv("MARIMO_HEADLESS"); env && std::strcmp(env, "1") == 0) options.headless = true;
     auto session = std::make_unique<Session>();
     Session& s = *session;
+    // A replay is an autoplay whose input comes from the file, on the recorded seed.
+    std::optional<marimo::Recording> replay;
+    if (!options.replay.empty()) {
+        if (options.autoplay || !options.headless) throw UserError("--replay plays headless: use it with --headless alone");
+        replay = marimo::ReplayRun::LoadFor(options.replay, marimo::AssetRoot::Path());
+        options.seed = replay->seed;
+        options.autoplay = true;
+    }
+    if (!options.record.empty() && !options.autoplay) throw UserError("--record records an --autoplay run");
     if (options.autoplay) {
         if (options.showcase) throw UserError("--autoplay plays the game, not the showcase");
         options.headless = true;
@@ -248,7 +259,17 @@ int Run(marimo::Options options) {
         run.bot = *marimo::BotKindFromName(options.bot);
         run.clock = WallSeconds;
         run.afterFrame = MinuteLines();
-        marimo::RunSummary summary = marimo::AutoplayRun::Play(world, run);
+        marimo::Recording recorded;
+        marimo::RunSummary summary = replay ? marimo::ReplayRun::Play(world, *replay, WallSeconds)
+                                            : marimo::ReplayRun::Autoplay(world, run, marimo::AssetRoot::Path(), recorded);
+        if (!options.record.empty()) {
+            try {
+                recorded.Save(options.record);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "marimo-squad: could not write the recording: %s\n", e.what());
+                return 1;
+            }
+        }
         if (!options.report.empty()) {
             std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
             out << summary.ReportJson();
@@ -335,6 +356,9 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
     } catch (const marimo::DataError& e) {
+        std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+        return 2;
+    } catch (const marimo::RecordingError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;
     } catch (const std::exception& e) {

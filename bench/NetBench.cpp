@@ -197,7 +197,7 @@ void BM_PollLarge_CurlReadingAllThatArrived(benchmark::State& state) {
     state.counters["bytesPerAnswer"] = double(received) / double(state.iterations());
     curl_global_cleanup();
 }
-BENCHMARK(BM_PollLarge_CurlReadingAllThatArrived)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PollLarge_CurlReadingAllThatArrived)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The game's client on the same answer: at most MAX_BYTES_PER_POLL a poll, the body cut at its cap.
 void BM_PollLarge_HttpClient(benchmark::State& state) {
@@ -226,7 +226,7 @@ void BM_PollLarge_HttpClient(benchmark::State& state) {
     state.counters["bytesPerAnswer"] = double(received) / double(state.iterations());
     Log::SetEcho(true);
 }
-BENCHMARK(BM_PollLarge_HttpClient)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PollLarge_HttpClient)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace marimo

@@ -114,3 +114,26 @@ foreach(data ${MARIMO_DATA_FILES})
     ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT};MARIMO_DATA_DIR=${MARIMO_TEST_OUT}/broken-data/${data}.data"
     SKIP_REGULAR_EXPRESSION "skipped: the game does not read")
 endforeach()
+
+# Replays: the bot's runs on the CI seeds recorded, replayed, their summaries compared byte for
+# byte (cmake/tests/ReplayRoundTrip.cmake); a file that is no recording exits 2 naming it.
+foreach(run fair|1|120 fair|2|120 passive|1|120 monkey|3|60)
+  string(REPLACE "|" ";" run "${run}")
+  list(GET run 0 bot)
+  list(GET run 1 seed)
+  list(GET run 2 seconds)
+  add_test(NAME App.ReplayMatchesRecordedRun.${bot}${seed}
+    COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DWORK=${MARIMO_TEST_OUT}/replay-${bot}${seed}
+            -DSEED=${seed} -DBOT=${bot} -DSECONDS=${seconds} -P ${CMAKE_SOURCE_DIR}/cmake/tests/ReplayRoundTrip.cmake)
+  set_tests_properties(App.ReplayMatchesRecordedRun.${bot}${seed} PROPERTIES ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT}")
+endforeach()
+marimo_game_test(ReplayRefusesANonRecording "ARGS=--headless|--replay|${CMAKE_SOURCE_DIR}/README.md" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: '.*README.md': not a recording" STDERR_LINES=1)
+marimo_game_test(ReplayRefusesAMissingFile "ARGS=--headless|--replay|${MARIMO_TEST_OUT}/no-such.mrpl" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: cannot read the recording" STDERR_LINES=1)
+marimo_game_test(ReplayNeedsHeadless "ARGS=--replay|${MARIMO_TEST_OUT}/no-such.mrpl|--autoplay" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --replay plays headless" STDERR_LINES=1)
+add_test(NAME App.ReplayReportExtractsTheRecording
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DTOOL=${CMAKE_SOURCE_DIR}/tools/replay-report
+          -DWORK=${MARIMO_TEST_OUT}/replay-report -P ${CMAKE_SOURCE_DIR}/cmake/tests/ReplayReport.cmake)
+set_tests_properties(App.ReplayReportExtractsTheRecording PROPERTIES ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT}")

@@ -34,12 +34,16 @@ RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
     uint64_t frame = 0;
     std::string result = "timeout";
     for (;; ++frame) {
+        if (options.frames && frame >= *options.frames) break;
         if (frame >= maxFrames) {
             recorder.Summary().checks.stalled = true;
             break;
         }
         view.Refresh(world, frame);
-        bot.BeforeFrame(world, view);
+        if (options.input)
+            options.input(world, frame);
+        else
+            bot.BeforeFrame(world, view);
         const double before = timed ? options.clock() : 0.0;
         driver.StepFrames(1);
         if (timed) frameMs.push_back((options.clock() - before) * 1000.0);
@@ -60,7 +64,7 @@ RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
     recorder.Finish(view, result);
     RunSummary summary = recorder.Summary();
     summary.seed = options.seed;
-    summary.bot = ToString(options.bot);
+    summary.bot = options.player.empty() ? ToString(options.bot) : options.player;
     if (timed) {
         summary.frameP50Ms = Percentile(frameMs, 50.0);
         summary.frameP99Ms = Percentile(frameMs, 99.0);
@@ -86,7 +90,11 @@ RunSummary AutoplayRun::PlayMonkey(World& world, const AutoplayOptions& options)
     std::string result = "timeout";
     uint64_t frame = 0;
     for (; frame < frames; ++frame) {
-        monkey.BeforeFrame(world);
+        if (options.frames && frame >= *options.frames) break;
+        if (options.input)
+            options.input(world, frame);
+        else
+            monkey.BeforeFrame(world);
         const double before = timed ? options.clock() : 0.0;
         driver.StepFrames(1);
         if (timed) frameMs.push_back((options.clock() - before) * 1000.0);
@@ -109,7 +117,7 @@ RunSummary AutoplayRun::PlayMonkey(World& world, const AutoplayOptions& options)
     recorder.Finish(view, result);
     RunSummary summary = recorder.Summary();
     summary.seed = options.seed;
-    summary.bot = ToString(options.bot);
+    summary.bot = options.player.empty() ? ToString(options.bot) : options.player;
     summary.checks.breaks = invariants.Breaks();
     summary.checks.firstBreaks = invariants.FirstBreaks();
     if (timed) {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "autoplay/AutoplayBot.h"
 #include "autoplay/RunSummary.h"
@@ -28,6 +30,12 @@ struct AutoplayOptions {
     std::function<double()> clock;
     // Called after every frame with the game seconds played so far (a progress hook).
     std::function<void(World&, const RunSummary&)> afterFrame;
+    // When set, plays recorded input instead of the bot (a replay): called before every frame
+    // with the frame number from 0. The run also ends after `frames` frames when set.
+    std::function<void(World&, uint64_t)> input;
+    std::optional<uint64_t> frames;
+    // The summary's "bot" field when not the bot's own name (a replay names who played).
+    std::string player;
 };
 
 class AutoplayRun {

@@ -5,7 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/ClassState.h"
 #include "platform/core/World.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/device/Device.h"
 #include "platform/net/Network.h"
 
@@ -31,6 +33,13 @@ constexpr double kMinute = 60.0;
 
 double Now() { return World::Exists() ? World::Current().GetTime().RealTime() : 0.0; }
 
+std::function<std::string()>& RunRecording() {
+    static std::function<std::string()> recording;
+    return recording;
+}
+
+const ClassReset runRecordingReset([] { RunRecording() = nullptr; });
+
 }  // namespace
 
 HttpClient::FormFields ExceptionLogger::BuildForm(const std::string& condition, const std::string& stackTrace,
@@ -44,13 +53,29 @@ HttpClient::FormFields ExceptionLogger::BuildForm(const std::string& condition, 
     };
 }
 
+void ExceptionLogger::SetRunRecording(std::function<std::string()> recording) {
+    RunRecording() = std::move(recording);
+}
+
+void ExceptionLogger::AttachRecording(HttpClient::FormFields& form, int maxRecordingBytes) {
+    if (!RunRecording()) return;
+    const std::string bytes = RunRecording()();
+    if (bytes.size() > static_cast<size_t>(maxRecordingBytes)) {
+        form.emplace_back("recordingOmitted", "the recording holds " + std::to_string(bytes.size()) +
+                                                  " bytes, over the limit of " + std::to_string(maxRecordingBytes));
+        return;
+    }
+    form.emplace_back("recording", Crypto::Base64Encode(Crypto::Bytes(bytes.begin(), bytes.end())));
+}
+
 void ExceptionLogger::Initialize(const std::string& url, int timeout, Limits limits) {
     if (timeout <= 0)
         throw std::invalid_argument("ExceptionLogger::Initialize: the time-out must be at least 1 second, got " +
                                     std::to_string(timeout));
-    if (limits.maxInFlight < 1 || limits.maxPerMinute < 1)
-        throw std::invalid_argument("ExceptionLogger::Initialize: maxInFlight and maxPerMinute must be at least 1, got " +
-                                    std::to_string(limits.maxInFlight) + " and " + std::to_string(limits.maxPerMinute));
+    if (limits.maxInFlight < 1 || limits.maxPerMinute < 1 || limits.maxRecordingBytes < 1)
+        throw std::invalid_argument("ExceptionLogger::Initialize: maxInFlight, maxPerMinute and maxRecordingBytes must be at least 1, got " +
+                                    std::to_string(limits.maxInFlight) + ", " + std::to_string(limits.maxPerMinute) +
+                                    " and " + std::to_string(limits.maxRecordingBytes));
     ExceptionLogger* logger = Instance();
     if (!logger) return;
     logger->_serverUrl = url;
@@ -90,7 +115,9 @@ void ExceptionLogger::OnHandleException(const std::string& condition, const std:
     HttpClient* http = HttpClient::Find(World::Current());
     if (!http) return;
     if (!Admit()) return;
-    inFlight_.push_back(http->PostForm(_serverUrl, BuildForm(condition, stackTrace, type), double(_timeout), {}, this));
+    HttpClient::FormFields form = BuildForm(condition, stackTrace, type);
+    AttachRecording(form, limits_.maxRecordingBytes);
+    inFlight_.push_back(http->PostForm(_serverUrl, form, double(_timeout), {}, this));
     sentTimes_.push_back(Now());
 }
 

@@ -10,12 +10,18 @@
 // are counted in one warning a minute. So an exception every frame against a dead server costs
 // a few connections, not hundreds. Nothing here needs a thread of its own.
 //
+// While a run is recorded (SetRunRecording), a report also carries the run so far in the field
+// "recording": the recording file's bytes in Base64, ready for `tools/replay-report` and
+// `--replay`. A recording over `maxRecordingBytes` is left out and the field
+// "recordingOmitted" says why.
+//
 // The log calls its subscribers under its lock, on whatever thread logged: a report from the
 // main thread is posted at once; one from another thread, and the no-network log lines, are
 // handled at this component's next frame.
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +36,7 @@ namespace marimo {
 struct ExceptionReportLimits {
     int maxInFlight = 4;
     int maxPerMinute = 30;
+    int maxRecordingBytes = 65536;  // the largest recording a report carries
 };
 
 class ExceptionLogger : public MonoSingleton<ExceptionLogger> {
@@ -48,6 +55,12 @@ public:
     // The report form for one message, fields in the report's order.
     static HttpClient::FormFields BuildForm(const std::string& condition, const std::string& stackTrace,
                                             LogType type);
+
+    // Gives the current run's recording file (its bytes so far) to every report from now on;
+    // an empty function stops it. Class-wide; a new world forgets it.
+    static void SetRunRecording(std::function<std::string()> recording);
+    // Adds the recording fields to a report's form (see above).
+    static void AttachRecording(HttpClient::FormFields& form, int maxRecordingBytes);
 
     const std::string& ServerUrl() const { return _serverUrl; }
     int Timeout() const { return _timeout; }

@@ -72,11 +72,12 @@ FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
         analytics.Child("retryMaxSeconds").Fail("must not be below retryMinSeconds");
 
     DataNode reports = root.Child("crashReports");
-    reports.CheckFields({"timeoutSeconds", "maxInFlight", "maxPerMinute"});
+    reports.CheckFields({"timeoutSeconds", "maxInFlight", "maxPerMinute", "maxRecordingBytes"});
     d.reportTimeoutSeconds = reports.Get<int>("timeoutSeconds");
     if (d.reportTimeoutSeconds < 1) reports.Child("timeoutSeconds").Fail("must be at least 1 second");
     d.reportLimits.maxInFlight = int(AtLeastOne(reports, "maxInFlight"));
     d.reportLimits.maxPerMinute = int(AtLeastOne(reports, "maxPerMinute"));
+    d.reportLimits.maxRecordingBytes = int(AtLeastOne(reports, "maxRecordingBytes"));
     return d;
 }
 

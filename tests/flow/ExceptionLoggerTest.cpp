@@ -10,10 +10,12 @@
 #include <thread>
 
 #include "flow/FlowFixture.h"
+#include "platform/crypto/Crypto.h"
 #include "platform/device/Device.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/Network.h"
 #include "platform/testing/TestWorld.h"
+#include "replay/Recording.h"
 #include "support/Loopback.h"
 
 namespace marimo {
@@ -198,6 +200,51 @@ TEST_F(ExceptionLoggerTest, ReportsPerMinuteStayAtTheCapOnTheWorldsRealClock) {
     // A new minute takes reports again.
     Log::Exception(std::runtime_error("later"));
     ASSERT_TRUE(StepUntilReports(6));
+}
+
+// A report carries the run's recording so far, or says why it does not.
+TEST_F(ExceptionLoggerTest, AReportCarriesTheRunsRecordingWithinItsBound) {
+    Recording run;
+    run.version = Device::AppVersion();
+    run.source = "fair";
+    run.seed = 5;
+    run.frames = 90;
+    InputEvent press;
+    press.kind = InputEvent::Kind::Down;
+    press.canvas = {540.0, 960.0};
+    run.events.push_back({12, press});
+    const std::string bytes = run.Encode();
+    ExceptionLogger::SetRunRecording([bytes] { return bytes; });
+    struct Case {
+        int maxRecordingBytes;
+        bool carried;
+    };
+    const Case cases[] = {{static_cast<int>(bytes.size()), true}, {static_cast<int>(bytes.size()) - 1, false}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.maxRecordingBytes);
+        ExceptionLogger::Initialize(server.Url("/form"), kTimeout, {.maxRecordingBytes = c.maxRecordingBytes});
+        Log::Exception(std::runtime_error("in the run"));
+        ASSERT_TRUE(StepUntilReports(i + 1));
+        auto r = server.Requests().at(i);
+        auto field = r.params.find("recording");
+        auto omitted = r.params.find("recordingOmitted");
+        if (c.carried) {
+            ASSERT_NE(field, r.params.end());
+            EXPECT_EQ(omitted, r.params.end());
+            const Crypto::Bytes decoded = Crypto::Base64Decode(field->second);
+            const Recording back = Recording::Decode(std::string(decoded.begin(), decoded.end()));
+            EXPECT_EQ(back.frames, 90u);
+            ASSERT_EQ(back.events.size(), 1u);
+            EXPECT_EQ(back.events[0].frame, 12u);
+        } else {
+            EXPECT_EQ(field, r.params.end());
+            ASSERT_NE(omitted, r.params.end());
+            EXPECT_NE(omitted->second.find("over the limit of " + std::to_string(c.maxRecordingBytes)), std::string::npos)
+                << omitted->second;
+        }
+    }
+    ExceptionLogger::SetRunRecording({});
 }
 
 }  // namespace

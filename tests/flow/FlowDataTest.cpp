@@ -19,7 +19,7 @@ constexpr const char* kValid = R"({
   "gameClear": {},
   "analytics": { "outboxLimit": 50, "batchSize": 10, "requestTimeoutSeconds": 5,
                  "retryMinSeconds": 0.5, "retryMaxSeconds": 60, "queueLimit": 20, "storePerFrame": 5 },
-  "crashReports": { "timeoutSeconds": 7, "maxInFlight": 2, "maxPerMinute": 9 }
+  "crashReports": { "timeoutSeconds": 7, "maxInFlight": 2, "maxPerMinute": 9, "maxRecordingBytes": 5000 }
 })";
 
 class FlowDataTest : public ::testing::Test {
@@ -69,6 +69,7 @@ TEST_F(FlowDataTest, ValuesAreReadAsWritten) {
     EXPECT_EQ(d.reportTimeoutSeconds, 7);
     EXPECT_EQ(d.reportLimits.maxInFlight, 2);
     EXPECT_EQ(d.reportLimits.maxPerMinute, 9);
+    EXPECT_EQ(d.reportLimits.maxRecordingBytes, 5000);
 }
 
 TEST_F(FlowDataTest, BadValuesAreErrorsNamingTheirPath) {
@@ -87,6 +88,7 @@ TEST_F(FlowDataTest, BadValuesAreErrorsNamingTheirPath) {
         {R"("queueLimit": 20)", R"("queueLimit": 0)", "$.analytics.queueLimit"},
         {R"("maxInFlight": 2)", R"("maxInFlight": 0)", "$.crashReports.maxInFlight"},
         {R"("maxPerMinute": 9)", R"("maxPerMinute": -1)", "$.crashReports.maxPerMinute"},
+        {R"("maxRecordingBytes": 5000)", R"("maxRecordingBytes": 0)", "$.crashReports.maxRecordingBytes"},
         {R"("retryMaxSeconds": 60)", R"("retryMaxSeconds": 0.1)", "$.analytics.retryMaxSeconds"},
         {R"("timeoutSeconds": 7)", R"("timeoutSeconds": 0)", "$.crashReports.timeoutSeconds"},
         {R"("crashReports")", R"("crashReport")", "$"},

@@ -379,23 +379,33 @@ void AnalyticsClient::JoinCheck() {
     if (check_.joinable()) check_.join();
 }
 
-void AnalyticsClient::RunCheck(const DependencyCallback& done) const {
+void AnalyticsClient::RunCheck(const DependencyCallback& done) {
+    // What the check needs is read here, on the caller's thread; the check itself may run on
+    // another.
     std::filesystem::path file;
     {
         std::lock_guard lock(store_->mutex);
         if (!store_->unavailable) file = options_.outboxFile;
     }
     const bool endpointSet = !options_.endpoint.empty();
-    AnalyticsDependencyStatus status = AnalyticsDependencyStatus::Available;
-    if (file.empty()) {
-        status = AnalyticsDependencyStatus::OutboxUnavailable;
-    } else if (std::string problem = AnalyticsOutbox::Check(file, !options_.cooperative); !problem.empty()) {
-        Log::Error(problem);
-        status = AnalyticsDependencyStatus::OutboxUnavailable;
-    } else if (!endpointSet) {
-        status = AnalyticsDependencyStatus::NoEndpoint;
+    const bool wait = !options_.cooperative;
+    auto check = [file, endpointSet, wait, done] {
+        AnalyticsDependencyStatus status = AnalyticsDependencyStatus::Available;
+        if (file.empty()) {
+            status = AnalyticsDependencyStatus::OutboxUnavailable;
+        } else if (std::string problem = AnalyticsOutbox::Check(file, wait); !problem.empty()) {
+            Log::Error(problem);
+            status = AnalyticsDependencyStatus::OutboxUnavailable;
+        } else if (!endpointSet) {
+            status = AnalyticsDependencyStatus::NoEndpoint;
+        }
+        if (done) done(status);
+    };
+    if (options_.cooperative) {
+        check();
+        return;
     }
-    if (done) done(status);
+    check_ = std::thread(check);
 }
 
 void AnalyticsClient::CheckDependenciesAsync(DependencyCallback done) {
@@ -405,7 +415,7 @@ void AnalyticsClient::CheckDependenciesAsync(DependencyCallback done) {
         cooperativeCheckPending_ = true;
         return;
     }
-    check_ = std::thread([this, done = std::move(done)] { RunCheck(done); });
+    RunCheck(done);
 }
 
 void AnalyticsClient::SetEndpoint(std::string endpoint) {

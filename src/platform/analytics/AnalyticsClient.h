@@ -120,7 +120,8 @@ private:
     void StartDelivery(std::vector<AnalyticsRecord> batch);
     void OnAnswer(const HttpResponse& response, long long firstId, long long lastId, size_t events);
     void JoinCheck();
-    void RunCheck(const DependencyCallback& done) const;
+    // Runs the check now (cooperative) or starts it on check_.
+    void RunCheck(const DependencyCallback& done);
 
     World& world_;
     AnalyticsClientOptions options_;

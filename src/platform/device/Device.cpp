@@ -74,6 +74,14 @@ std::string NewDeviceId() {
 
 std::string Device::AppVersion() { return MARIMO_VERSION; }
 
+std::string Device::TargetName() {
+#ifdef __EMSCRIPTEN__
+    return "web";
+#else
+    return "desktop";
+#endif
+}
+
 std::string Device::LanguageCodeOf(std::string_view locale) {
     std::string code;
     for (char c : locale) {

@@ -14,6 +14,8 @@ class Device {
 public:
     // The game's version text, set at build time ("0.1.0").
     static std::string AppVersion();
+    // The build's target: "desktop" or "web".
+    static std::string TargetName();
 
     // The system language's English name ("English", "Japanese", ...), or "Unknown".
     static std::string SystemLanguage();

@@ -1,6 +1,7 @@
 #include "platform/input/Input.h"
 
 #include "platform/core/ClassState.h"
+#include "platform/input/InputCapture.h"
 
 #include <algorithm>
 #include <array>
@@ -154,6 +155,10 @@ void Input::InjectKey(Key key, bool down) {
     KeyState& k = K(key);
     if (k.live == down) return;
     k.live = down;
+    InputEvent heard;
+    heard.kind = down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    heard.key = key;
+    InputCapture::Heard(heard);
     if (down)
         k.pressedSince = true;
     else
@@ -162,6 +167,7 @@ void Input::InjectKey(Key key, bool down) {
 
 void Input::InjectPointerDown(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerDown", fingerId);
+    position = InputCapture::HeardFinger(InputEvent::Kind::Down, fingerId, position);
     auto& s = S();
     s.livePointer = position;
     if (Finger* f = FindLive(fingerId)) {
@@ -181,8 +187,13 @@ void Input::InjectPointerDown(int fingerId, glm::vec2 position) {
 
 void Input::InjectPointerMove(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerMove", fingerId);
+    position = InputCapture::Snapped(position);
     auto& s = S();
-    if (Finger* f = FindLive(fingerId)) {
+    Finger* f = FindLive(fingerId);
+    // A move that changes nothing is not worth a recording's bytes.
+    const bool changes = s.livePointer != position || (f && f->livePosition != position);
+    if ((f || fingerId == MOUSE_FINGER) && changes) InputCapture::HeardFinger(InputEvent::Kind::Move, fingerId, position);
+    if (f) {
         f->livePosition = position;
         s.livePointer = position;
     } else if (fingerId == MOUSE_FINGER) {
@@ -194,12 +205,16 @@ void Input::InjectPointerUp(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerUp", fingerId);
     Finger* f = FindLive(fingerId);
     if (!f) return;
+    position = InputCapture::HeardFinger(InputEvent::Kind::Up, fingerId, position);
     f->livePosition = position;
     f->ended = true;
     S().livePointer = position;
 }
 
 void Input::InjectCancelAll() {
+    InputEvent heard;
+    heard.kind = InputEvent::Kind::CancelAll;
+    InputCapture::Heard(heard);
     auto& s = S();
     for (auto& f : s.fingers)
         if (!f.ended) {
@@ -210,6 +225,7 @@ void Input::InjectCancelAll() {
 }
 
 void Input::BeginFrame(float unscaledDeltaTime) {
+    InputCapture::HeardLatch();
     auto& s = S();
     for (auto& k : s.keys) {
         k.down = k.pressedSince;

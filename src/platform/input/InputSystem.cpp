@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCapture.h"
 
 namespace marimo {
 
@@ -22,8 +23,14 @@ void InputSystem::BeginFrame() {
 }
 
 void InputSystem::ApplicationPause(bool paused) {
-    // Fingers lifted while the app was away never report their up.
+    InputEvent heard;
+    heard.kind = paused ? InputEvent::Kind::Pause : InputEvent::Kind::Resume;
+    InputCapture::Heard(heard);
+    // Fingers lifted while the app was away never report their up; playing the pause back
+    // cancels them again, so the cancel is not heard apart.
+    InputCapture::SetInPause(true);
     if (paused) Input::InjectCancelAll();
+    InputCapture::SetInPause(false);
 }
 
 }  // namespace marimo

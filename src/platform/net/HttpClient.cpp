@@ -84,6 +84,12 @@ struct HttpClient::Transfer : TransferCore {
             return CURL_WRITEFUNC_PAUSE;
         }
         *t.pollBytes += bytes;
+        if (t.response.body.empty()) {
+            // Room for the whole answer at once (up to the cap), so no poll copies a grown body.
+            curl_off_t length = -1;
+            curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (length > 0) t.response.body.reserve(size_t(std::min<curl_off_t>(length, curl_off_t(MAX_BODY_BYTES))));
+        }
         if (t.response.body.size() + bytes > MAX_BODY_BYTES) {
             long status = 0;
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);

@@ -53,8 +53,9 @@ public:
     // passed on as it came (unpacking would happen inside a poll).
     static constexpr size_t MAX_BODY_BYTES = 8u << 20;
     // Bytes of answers taken in by one poll, over all transfers (one network read more at most
-    // when the first read of a poll is larger): the rest waits for the next frames.
-    static constexpr size_t MAX_BYTES_PER_POLL = 256u << 10;
+    // when the first read of a poll is larger): the rest waits for the next frames. At 60 frames
+    // a second that is still 7.5 MiB/s.
+    static constexpr size_t MAX_BYTES_PER_POLL = 128u << 10;
     // Redirects followed for one request.
     static constexpr long MAX_REDIRECTS = 5;
 

@@ -2,6 +2,8 @@
 // A small HTTP server on 127.0.0.1 (a port the system picks) running on its own thread, for
 // the HTTP client's tests. Routes:
 //   POST /form          records the request and answers 200 "received"
+//   POST /large-form    the same for a form of any size (/form answers 413 past 8 KiB, as the
+//                       HTTP library's form reader does)
 //   GET  /status/<code> answers <code> with the body "status <code>"
 //   any  /slow          records the request, then holds its answer until ReleaseSlow()
 //   GET  /gzip-bomb     records the request and answers GzipOfZeros(BOMB_BYTES) with
@@ -46,6 +48,17 @@ public:
     LoopbackServer() {
         server_.Post("/form", [this](const httplib::Request& req, httplib::Response& res) {
             Record(req);
+            res.set_content("received", "text/plain");
+        });
+        server_.Post("/large-form", [this](const httplib::Request& req, httplib::Response& res,
+                                           const httplib::ContentReader& reader) {
+            httplib::Request whole = req;
+            reader([&whole](const char* data, size_t length) {
+                whole.body.append(data, length);
+                return true;
+            });
+            httplib::detail::parse_query_text(whole.body, whole.params);
+            Record(whole);
             res.set_content("received", "text/plain");
         });
         server_.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {

@@ -1,0 +1,53 @@
+#pragma once
+// A run as its seed and the input the game read, frame by frame, plus what it must be played
+// back on: the game's version, a digest of its data files and the target.
+//
+// The file: "MRPL", a format byte, then varints and length-prefixed texts (version, data digest,
+// target, source), the seed, the frame count, the event count, the events, and a 32-bit
+// FNV-1a of all bytes before it. An event is the frames since the previous event (varint), a
+// tag byte (kind in bits 0-2; the position's form in bits 3-4; finger id + 1 in bits 5-7, 7
+// meaning a zigzag varint follows), then the payload: a key byte, or the position, as the
+// zigzag delta from that finger's last grid position on the 1/InputCapture::GRID_STEPS grid,
+// else two little-endian floats, else two doubles: the first form that holds it exactly.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/input/InputCapture.h"
+
+namespace marimo {
+
+// A file that cannot be read as a recording: the message names what and where.
+struct RecordingError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct RecordedEvent {
+    uint64_t frame = 0;  // latched on this frame (0 is the first frame after recording began)
+    InputEvent event;
+};
+
+struct Recording {
+    static constexpr uint8_t FORMAT = 1;
+
+    std::string version;     // the game's
+    std::string dataDigest;  // of the data files, DataDigest
+    std::string target;      // "desktop" or "web"
+    std::string source;      // who played: "player", or the bot's name
+    uint32_t seed = 0;
+    uint64_t frames = 0;     // frames the run lasted
+    std::vector<RecordedEvent> events;
+
+    std::string Encode() const;
+    // Throws RecordingError naming the byte offset and what is wrong there.
+    static Recording Decode(const std::string& bytes);
+
+    // Reads a file; RecordingError names the file.
+    static Recording Load(const std::string& path);
+    // Written whole or not at all (AtomicFile); std::runtime_error names the file.
+    void Save(const std::string& path) const;
+};
+
+}  // namespace marimo
