@@ -1,11 +1,11 @@
 #include "replay/Recording.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
 
 #include "platform/storage/AtomicFile.h"
+#include "toolkit/BitCast.h"
 
 namespace marimo {
 
@@ -47,9 +47,9 @@ struct Writer {
     void U32(uint32_t bits) {
         for (int i = 0; i < 4; ++i) Byte(static_cast<uint8_t>(bits >> (8 * i)));
     }
-    void Float(float f) { U32(std::bit_cast<uint32_t>(f)); }
+    void Float(float f) { U32(BitCast<uint32_t>(f)); }
     void Double(double d) {
-        uint64_t bits = std::bit_cast<uint64_t>(d);
+        uint64_t bits = BitCast<uint64_t>(d);
         for (int i = 0; i < 8; ++i) Byte(static_cast<uint8_t>(bits >> (8 * i)));
     }
 };
@@ -85,12 +85,12 @@ struct Reader {
     double Float(const char* what) {
         uint32_t bits = 0;
         for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(Byte(what)) << (8 * i);
-        return Finite(std::bit_cast<float>(bits), what);
+        return Finite(BitCast<float>(bits), what);
     }
     double Double(const char* what) {
         uint64_t bits = 0;
         for (int i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(Byte(what)) << (8 * i);
-        return Finite(std::bit_cast<double>(bits), what);
+        return Finite(BitCast<double>(bits), what);
     }
     double Finite(double v, const char* what) {
         if (!std::isfinite(v)) Fail(std::string("a number that is not finite in the ") + what);

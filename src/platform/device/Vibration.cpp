@@ -1,6 +1,9 @@
 #include "platform/device/Vibration.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +31,22 @@ private:
     SDL_GameController* controller_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser's vibration API: Android browsers have it, iOS Safari does not.
+EM_JS(int, marimo_can_vibrate, (), { return (typeof navigator !== "undefined" && typeof navigator.vibrate === "function") ? 1 : 0; });
+EM_JS(void, marimo_vibrate, (int ms), { try { navigator.vibrate(ms); } catch (e) {} });
+
+class BrowserVibration : public VibrationDevice {
+public:
+    bool Available() const override { return true; }
+    // Browsers take no strength: a weaker buzz is a shorter one.
+    void Vibrate(float seconds, float strength) override {
+        const int ms = static_cast<int>(seconds * 1000.0f * std::max(strength, 0.25f));
+        if (ms > 0) marimo_vibrate(ms);
+    }
+};
+#endif
+
 // No way to buzz: every call is dropped, and the first one says so.
 class NoVibration : public VibrationDevice {
 public:
@@ -40,6 +59,10 @@ std::unique_ptr<VibrationDevice> device;
 const ClassReset vibrationReset([] { device.reset(); });
 
 std::unique_ptr<VibrationDevice> Choose() {
+#ifdef __EMSCRIPTEN__
+    if (marimo_can_vibrate()) return std::make_unique<BrowserVibration>();
+    return std::make_unique<NoVibration>();
+#else
     // Headless runs (tests, autoplay) never open input devices.
     const char* headless = std::getenv("MARIMO_HEADLESS");
     if (!(headless && std::string(headless) == "1") && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -51,6 +74,7 @@ std::unique_ptr<VibrationDevice> Choose() {
         }
     }
     return std::make_unique<NoVibration>();
+#endif
 }
 
 VibrationDevice& Current() {

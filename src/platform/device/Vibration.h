@@ -1,8 +1,8 @@
 #pragma once
-// Short buzzes for the player's hands. The device behind it is chosen once: the one a test (or
-// the web build's browser bridge) installs, else SDL's rumble when a connected controller has
-// one, else nothing at all (said once in the log, on the first buzz). Settings hide the switch
-// where Available() is false.
+// Short buzzes for the player's hands. The device behind it is chosen once: the one a test
+// installs, else in the browser its vibration API where it has one (Android, not iOS), else
+// SDL's rumble when a connected controller has one, else nothing at all (said once in the log,
+// on the first buzz). Settings hide the switch where Available() is false.
 
 #include <memory>
 
