@@ -18,6 +18,8 @@ const OFFER_MS = 120000;
 const MARK_B = 'marimo-test-build-b';
 
 const problems = [];
+// The last lines the game printed, shown when a step fails.
+const recent = [];
 let phase = 'loading';
 let step = 0;
 const summary = { steps: [] };
@@ -34,6 +36,8 @@ function watchLog(page, label) {
   });
   page.on('Runtime.consoleAPICalled', (e) => {
     const text = e.args.map((a) => (a.value !== undefined ? String(a.value) : a.description || '')).join(' ');
+    recent.push(`${label}: ${text}`);
+    if (recent.length > 40) recent.shift();
     if (e.type === 'error' || e.type === 'assert' || /^\[(Error|Exception|Assert)\]/.test(text)) {
       problems.push(`${label}, ${phase}: console ${e.type}: ${text}`);
     }
@@ -282,5 +286,7 @@ async function main() {
 
 main().catch((e) => {
   console.error(`web test: FAILED in ${phase}: ${e.message}`);
+  if (problems.length) console.error('  problems:\n    ' + problems.join('\n    '));
+  if (recent.length) console.error('  the game\'s last lines:\n    ' + recent.join('\n    '));
   process.exit(1);
 });

@@ -190,7 +190,14 @@ void AudioSource::PlayTogether(const std::vector<AudioSource*>& sources) {
     std::vector<ALuint> ids;
     for (AudioSource* s : sources)  // a later Play may have taken an earlier one's voice
         if (s->voice_ && std::find(voices.begin(), voices.end(), s->voice_) != voices.end()) ids.push_back(s->voice_);
-    if (!ids.empty()) alSourcePlayv(static_cast<ALsizei>(ids.size()), ids.data());
+    if (ids.empty()) return;
+#ifdef __EMSCRIPTEN__
+    // The browser's OpenAL fails in alSourcePlayv (it reads the ids' buffers wrongly); starts
+    // made one after another in the same script turn share the audio clock's time anyway.
+    for (ALuint id : ids) alSourcePlay(id);
+#else
+    alSourcePlayv(static_cast<ALsizei>(ids.size()), ids.data());
+#endif
 }
 
 void AudioSource::Stop() {
