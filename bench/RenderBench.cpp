@@ -30,31 +30,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// GCC takes these replacements for a mismatched pair; they are the whole set, so they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// Every other plain form goes through the same pair, so no block is freed by another family
-// than the one that made it (the library's temporary buffers use the nothrow form).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/CountedAllocations.h"
 
 namespace marimo {
 namespace {
@@ -100,12 +76,12 @@ struct Scene {
 void BM_OurRenderer1000Sprites(benchmark::State& state) {
     Scene scene;
     scene.render->DrawFrame();  // warm: caches and scratch buffers sized
-    const long before = g_allocations.load();
+    const long before = testing::AllocationsSoFar();
     for (auto _ : state) {
         scene.render->DrawFrame();
         SDL_RenderFlush(scene.Sdl());
     }
-    const double allocs = static_cast<double>(g_allocations.load() - before);
+    const double allocs = static_cast<double>(testing::AllocationsSoFar() - before);
     state.SetItemsProcessed(state.iterations() * SPRITES);
     state.counters["drawn"] = scene.render->LastDrawnRenderers();
     state.counters["allocs_per_sprite"] = allocs / static_cast<double>(state.iterations() * SPRITES);
@@ -197,7 +173,7 @@ void BM_OurRendererCulled1000Sprites(benchmark::State& state) {
     Scene scene;
     scene.camera->transform().Translate({1000.0f, 0.0f, 0.0f});
     scene.render->DrawFrame();
-    const long before = g_allocations.load();
+    const long before = testing::AllocationsSoFar();
     double seconds = 0.0;
     for (auto _ : state) {
         const double t0 = CpuSeconds();
@@ -205,7 +181,7 @@ void BM_OurRendererCulled1000Sprites(benchmark::State& state) {
         seconds += CpuSeconds() - t0;
     }
     const double sprites = static_cast<double>(state.iterations() * SPRITES);
-    const double allocs = static_cast<double>(g_allocations.load() - before);
+    const double allocs = static_cast<double>(testing::AllocationsSoFar() - before);
     const int drawn = scene.render->LastDrawnRenderers();
     // The same frame with the sprites switched off (clearing the target, the camera): what the
     // sprites add is the difference.

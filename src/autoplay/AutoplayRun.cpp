@@ -19,6 +19,19 @@ long AutoplayRun::PeakMemoryKb() {
     return usage.ru_maxrss;  // KiB on Linux
 }
 
+// What every run's summary carries besides its play: who played and, when timed, the times.
+void AutoplayRun::Stamp(RunSummary& summary, const AutoplayOptions& options, const std::vector<double>& frameMs,
+                        double wallStart) {
+    summary.seed = options.seed;
+    summary.bot = options.player.empty() ? ToString(options.bot) : options.player;
+    if (!options.clock) return;
+    summary.frameP50Ms = Percentile(frameMs, 50.0);
+    summary.frameP99Ms = Percentile(frameMs, 99.0);
+    summary.frameMaxMs = Percentile(frameMs, 100.0);
+    summary.wallSeconds = options.clock() - wallStart;
+    summary.peakMemoryKb = PeakMemoryKb();
+}
+
 RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
     if (options.bot == BotKind::Monkey) return PlayMonkey(world, options);
     AutoplayBot bot(options.bot, options.seed);
@@ -63,15 +76,7 @@ RunSummary AutoplayRun::Play(World& world, const AutoplayOptions& options) {
     }
     recorder.Finish(view, result);
     RunSummary summary = recorder.Summary();
-    summary.seed = options.seed;
-    summary.bot = options.player.empty() ? ToString(options.bot) : options.player;
-    if (timed) {
-        summary.frameP50Ms = Percentile(frameMs, 50.0);
-        summary.frameP99Ms = Percentile(frameMs, 99.0);
-        summary.frameMaxMs = Percentile(frameMs, 100.0);
-        summary.wallSeconds = options.clock() - wallStart;
-        summary.peakMemoryKb = PeakMemoryKb();
-    }
+    Stamp(summary, options, frameMs, wallStart);
     return summary;
 }
 
@@ -116,17 +121,9 @@ RunSummary AutoplayRun::PlayMonkey(World& world, const AutoplayOptions& options)
     if (result != "timeout") invariants.AfterFrame(world, frame);
     recorder.Finish(view, result);
     RunSummary summary = recorder.Summary();
-    summary.seed = options.seed;
-    summary.bot = options.player.empty() ? ToString(options.bot) : options.player;
+    Stamp(summary, options, frameMs, wallStart);
     summary.checks.breaks = invariants.Breaks();
     summary.checks.firstBreaks = invariants.FirstBreaks();
-    if (timed) {
-        summary.frameP50Ms = Percentile(frameMs, 50.0);
-        summary.frameP99Ms = Percentile(frameMs, 99.0);
-        summary.frameMaxMs = Percentile(frameMs, 100.0);
-        summary.wallSeconds = options.clock() - wallStart;
-        summary.peakMemoryKb = PeakMemoryKb();
-    }
     return summary;
 }
 

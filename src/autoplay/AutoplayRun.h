@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "autoplay/AutoplayBot.h"
@@ -52,6 +53,8 @@ private:
     // The monkey's run: `seconds` of frames (not of game time, which its pauses stop), or until
     // game over or clear, with PlayInvariants checked after every frame.
     static RunSummary PlayMonkey(World& world, const AutoplayOptions& options);
+    static void Stamp(RunSummary& summary, const AutoplayOptions& options, const std::vector<double>& frameMs,
+                      double wallStart);
 };
 
 }  // namespace marimo

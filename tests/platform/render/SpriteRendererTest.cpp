@@ -12,31 +12,7 @@
 #include "platform/render/RenderFixture.h"
 
 // Allocations counted for the whole test program; a test reads the difference over a call.
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-// Every other plain form goes through the same pair, so no block is freed by another family
-// than the one that made it (the library's temporary buffers use the nothrow form).
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/CountedAllocations.h"
 
 namespace marimo {
 namespace {
@@ -203,9 +179,9 @@ TEST_F(SpriteRendererTest, SpritesDrawnOrCulledAllocateNothingEach) {
         for (int i = 0; i < count; ++i)
             made.push_back(&AddSprite("s", sprite, {x + 0.01f * float(i), 0.1f * float(i % 7), 0}).gameObject());
         render.DrawFrame();  // warm: buffers sized
-        const long before = g_allocations.load();
+        const long before = testing::AllocationsSoFar();
         render.DrawFrame();
-        const long used = g_allocations.load() - before;
+        const long used = testing::AllocationsSoFar() - before;
         for (GameObject* o : made) world.Destroy(o);
         world.StepFrames(1);
         return used;
