@@ -8,6 +8,7 @@
 #include "combat/ProjectileObject.h"
 #include "combat/ProjectileVisualizer.h"
 #include "combat/Range.h"
+#include "content/PhysicsLayers.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
 #include "platform/core/GameObject.h"
@@ -49,7 +50,7 @@ TrailRenderer* AddTrail(GameObject& on, const TrailData& t, int order) {
     return &trail;
 }
 
-GameObject& Build(World& w, const ProjectileData& d) {
+GameObject& Build(World& w, const ProjectileData& d, const std::string& shotLayer) {
     World::ConstructionScope scope(w);
     GameObject& root = w.CreateObject(d.name);
     switch (d.kind) {
@@ -68,6 +69,7 @@ GameObject& Build(World& w, const ProjectileData& d) {
         auto& hit = root.AddComponent<CircleCollider2D>();
         hit.SetIsTrigger(true);
         hit.SetRadius(d.radius);
+        hit.SetLayer(shotLayer);  // it meets enemies' hitboxes only
         auto& shot = root.AddComponent<ProjectileObject>();
         shot._speed = d.speed;
         shot._lifeTime = d.lifeTime;
@@ -171,10 +173,13 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
     return out;
 }
 
-void CombatTemplates::Register(World& world, const std::vector<ProjectileData>& projectiles) {
+void CombatTemplates::Register(World& world, const std::vector<ProjectileData>& projectiles,
+                               const PhysicsLayersData& layers) {
     for (const ProjectileData& p : projectiles) {
         auto shared = std::make_shared<ProjectileData>(p);
-        world.RegisterTemplate(p.name, [shared](World& w) -> GameObject& { return Build(w, *shared); });
+        world.RegisterTemplate(p.name, [shared, layer = layers.shot](World& w) -> GameObject& {
+            return Build(w, *shared, layer);
+        });
     }
 }
 

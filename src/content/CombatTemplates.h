@@ -15,6 +15,7 @@ namespace marimo {
 
 class AudioObject;
 class DataNode;
+struct PhysicsLayersData;
 class SoundCueLibrary;
 class World;
 
@@ -48,8 +49,10 @@ public:
     // Reads the "projectiles" object. Launchers must name a projectile of the same file.
     static std::vector<ProjectileData> Read(const DataNode& projectiles, const SoundCueLibrary& cues);
     // Registers every projectile under its name. Particle templates they name must be
-    // registered by the time a projectile is made.
-    static void Register(World& world, const std::vector<ProjectileData>& projectiles);
+    // registered, and the layers defined, by the time a projectile is made. Straight shots
+    // stand on the shot layer.
+    static void Register(World& world, const std::vector<ProjectileData>& projectiles,
+                         const PhysicsLayersData& layers);
 };
 
 }  // namespace marimo

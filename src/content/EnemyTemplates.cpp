@@ -6,6 +6,7 @@
 #include "combat/FeedbackController.h"
 #include "combat/GaugeValue.h"
 #include "combat/Range.h"
+#include "content/PhysicsLayers.h"
 #include "enemies/AutoEnemyGenerator.h"
 #include "enemies/EnemyActor.h"
 #include "enemies/EnemyAutoAttacker.h"
@@ -41,7 +42,7 @@ std::vector<std::shared_ptr<Sprite>> Looks(const ItemKindData& kind) {
     return out;
 }
 
-GameObject& BuildItem(World& world, const ItemKindData& kind) {
+GameObject& BuildItem(World& world, const ItemKindData& kind, const std::string& layer) {
     World::ConstructionScope scope(world);
     GameObject& root = world.CreateObject(kind.name);
     GameObject& look = world.CreateObject(EnemyTemplates::LOOK, &root.transform());
@@ -52,6 +53,7 @@ GameObject& BuildItem(World& world, const ItemKindData& kind) {
     auto& trigger = root.AddComponent<CircleCollider2D>();
     trigger.SetIsTrigger(true);
     trigger.SetRadius(kind.colliderRadius);
+    trigger.SetLayer(layer);
     auto& feedback = root.AddComponent<FeedbackController>();
     feedback.sfx = kind.sfx;
     feedback._particlePrefab = {kind.particlePrefab};
@@ -70,7 +72,7 @@ GameObject& BuildItem(World& world, const ItemKindData& kind) {
     return root;
 }
 
-GameObject& BuildEnemy(World& world, const EnemyKindData& kind) {
+GameObject& BuildEnemy(World& world, const EnemyKindData& kind, const std::string& hitboxLayer) {
     World::ConstructionScope scope(world);
     GameObject& root = world.CreateObject(kind.name);
     GameObject& body = world.CreateObject(EnemyTemplates::BODY, &root.transform());
@@ -100,24 +102,38 @@ GameObject& BuildEnemy(World& world, const EnemyKindData& kind) {
     attacker._method = kind.method;
     attacker._owner = &enemy;
     attacker._attackPredelay = kind.attackPredelay;
+    // The puff it leaves when it dies, and the circle that shots hit.
+    auto& poof = root.AddComponent<FeedbackController>();
+    poof._particlePrefab = {kind.deathParticle};
+    enemy.onDieFeedback = &poof;
+    GameObject& hitbox = world.CreateObject(EnemyTemplates::HITBOX, &root.transform());
+    auto& hit = hitbox.AddComponent<CircleCollider2D>();
+    hit.SetIsTrigger(true);
+    hit.SetRadius(kind.hitRadius);
+    hit.SetLayer(hitboxLayer);
     return root;
 }
 
 }  // namespace
 
-void EnemyTemplates::RegisterItems(World& world, const std::vector<ItemKindData>& items) {
+void EnemyTemplates::RegisterItems(World& world, const std::vector<ItemKindData>& items,
+                                   const PhysicsLayersData& layers) {
     for (const ItemKindData& kind : items)
-        world.RegisterTemplate(kind.name, [kind](World& w) -> GameObject& { return BuildItem(w, kind); });
+        world.RegisterTemplate(kind.name,
+                               [kind, layer = layers.item](World& w) -> GameObject& { return BuildItem(w, kind, layer); });
 }
 
-void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindData>& enemies) {
+void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindData>& enemies,
+                                     const PhysicsLayersData& layers) {
     // Check all first, so a bad list registers nothing.
     for (const EnemyKindData& kind : enemies)
         if (!kind.basicData || !kind.method)
             throw std::invalid_argument("enemy kind \"" + kind.name +
                                         "\" was loaded without its unit kind or attack method resolved");
     for (const EnemyKindData& kind : enemies)
-        world.RegisterTemplate(kind.name, [kind](World& w) -> GameObject& { return BuildEnemy(w, kind); });
+        world.RegisterTemplate(kind.name, [kind, layer = layers.hitbox](World& w) -> GameObject& {
+            return BuildEnemy(w, kind, layer);
+        });
 }
 
 void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner, const SpawnArea::Field& field) {

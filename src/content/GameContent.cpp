@@ -77,10 +77,13 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     c->unitKinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json", combatRefs);
     c->attackMethods = AttackMethod::LoadFile(root + "/data/attack_methods.json", combatRefs);
 
+    // Before any template: shots, hitboxes, items and volumes are put on these layers.
+    c->physicsLayers = PhysicsLayersData::Read(Section(root, "physics_layers.json", PhysicsLayersData::SECTION));
+    c->physicsLayers.Apply();
     c->effects = EffectTemplates::Read(Section(root, "effects.json", "effects"));
     EffectTemplates::Register(world, c->effects);
     c->projectiles = CombatTemplates::Read(Section(root, "projectiles.json", "projectiles"), c->cues);
-    CombatTemplates::Register(world, c->projectiles);
+    CombatTemplates::Register(world, c->projectiles, c->physicsLayers);
 
     const DataNode playNode = Section(root, "play.json", "play");
     c->play = PlaySceneData::Read(playNode);
@@ -127,9 +130,9 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     enemyRefs.basicData = [kinds](const std::string& name) { return Named(kinds, name); };
     enemyRefs.attackMethod = [methods](const std::string& name) { return Named(methods, name); };
     c->items = ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, enemyRefs);
-    EnemyTemplates::RegisterItems(world, c->items);
+    EnemyTemplates::RegisterItems(world, c->items, c->physicsLayers);
     c->enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, enemyRefs);
-    EnemyTemplates::RegisterEnemies(world, c->enemies);
+    EnemyTemplates::RegisterEnemies(world, c->enemies, c->physicsLayers);
     c->spawner = SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, enemyRefs, field);
     EnemyTemplates::RegisterSpawner(world, c->spawner, field);
 
@@ -139,11 +142,10 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     UpgradeTemplates::RegisterEffectTemplates(world, c->abilities);
 
     c->unitVisuals = UnitVisualsData::Read(Section(root, "unit_visuals.json", "unitVisuals"));
-    std::vector<std::string> itemNames, shotNames;
-    for (const auto& item : c->items) itemNames.push_back(item.name);
-    for (const auto& p : c->projectiles)
-        if (p.kind == ProjectileData::Kind::Straight) shotNames.push_back(p.name);
-    UnitVisuals::Apply(world, c->unitVisuals, c->effects, itemNames, shotNames);
+    std::vector<std::string> unitKinds;
+    for (const auto& kind : c->squad.marimoKinds) unitKinds.push_back(kind.name);
+    for (const auto& kind : c->enemies) unitKinds.push_back(kind.name);
+    UnitVisuals::Apply(world, c->unitVisuals, c->effects, unitKinds);
 
     c->flow = FlowData::Load(root, c->cues);
     ComfortSettings::Configure(ComfortData::Read(Section(root, "comfort.json", "comfort")));

@@ -17,6 +17,7 @@
 #include "content/EffectTemplates.h"
 #include "content/EndScreens.h"
 #include "content/PauseMenu.h"
+#include "content/PhysicsLayers.h"
 #include "content/PlayHud.h"
 #include "content/TitleScene.h"
 #include "content/TutorialPages.h"
@@ -58,6 +59,7 @@ struct GameContent {
     SoundCueLibrary cues;
     std::vector<std::shared_ptr<ActorBasicData>> unitKinds;
     std::vector<std::shared_ptr<AttackMethod>> attackMethods;
+    PhysicsLayersData physicsLayers;
     std::vector<EffectData> effects;
     std::vector<ProjectileData> projectiles;
     SquadData squad;

@@ -6,6 +6,7 @@
 #include "combat/EnemyFinder.h"
 #include "combat/GaugeValue.h"
 #include "combat/Range.h"
+#include "enemies/ItemClaimable.h"
 #include "platform/assets/DataError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -65,6 +66,7 @@ GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
     auto& push = volumeNode.AddComponent<VolumeObject>();
     push.baseTransform = &root;
     push.volumePower = r.kind.volumePower;
+    volumeNode.AddComponent<ItemClaimable>();  // marimos pick up what they touch
 
     auto& gauge = root.AddComponent<GaugeValue>();
     auto& marimo = root.AddComponent<MarimoActor>();

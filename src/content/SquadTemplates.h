@@ -12,7 +12,8 @@
 //     Body      _flipBase
 //       Visual  _zTransform of the leap; TrailRenderer (the leap's trail, off)
 //     Buff      _buffObject (inactive)
-//     Volume    trigger CircleCollider2D on "Interactor" and VolumeObject pushing the root
+//     Volume    trigger CircleCollider2D on "Interactor", VolumeObject pushing the root, and
+//               ItemClaimable (it picks up the items it touches)
 //     LeapOutRange, LeapInRange   the leap band (leaping kinds only)
 
 #include <memory>

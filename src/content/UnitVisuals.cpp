@@ -1,22 +1,19 @@
 #include "content/UnitVisuals.h"
 
 #include <memory>
-#include <set>
+#include <algorithm>
 #include <stdexcept>
 
 #include "combat/Actor.h"
-#include "combat/FeedbackController.h"
 #include "combat/GaugeValue.h"
 #include "combat/TimerVisualizer.h"
-#include "content/FrozenLook.h"
 #include "enemies/EnemyActor.h"
-#include "enemies/ItemClaimable.h"
+#include "enemies/FrozenLook.h"
+#include "platform/assets/DataError.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "platform/physics/Physics2D.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
@@ -185,8 +182,7 @@ GameObject& AddEffectNode(World& w, GameObject& root, const std::string& name, c
 
 UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
     n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash", "attackLength",
-                   "attackLunge", "leapSpin", "gauges", "units", "shotLayer", "hitboxLayer", "itemLayer", "volumeLayer",
-                   "enemyDeathParticle", "buffEffect", "burnEffect", "squadRing", "leapTrail"});
+                   "attackLunge", "leapSpin", "gauges", "units", "buffEffect", "burnEffect", "squadRing", "leapTrail"});
     UnitVisualsData d;
     d.shadowSprite = ReadSpriteName(n, "shadowSprite");
     d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
@@ -222,21 +218,17 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
         d.gauges[key] = gauge;
     }
     for (const auto& [key, u] : n.Child("units").Members()) {
-        u.CheckFields({"sprite", "scale", "shadowScale", "gauge", "hitRadius"});
+        u.CheckFields({"sprite", "scale", "shadowScale", "gauge"});
         Unit unit;
         unit.sprite = ReadSpriteName(u, "sprite");
         unit.scale = ReadFloatIn(u, "scale", 0.05f, 20.0f);
         unit.shadowScale = ReadFloatIn(u, "shadowScale", 0.0f, 20.0f);
         unit.gauge = ReadName(u, "gauge");
         if (!d.gauges.count(unit.gauge)) u.Child("gauge").Fail("no gauge named \"" + unit.gauge + "\"");
-        unit.hitRadius = u.Has("hitRadius") ? ReadFloatIn(u, "hitRadius", 0.05f, 10.0f) : 0.0f;
         d.units[key] = unit;
     }
-    d.shotLayer = ReadName(n, "shotLayer");
-    d.hitboxLayer = ReadName(n, "hitboxLayer");
-    d.itemLayer = ReadName(n, "itemLayer");
-    d.volumeLayer = ReadName(n, "volumeLayer");
-    d.enemyDeathParticle = ReadName(n, "enemyDeathParticle");
+    d.file = n.File();
+    d.unitsPath = n.Child("units").Path();
     d.buffEffect = ReadName(n, "buffEffect");
     d.burnEffect = ReadName(n, "burnEffect");
     {
@@ -251,7 +243,14 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
 }
 
 void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::vector<EffectData>& effects,
-                        const std::vector<std::string>& itemTemplates, const std::vector<std::string>& shotTemplates) {
+                        const std::vector<std::string>& unitKinds) {
+    // Every kind has its looks, and every entry is a kind: a new kind never plays unseen.
+    for (const auto& kind : unitKinds)
+        if (!data.units.count(kind))
+            throw DataError(data.file, data.unitsPath, "no looks for the unit kind \"" + kind + "\"");
+    for (const auto& [name, entry] : data.units)
+        if (std::find(unitKinds.begin(), unitKinds.end(), name) == unitKinds.end() || !world.HasTemplate(name))
+            throw DataError(data.file, data.unitsPath, "no unit kind named \"" + name + "\" in squad.json or enemies.json");
     auto d = std::make_shared<const UnitVisualsData>(data);
     const EffectData* found = EffectTemplates::Find(effects, d->buffEffect);
     if (!found) throw std::invalid_argument("unit visuals: no effect named '" + d->buffEffect + "' for the buff glow");
@@ -259,19 +258,6 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
     const EffectData* flames = EffectTemplates::Find(effects, d->burnEffect);
     if (!flames) throw std::invalid_argument("unit visuals: no effect named '" + d->burnEffect + "' for burning units");
     auto burn = std::make_shared<const EffectData>(*flames);
-    // Only the pairs the game relies on meet; the rest never make contacts.
-    std::vector<std::string> layers = {"Default", d->shotLayer, d->hitboxLayer, d->itemLayer, d->volumeLayer};
-    for (const auto& l : layers) Physics2D::DefineLayer(l);
-    const std::set<std::pair<std::string, std::string>> meet = {
-        {d->shotLayer, d->hitboxLayer}, {d->itemLayer, d->volumeLayer}, {d->volumeLayer, d->volumeLayer}};
-    for (size_t i = 0; i < layers.size(); ++i)
-        for (size_t j = i; j < layers.size(); ++j) {
-            const auto& a = layers[i];
-            const auto& b = layers[j];
-            bool wanted = meet.count({a, b}) || meet.count({b, a});
-            Physics2D::IgnoreLayerCollision(a, b, !wanted);
-        }
-
     for (const auto& [key, g] : d->gauges) {
         auto gauge = std::make_shared<const UnitVisualsData::Gauge>(g);
         world.RegisterTemplate(key + "Gauge", [gauge](World& w) -> GameObject& { return BuildGauge(w, *gauge); });
@@ -281,7 +267,6 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
     auto leap = LeapController(*d);
     auto enemy = EnemyController(*d);
     for (const auto& [name, entry] : d->units) {
-        if (!world.HasTemplate(name)) throw std::invalid_argument("unit visuals: no unit template named '" + name + "'");
         const auto unit = entry;  // a plain copy: not every compiler lets a lambda capture a binding
         world.DecorateTemplate(name, [d, unit, marimo, leap, enemy, buffGlow, burn](GameObject& root) {
             World& w = root.GetWorld();
@@ -307,10 +292,6 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
                 animator.SetController(marimo);
                 m->_mainAnimator = &animator;
                 animator.BindEvent("_PlayStepSound", *m, &MarimoActor::_PlayStepSound);
-                if (GameObject* volume = Child(root, "Volume")) {
-                    volume->AddComponent<ItemClaimable>();
-                    if (auto* c = volume->GetComponent<CircleCollider2D>()) c->SetLayer(d->volumeLayer);
-                }
                 if (auto* l = root.GetComponent<MagtonLeapAction>()) {
                     auto& leapAnimator = root.AddComponent<Animator>();
                     leapAnimator.SetController(leap);
@@ -332,30 +313,8 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
                         f.sprite = &look;
                         f.animator = &animator;
                     });
-                    if (!d->enemyDeathParticle.empty() && !foe->onDieFeedback) {
-                        auto& poof = root.AddComponent<FeedbackController>();
-                        poof._particlePrefab = {d->enemyDeathParticle};
-                        foe->onDieFeedback = &poof;
-                    }
-                }
-                if (unit.hitRadius > 0.0f) {
-                    GameObject& hitbox = w.CreateObject(UnitVisuals::HITBOX, &root.transform());
-                    auto& c = hitbox.AddComponent<CircleCollider2D>();
-                    c.SetIsTrigger(true);
-                    c.SetRadius(unit.hitRadius);
-                    c.SetLayer(d->hitboxLayer);
                 }
             }
-        });
-    }
-    for (const auto& item : itemTemplates) {
-        world.DecorateTemplate(item, [d](GameObject& root) {
-            for (auto* c : root.GetComponents<CircleCollider2D>()) c->SetLayer(d->itemLayer);
-        });
-    }
-    for (const auto& shot : shotTemplates) {
-        world.DecorateTemplate(shot, [d](GameObject& root) {
-            for (auto* c : root.GetComponents<CircleCollider2D>()) c->SetLayer(d->shotLayer);
         });
     }
 }

@@ -5,8 +5,9 @@
 // as they walk, which their distance-speed curve reads), the leap's graph, a health gauge over
 // the unit (for the squad with a cool-down bar under it, shown while a leap recharges), a ring
 // on the ground under each marimo so the squad stands out in a crowd, flames on a burning
-// unit, and what lets units touch things (marimos claim items, enemies can be hit by shots).
-// All of it is designer data (assets/data/unit_visuals.json).
+// unit, and how an enemy looks while a time stop holds it. Looks only: what a unit does (its
+// hitbox, what it picks up, what its death leaves) comes whole with its logic template. All of
+// it is designer data (assets/data/unit_visuals.json); every unit kind must have its entry.
 
 #include <map>
 #include <string>
@@ -49,8 +50,7 @@ struct UnitVisualsData {
         std::string sprite;
         float scale = 1.0f;
         float shadowScale = 1.0f;
-        std::string gauge;      // a key of `gauges`
-        float hitRadius = 0.0f;  // enemies: the circle shots hit
+        std::string gauge;  // a key of `gauges`
     };
     std::string shadowSprite;
     float shadowAlpha = 0.0f;
@@ -60,13 +60,12 @@ struct UnitVisualsData {
     float leapSpin = 360.0f;
     std::map<std::string, Gauge> gauges;
     std::map<std::string, Unit> units;
-    // Physics layers: what marimos' volumes, enemies' hitboxes, shots and items are on.
-    std::string shotLayer, hitboxLayer, itemLayer, volumeLayer;
-    std::string enemyDeathParticle;  // the effect template an enemy leaves when it dies
     std::string buffEffect;          // the effect a buffed marimo glows with (looping emitters)
     std::string burnEffect;          // the flames on a burning unit (looping emitters)
     Ring squadRing;
     TrailData leapTrail;             // the ribbon behind a leaping marimo
+    // Where `units` was read, for the errors Apply finds (a unit without its looks).
+    std::string file, unitsPath;
 
     static UnitVisualsData Read(const DataNode& node);
 };
@@ -74,15 +73,14 @@ struct UnitVisualsData {
 class UnitVisuals {
 public:
     static constexpr const char* SPRITE = "Sprite";
-    static constexpr const char* HITBOX = "Hitbox";
 
-    // Registers the gauge widget templates ("<key>Gauge") and decorates every template named in
-    // `units` that is registered; a unit without a registered template is an error naming it.
-    // Sets the layer matrix so that only shots and hitboxes, items and volumes, and volumes
-    // with each other meet. `shotTemplates` get the shot layer. The buff glow and the flames are
-    // looked up in `effects`; a name it does not hold is an error naming it.
+    // Registers the gauge widget templates ("<key>Gauge") and decorates the template of every
+    // unit kind in `unitKinds` (the squad's kinds and the enemies', all registered). A kind
+    // without an entry in `units`, or an entry naming no kind, is a DataError naming the kind
+    // and the file. The buff glow and the flames are looked up in `effects`; a name it does not
+    // hold is an error naming it.
     static void Apply(World& world, const UnitVisualsData& data, const std::vector<EffectData>& effects,
-                      const std::vector<std::string>& itemTemplates, const std::vector<std::string>& shotTemplates);
+                      const std::vector<std::string>& unitKinds);
 };
 
 }  // namespace marimo

@@ -8,7 +8,8 @@ namespace marimo {
 EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
     if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
     node.CheckFields({"basicData", "stunDuration", "_priority", "_lifeCycleUpdateInterval", "_overMovingDistance",
-                      "_moveSpeedMultiplierPerDistance", "agentRadius", "attack", "drop"});
+                      "_moveSpeedMultiplierPerDistance", "agentRadius", "hitRadius", "deathParticle", "attack",
+                      "drop"});
     EnemyKindData kind;
     kind.name = name;
     kind.basicDataName = node.Get<std::string>("basicData");
@@ -22,6 +23,8 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     kind.overMovingDistance = EnemyDataRead::Number(node, "_overMovingDistance");
     kind.moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
     kind.agentRadius = EnemyDataRead::Positive(node, "agentRadius");
+    kind.hitRadius = ReadFloatIn(node, "hitRadius", 0.05f, 10.0f);
+    kind.deathParticle = EnemyDataRead::TemplateName(node, "deathParticle", refs);
 
     DataNode attack = node.Child("attack");
     if (!attack.IsObject()) attack.Fail("expected an object, got " + attack.TypeName());

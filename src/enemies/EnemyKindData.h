@@ -6,7 +6,8 @@
 //        "stunDuration": 0.25, "_priority": 0,
 //        "_lifeCycleUpdateInterval": 0.2, "_overMovingDistance": 1.0,
 //        "_moveSpeedMultiplierPerDistance": [ { "time": 0, "value": 1 } ],
-//        "agentRadius": 0.35,
+//        "agentRadius": 0.35, "hitRadius": 0.4,    // the circle shots hit
+//        "deathParticle": "EnemyPoof",              // the effect template left where it dies
 //        "attack": { "_method": "enemy_bite", "_attackPredelay": 0.3, "range": 0.9 },
 //        "drop": { "itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5 } }, ... } }
 //
@@ -39,6 +40,8 @@ struct EnemyKindData {
     float overMovingDistance = 0.0f;
     Curve moveSpeedMultiplierPerDistance;
     float agentRadius = 0.3f;
+    float hitRadius = 0.3f;
+    std::string deathParticle;
 
     std::string methodName;
     std::shared_ptr<AttackMethod> method;  // null without a lookup

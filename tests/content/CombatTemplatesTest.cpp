@@ -8,6 +8,7 @@
 #include "combat/ProjectileObject.h"
 #include "combat/ProjectileVisualizer.h"
 #include "content/EffectTemplates.h"
+#include "content/ShippedLayers.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
 #include "platform/render/RenderSystem.h"
@@ -25,7 +26,7 @@ TEST(CombatTemplatesTest, TheShippedProjectilesCarryTheirProjectile) {
     auto root = AssetLoader::DefaultRoot();
     auto cues = SoundCueLibrary::LoadDefault(root);
     auto list = CombatTemplates::Read(DataFile::Load(root + "/data/projectiles.json").Root().Child("projectiles"), cues);
-    CombatTemplates::Register(world, list);
+    CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
     EXPECT_NE(world.Instantiate("StraightShotLauncher").GetComponent<ProjectileVisualizer>(), nullptr);
     EXPECT_NE(world.Instantiate("StraightShot").GetComponent<ProjectileObject>(), nullptr);
     EXPECT_NE(world.Instantiate("HomingShot").GetComponent<HomingProjectile>(), nullptr);
@@ -38,7 +39,7 @@ TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
     auto cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
     auto list = CombatTemplates::Read(DataFile::Parse(R"({"Shot": {"kind": "Homing", "sprite": "homing_shot",
         "scale": 1, "lift": 0.5, "sortingOrder": 0, "speed": 10, "arcHeight": 1}})", "p.json").Root(), cues);
-    CombatTemplates::Register(world, list);
+    CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
     testing::ActorSetup player;
     player.team = Team::Player;
     auto& shooter = testing::BuildActor(world, "shooter", player);

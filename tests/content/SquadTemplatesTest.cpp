@@ -3,6 +3,7 @@
 #include "combat/Attackable.h"
 #include "combat/EnemyFinder.h"
 #include "combat/Range.h"
+#include "enemies/ItemClaimable.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "squad/CameraPositioner.h"
@@ -46,6 +47,7 @@ TEST_F(SquadTemplatesTest, AMarimoTreeIsWiredAndTheSceneAddsItsVisuals) {
     Collider2D& volume = *m._volumeObject;
     EXPECT_TRUE(volume.isTrigger());
     EXPECT_EQ(volume.layerName(), "Interactor");
+    EXPECT_NE(volume.GetComponent<ItemClaimable>(), nullptr) << "marimos pick up what they touch, looks or none";
     EXPECT_EQ(volume.GetComponent<VolumeObject>()->baseTransform.Get(), &o);
     auto* leap = o.GetComponent<MagtonLeapAction>();
     ASSERT_NE(leap, nullptr);

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "combat/Actor.h"
+#include "combat/GaugeValue.h"
 #include "combat/MainThreadDispatcher.h"
-#include "content/FrozenLook.h"
 #include "content/GameContent.h"
 #include "enemies/EnemyActor.h"
-#include "enemies/ItemClaimable.h"
+#include "enemies/FrozenLook.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/backend/Platform.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -16,15 +16,14 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/testing/TestWorld.h"
-#include "squad/MagtonLeapAction.h"
-#include "squad/MarimoActor.h"
-#include "combat/GaugeValue.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIFactory.h"
 #include "presentation/Gauge.h"
 #include "presentation/UISpaceManager.h"
+#include "squad/MagtonLeapAction.h"
+#include "squad/MarimoActor.h"
 
 namespace marimo {
 namespace {
@@ -42,24 +41,27 @@ struct UnitVisualsTest : ::testing::Test {
             if (GameObject* f = Find(c->gameObject(), name)) return f;
         return nullptr;
     }
+    std::vector<std::string> UnitKinds() const {
+        std::vector<std::string> kinds;
+        for (const auto& k : content->squad.marimoKinds) kinds.push_back(k.name);
+        for (const auto& k : content->enemies) kinds.push_back(k.name);
+        return kinds;
+    }
 };
 
-TEST_F(UnitVisualsTest, MarimosAreDrawnAnimatedAndClaimItems) {
+TEST_F(UnitVisualsTest, MarimosAreDrawnAndAnimated) {
     GameObject& m = world.Instantiate("marimo_brawler");
     GameObject* sprite = Find(m, UnitVisuals::SPRITE);
     ASSERT_NE(sprite, nullptr);
     EXPECT_NE(sprite->GetComponent<SpriteRenderer>(), nullptr);
     EXPECT_NE(m.GetComponent<MarimoActor>()->_mainAnimator.Get(), nullptr) << "the body graph drives moving/attack";
-    GameObject* volume = Find(m, "Volume");
-    ASSERT_NE(volume, nullptr);
-    EXPECT_NE(volume->GetComponent<ItemClaimable>(), nullptr);
     GameObject* buff = Find(m, "Buff");
     ASSERT_NE(buff, nullptr);
     EXPECT_NE(buff->GetComponent<ParticleSystem>(), nullptr) << "a buffed marimo glows";
 
     UnitVisualsData glowless = content->unitVisuals;
     glowless.buffEffect = "NoSuchGlow";
-    EXPECT_THROW(UnitVisuals::Apply(world, glowless, content->effects, {}, {}), std::invalid_argument);
+    EXPECT_THROW(UnitVisuals::Apply(world, glowless, content->effects, UnitKinds()), std::invalid_argument);
 }
 
 // In a crowd of purple enemies the squad reads apart by the ring each marimo stands on; enemies
@@ -100,7 +102,7 @@ TEST_F(UnitVisualsTest, ABurningUnitShowsFlamesUntilTheBurnEnds) {
     }
     UnitVisualsData noFlames = content->unitVisuals;
     noFlames.burnEffect = "NoSuchFlames";
-    EXPECT_THROW(UnitVisuals::Apply(world, noFlames, content->effects, {}, {}), std::invalid_argument);
+    EXPECT_THROW(UnitVisuals::Apply(world, noFlames, content->effects, UnitKinds()), std::invalid_argument);
 }
 
 // The leap's cool-down shows under the health gauge while it runs, filling as it recharges;
@@ -130,21 +132,6 @@ TEST_F(UnitVisualsTest, TheLeapersGaugeShowsTheCooldownWhileItRuns) {
     EXPECT_GT(fill->FillAmount(), early);
     world.StepSeconds(leap->_cooltime * 0.6f);
     EXPECT_FALSE(bar(leaper)->ActiveSelf()) << "recharged: the bar goes";
-}
-
-TEST_F(UnitVisualsTest, OnlyShotsAndHitboxesItemsAndVolumesMeet) {
-    GameObject& foe = world.Instantiate("EnemyMinion", nullptr, glm::vec3(3, 0, 0));
-    GameObject* hitbox = Find(foe, UnitVisuals::HITBOX);
-    ASSERT_NE(hitbox, nullptr);
-    const auto& d = content->unitVisuals;
-    auto meets = [](const std::string& a, const std::string& b) {
-        return !Physics2D::GetIgnoreLayerCollision(Physics2D::NameToLayer(a), Physics2D::NameToLayer(b));
-    };
-    EXPECT_TRUE(meets(d.shotLayer, d.hitboxLayer));
-    EXPECT_TRUE(meets(d.itemLayer, d.volumeLayer));
-    EXPECT_TRUE(meets(d.volumeLayer, d.volumeLayer));
-    EXPECT_FALSE(meets(d.itemLayer, d.hitboxLayer)) << "coins never touch enemies";
-    EXPECT_FALSE(meets(d.shotLayer, d.volumeLayer)) << "shots never touch marimos";
 }
 
 TEST_F(UnitVisualsTest, ATimeStopTintsEnemiesUntilItEnds) {

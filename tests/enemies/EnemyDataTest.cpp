@@ -8,7 +8,9 @@
 #include "combat/AttackMethod.h"
 #include "combat/CountingCue.h"
 #include "combat/FeedbackController.h"
+#include "content/EffectTemplates.h"
 #include "content/EnemyTemplates.h"
+#include "content/ShippedLayers.h"
 #include "enemies/AutoEnemyGenerator.h"
 #include "enemies/EnemiesFixture.h"
 #include "enemies/EnemyKindData.h"
@@ -18,8 +20,10 @@
 #include "enemies/SpawnerData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace marimo::testing {
@@ -36,13 +40,17 @@ class EnemyDataTest : public OwnSettingsFolder, public EnemiesTest {
 protected:
     PhysicsSystem& physics = PhysicsSystem::Install(world);
     AudioSystem& audio = AudioSystem::InstallLoopback(world);
+    RenderSystem& render = RenderSystem::Install(world, 540, 960);  // the death puff's sprites
     std::string root = AssetLoader::DefaultRoot();
     SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
     std::vector<std::shared_ptr<ActorBasicData>> kinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json");
     std::vector<std::shared_ptr<AttackMethod>> methods = AttackMethod::LoadFile(root + "/data/attack_methods.json");
     EnemyDataRefs refs;
+    PhysicsLayersData layers = ApplyShippedLayers();
 
     EnemyDataTest() {
+        // The death puff every kind names.
+        EffectTemplates::Register(world, EffectTemplates::Read(DataFile::Load(root + "/data/effects.json").Root().Child("effects")));
         refs.combat = CombatDataRefs::WithSoundCues(cues);
         refs.combat.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
         refs.basicData = [this](const std::string& name) { return Named(kinds, name); };
@@ -51,10 +59,10 @@ protected:
 };
 
 TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
-    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs));
+    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs), layers);
     std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, refs);
     ASSERT_EQ(enemies.size(), 4u);
-    EnemyTemplates::RegisterEnemies(world, enemies);
+    EnemyTemplates::RegisterEnemies(world, enemies, layers);
     EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs),
                                     SpawnArea::Field::Around({0, 0}, {92, 66}));
 
@@ -68,6 +76,18 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
         EXPECT_NE(enemy->Agent(), nullptr);
         EXPECT_NE(o.GetComponent<EnemyAutoAttacker>()->AttackRange(), nullptr);
         EXPECT_EQ(enemy->itemDropper->dropCount, kind.dropCount);
+        // Whole without any looks: what shots hit, and the puff its death leaves.
+        ASSERT_NE(enemy->onDieFeedback.Get(), nullptr);
+        EXPECT_EQ(enemy->onDieFeedback->_particlePrefab.name, kind.deathParticle);
+        GameObject* hitbox = nullptr;
+        for (Transform* child : o.transform().Children())
+            if (child->gameObject().Name() == EnemyTemplates::HITBOX) hitbox = &child->gameObject();
+        ASSERT_NE(hitbox, nullptr);
+        auto* circle = hitbox->GetComponent<CircleCollider2D>();
+        ASSERT_NE(circle, nullptr);
+        EXPECT_TRUE(circle->isTrigger());
+        EXPECT_FLOAT_EQ(circle->radius(), kind.hitRadius);
+        EXPECT_EQ(circle->layerName(), layers.hitbox);
         Destroy(&o);
     }
     world.StepFrames(1);
@@ -92,10 +112,11 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
 }
 
 TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
-    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs));
+    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs), layers);
     const std::string enemy = R"({"enemies": {"E": {"basicData": "enemy_minion", "stunDuration": 0.2, "_priority": 0,
         "_lifeCycleUpdateInterval": 0.2, "_overMovingDistance": 1, "_moveSpeedMultiplierPerDistance": [{"time": 0, "value": 1}],
-        "agentRadius": 0.3, "attack": {"_method": "enemy_bite", "_attackPredelay": 0.3, "range": 0.9},
+        "agentRadius": 0.3, "hitRadius": 0.4, "deathParticle": "EnemyPoof",
+        "attack": {"_method": "enemy_bite", "_attackPredelay": 0.3, "range": 0.9},
         "drop": {"itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5}}}})";
     const std::string item = R"({"items": {"C": {"_sprites": ["coin_1"], "_randomRotationRange": 20, "claimPredelay": 0.4,
         "colliderRadius": 0.3, "linearDamping": 4, "_lifetime": 20, "_fadeDuration": 3, "_pullRange": 1.5, "_pullSpeed": 2, "feedback": {"sfx": "pickup"}}}})";
@@ -111,6 +132,8 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         {"empty speed curve", "[{\"time\": 0, \"value\": 1}]", "[]", "$.enemies.E._moveSpeedMultiplierPerDistance"},
         {"text for a number", "\"range\": 0.9", "\"range\": \"far\"", "$.enemies.E.attack.range"},
         {"misspelt field", "\"_priority\"", "\"priority\"", "priority"},
+        {"unknown death effect", "\"EnemyPoof\"", "\"Poof\"", "$.enemies.E.deathParticle"},
+        {"no hitbox", "\"hitRadius\": 0.4", "\"hitRadius\": 0", "$.enemies.E.hitRadius"},
     };
     ExpectEachRefused(enemy, "enemies.json", enemyCases,
                       [&](const DataNode& root) { EnemyKindData::LoadAll(root, refs); });
@@ -130,7 +153,7 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
 
 TEST_F(EnemyDataTest, KindsWithoutTheirUnitKindRegisterNothing) {
     std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME);
-    EXPECT_THROW(EnemyTemplates::RegisterEnemies(world, enemies), std::invalid_argument);
+    EXPECT_THROW(EnemyTemplates::RegisterEnemies(world, enemies, layers), std::invalid_argument);
     EXPECT_FALSE(world.HasTemplate("EnemyMinion"));
 }
 

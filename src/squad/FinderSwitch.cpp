@@ -1,4 +1,4 @@
-#include "content/FinderSwitch.h"
+#include "squad/FinderSwitch.h"
 
 #include "platform/input/Input.h"
 #include "squad/PlayerCursor.h"

@@ -1,4 +1,4 @@
-#include "content/FinderSwitch.h"
+#include "squad/FinderSwitch.h"
 
 #include <gtest/gtest.h>
 

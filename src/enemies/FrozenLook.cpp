@@ -1,4 +1,4 @@
-#include "content/FrozenLook.h"
+#include "enemies/FrozenLook.h"
 
 #include "enemies/EnemyActor.h"
 #include "platform/render/Animator.h"
