@@ -1,11 +1,11 @@
 #include "economy/MarimoCapacity.h"
 
 #include "combat/Actor.h"
-#include "flow/AnalyticsManager.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Format.h"
 #include "platform/core/GameObject.h"
 #include "presentation/CounterText.h"
+#include "toolkit/AnalyticsEvents.h"
 
 namespace marimo {
 
@@ -27,7 +27,7 @@ int MarimoCapacity::CurrentCount() const {
 
 void MarimoCapacity::OnCreateTotem() {
     ++currentTotemCount;
-    AnalyticsManager::Event(Format(TOTEM_EVENT_FORMAT, {currentTotemCount}));
+    AnalyticsEvents::Send(Format(TOTEM_EVENT_FORMAT, {currentTotemCount}));
 }
 
 void MarimoCapacity::LateUpdate() {

@@ -8,6 +8,7 @@
 #include "economy/LevelManager.h"
 #include "economy/ScoreManager.h"
 #include "enemies/ItemClaimable.h"
+#include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -16,9 +17,10 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo {
+
+static const ClassReset autoPickupReset([] { Item::SetAutoPickup(false); });
 
 void Item::Awake() {
     if (_sprites.empty()) Log::Error("Item '" + gameObject().Name() + "' has no sprites to choose from");
@@ -41,7 +43,7 @@ Routine Item::AppearRoutine() {
 
 void Item::Update() {
     if (claimed_ || expired_) return;
-    if (AutoItemGet::Enable()) {
+    if (autoPickup_) {
         timer += Time::DeltaTime();
         if (timer > SELF_CLAIM_SECONDS) {
             Claim();

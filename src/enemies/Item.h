@@ -2,7 +2,7 @@
 // A gold item lying on the battlefield. On its first frame it shows a random look with a random
 // tilt and switches its collider off for `claimPredelay` seconds; after that the first touch of
 // a collider whose own object carries an ItemClaimable claims it. While automatic pickup is on
-// (AutoItemGet::Enable) it also counts game time and claims itself once more than
+// (AutoPickup, which the automatic-pickup ability sets) it also counts game time and claims itself once more than
 // SELF_CLAIM_SECONDS have been counted (the count keeps what it has while pickup is off).
 //
 // A claim adds 1 gold, 10 score and one level pickup (each skipped when its manager is absent),
@@ -35,6 +35,11 @@ public:
     static constexpr float SELF_CLAIM_SECONDS = 2.0f;
     static constexpr int GOLD_PER_CLAIM = 1;
     static constexpr int SCORE_PER_CLAIM = 10;
+
+    // The automatic-pickup flag, read by every item each frame. Class-wide: the ability sets it,
+    // start-up (and a fresh world) puts it back to false, a retry keeps it.
+    static bool AutoPickup() { return autoPickup_; }
+    static void SetAutoPickup(bool on) { autoPickup_ = on; }
 
     // Editor fields.
     std::vector<std::shared_ptr<Sprite>> _sprites;  // at least one
@@ -70,6 +75,7 @@ private:
     float age_ = 0.0f;
     bool claimed_ = false;
     bool expired_ = false;
+    static inline bool autoPickup_ = false;
 };
 
 }  // namespace marimo

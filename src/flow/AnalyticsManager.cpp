@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/device/Device.h"
 #include "platform/social/SocialPlatform.h"
+#include "toolkit/AnalyticsEvents.h"
 
 namespace marimo {
 namespace {
@@ -24,6 +25,9 @@ const ClassReset analyticsManagerReset([] {
     developmentRun = kDebugBuild;
     logged.Clear();
 });
+
+// The lower layers' events come here, through the relay they can see.
+const bool relayInstalled = (AnalyticsEvents::SetSink(&AnalyticsManager::Event), true);
 
 void ActivateApp() {
     if (!World::Exists()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The one way the game logs an analytics event, and the start of the analytics and
-// social-network services at boot.
+// social-network services at boot. Layers below the flow send theirs through
+// toolkit/AnalyticsEvents, whose sink this is.
 //
 // A development run (a debug build, or the host's --dev) only writes events to the debug log;
 // otherwise they also go to the world's analytics client (SQLite outbox, delivered when an

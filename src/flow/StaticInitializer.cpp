@@ -1,5 +1,6 @@
 #include "flow/StaticInitializer.h"
 
+#include "enemies/Item.h"
 #include "flow/ComfortSettings.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -7,7 +8,6 @@
 #include "platform/input/Input.h"
 #include "squad/MarimoActor.h"
 #include "upgrades/abilities/AbilitySelector.h"
-#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo {
 
@@ -17,7 +17,7 @@ void StaticInitializer::Initialize() {
     Application::SetKeepScreenAwake(true);
     Input::SetMultiTouchEnabled(false);
     MarimoActor::moveSpeedMultiplier = 1.0f;
-    AutoItemGet::SetEnable(false);
+    Item::SetAutoPickup(false);
     AbilitySelector::DeactiveAllActivedAbilities();
     Log::Info(LOG_LINE);
 }

@@ -19,7 +19,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo::testing {
 namespace {
@@ -179,7 +178,7 @@ TEST_F(ItemTest, AnItemIsClaimedOnceWhateverClaimsItInItsLastFrame) {
         world.StepFrames(1);
         item.Claim();
         EXPECT_TRUE(item.Claimed());
-        AutoItemGet::SetEnable(true);
+        Item::SetAutoPickup(true);
         item.Claim();
         world.StepFrames(1);
         EXPECT_EQ(gold.Gold(), 2);
@@ -189,7 +188,7 @@ TEST_F(ItemTest, AnItemIsClaimedOnceWhateverClaimsItInItsLastFrame) {
 
 TEST_F(ItemTest, WithAutoPickupAnItemClaimsItselfAfterTwoCountedSeconds) {
     GoldManager& gold = Gold();
-    AutoItemGet::SetEnable(true);
+    Item::SetAutoPickup(true);
     Ref<Item> item(Coin());
     world.StepSeconds(1.99f);
     EXPECT_TRUE(item);
@@ -200,7 +199,7 @@ TEST_F(ItemTest, WithAutoPickupAnItemClaimsItselfAfterTwoCountedSeconds) {
 }
 
 TEST_F(ItemTest, AtTimeScaleZeroAnItemNeverClaimsItself) {
-    AutoItemGet::SetEnable(true);
+    Item::SetAutoPickup(true);
     Ref<Item> item(Coin());
     Time::SetTimeScale(0.0f);
     world.StepSeconds(10.0f);
@@ -213,13 +212,13 @@ TEST_F(ItemTest, TheSelfClaimCountsOnlyWhileTheFlagIsOn) {
     Ref<Item> item(Coin());
     world.StepSeconds(1.0f);
     EXPECT_EQ(item->Timer(), 0.0f);
-    AutoItemGet::SetEnable(true);
+    Item::SetAutoPickup(true);
     world.StepSeconds(1.0f);
-    AutoItemGet::SetEnable(false);
+    Item::SetAutoPickup(false);
     world.StepSeconds(5.0f);
     const float counted = item->Timer();
     EXPECT_NEAR(counted, 1.0f, 0.02f);
-    AutoItemGet::SetEnable(true);
+    Item::SetAutoPickup(true);
     world.StepSeconds(2.0f - counted - 0.02f);
     EXPECT_TRUE(item);
     world.StepSeconds(0.05f);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
+#include "toolkit/AnalyticsEvents.h"
 
 namespace marimo {
 namespace {
@@ -37,6 +38,20 @@ TEST(AnalyticsManagerTest, DevelopmentRunOnlyWritesTheDebugLogAndTellsObservers)
 
     EXPECT_EQ(seen, std::vector<std::string>{"e_totem_3"});
     EXPECT_EQ(log.infos, std::vector<std::string>{"e_totem_3"});
+}
+
+// Economy and upgrades send theirs through the relay below the flow; they arrive as any other.
+TEST(AnalyticsManagerTest, EventsSentFromBelowTheFlowAreLoggedTheSameWay) {
+    TestWorld world;
+    AnalyticsManager::SetDevelopmentRun(true);
+    std::vector<std::string> seen;
+    AnalyticsManager::Logged().Subscribe([&](const std::string& e) { seen.push_back(e); });
+    LogLines log;
+
+    AnalyticsEvents::Send("bless_heal");
+
+    EXPECT_EQ(seen, std::vector<std::string>{"bless_heal"});
+    EXPECT_EQ(log.infos, std::vector<std::string>{"bless_heal"});
 }
 
 TEST(AnalyticsManagerTest, ANewWorldForgetsObserversAndTheRunKind) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "enemies/Item.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/FlowFixture.h"
 #include "flow/GameEntry.h"
@@ -18,7 +19,6 @@
 #include "platform/testing/TestWorld.h"
 #include "squad/MarimoActor.h"
 #include "upgrades/abilities/AbilitySelector.h"
-#include "upgrades/abilities/AutoItemGet.h"
 
 namespace marimo {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(StartupTest, TheStartUpResetRunsOnceBeforeTheFirstSceneInOrderAndNotAtRet
     Application::SetKeepScreenAwake(false);
     Input::SetMultiTouchEnabled(true);
     MarimoActor::moveSpeedMultiplier = 1.5f;
-    AutoItemGet::SetEnable(true);
+    Item::SetAutoPickup(true);
     bool sawResetBeforeScene = false;
     world->RegisterScene("Probe", [&](World& w) {
         sawResetBeforeScene = log.Count(LogType::Info, StaticInitializer::LOG_LINE) == 1;
@@ -74,19 +74,19 @@ TEST_F(StartupTest, TheStartUpResetRunsOnceBeforeTheFirstSceneInOrderAndNotAtRet
     EXPECT_TRUE(Application::KeepScreenAwake());
     EXPECT_FALSE(Input::MultiTouchEnabled());
     EXPECT_EQ(MarimoActor::moveSpeedMultiplier, 1.0f);
-    EXPECT_FALSE(AutoItemGet::Enable());
+    EXPECT_FALSE(Item::AutoPickup());
     EXPECT_TRUE(AbilitySelector::ActiveAbilities().empty());
 
     // A retry reloads the play scene; what the run changed stays.
     Application::SetTargetFrameRate(30);
     MarimoActor::moveSpeedMultiplier = 1.3f;
-    AutoItemGet::SetEnable(true);
+    Item::SetAutoPickup(true);
     world->LoadScene("MainScene");
     world->StepFrames(2);
     EXPECT_EQ(mainLoads, 1);
     EXPECT_EQ(Application::TargetFrameRate(), 30);
     EXPECT_EQ(MarimoActor::moveSpeedMultiplier, 1.3f);
-    EXPECT_TRUE(AutoItemGet::Enable());
+    EXPECT_TRUE(Item::AutoPickup());
     EXPECT_EQ(log.Count(LogType::Info, StaticInitializer::LOG_LINE), 1);
 }
 

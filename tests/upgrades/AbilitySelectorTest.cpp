@@ -5,26 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeFixture.h"
 #include "combat/Actor.h"
-#include "combat/CombatFixture.h"
-#include "squad/MarimoActor.h"
 #include "combat/Attackable.h"
+#include "combat/CombatFixture.h"
 #include "content/LevelUpOffers.h"
 #include "economy/LevelManager.h"
-#include "upgrades/blessings/BlessingLibrary.h"
+#include "enemies/Item.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITestSupport.h"
+#include "squad/MarimoActor.h"
 #include "upgrades/abilities/AbilityBase.h"
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/abilities/AbilitySelector.h"
 #include "upgrades/abilities/AutoItemGet.h"
-#include "UpgradeFixture.h"
-#include "platform/ui/UITestSupport.h"
+#include "upgrades/blessings/BlessingLibrary.h"
 
 namespace marimo {
 namespace {
@@ -281,13 +282,13 @@ TEST(AbilitySelectorTest, ANewGameOffersPickedUniqueAbilitiesAgainWithTheirEffec
     OfferScreen s;
     s.Own("auto");
     s.Own("atk");
-    ASSERT_TRUE(AutoItemGet::Enable());
+    ASSERT_TRUE(Item::AutoPickup());
     // A retry: the scene (and its selector) is built again; start-up does not run.
     s.world.Destroy(&s.selector->gameObject());
     s.world.StepFrames(1);
     AbilitySelector& next = UpgradeTemplates::BuildAbilitySelector(s.world, s.canvas->transform(), s.library, testing::ShippedHud().abilityCard);
     s.world.StepFrames(1);
-    EXPECT_FALSE(AutoItemGet::Enable());
+    EXPECT_FALSE(Item::AutoPickup());
     EXPECT_FLOAT_EQ(s.assets.kinds.at("brawler")->AttackMultiplier(), 1.0f);
     EXPECT_TRUE(next.OwnedAbilities().empty());
     bool offeredAgain = false;

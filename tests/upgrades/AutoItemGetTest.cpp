@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "enemies/Item.h"
 #include "platform/testing/TestWorld.h"
 #include "upgrades/abilities/AutoItemGet.h"
 
@@ -9,21 +10,21 @@ namespace {
 TEST(AutoItemGetTest, ActivatingSwitchesPickupOnAndTakingBackSwitchesItOff) {
     TestWorld world;
     AutoItemGet effect("AutoItemGet");
-    EXPECT_FALSE(AutoItemGet::Enable());
+    EXPECT_FALSE(Item::AutoPickup());
     effect.OnActive();
     effect.OnActive();
-    EXPECT_TRUE(AutoItemGet::Enable());
+    EXPECT_TRUE(Item::AutoPickup());
     effect.OnDeactive();
-    EXPECT_FALSE(AutoItemGet::Enable());
+    EXPECT_FALSE(Item::AutoPickup());
 }
 
 TEST(AutoItemGetTest, ANewWorldStartsWithPickupOff) {
     {
         TestWorld world;
-        AutoItemGet::SetEnable(true);
+        Item::SetAutoPickup(true);
     }
     TestWorld next;
-    EXPECT_FALSE(AutoItemGet::Enable());
+    EXPECT_FALSE(Item::AutoPickup());
 }
 
 }  // namespace

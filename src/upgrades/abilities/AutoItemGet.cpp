@@ -1,15 +1,13 @@
 #include "upgrades/abilities/AutoItemGet.h"
 
+#include "enemies/Item.h"
 #include "platform/assets/DataNode.h"
-#include "platform/core/ClassState.h"
 
 namespace marimo {
 
-static const ClassReset autoItemGetReset([] { AutoItemGet::SetEnable(false); });
+void AutoItemGet::OnActive() { Item::SetAutoPickup(true); }
 
-void AutoItemGet::OnActive() { enable_ = true; }
-
-void AutoItemGet::OnDeactive() { enable_ = false; }
+void AutoItemGet::OnDeactive() { Item::SetAutoPickup(false); }
 
 std::shared_ptr<AutoItemGet> AutoItemGet::FromData(const std::string& name, const DataNode& node,
                                                    const UpgradeDataRefs&) {

@@ -1,6 +1,6 @@
 #pragma once
-// Automatic item pickup: while Enable is on, every lying item claims itself after 2 seconds of
-// counted game time. The flag is class-wide; start-up (and a fresh world) sets it back to false.
+// Automatic item pickup: switches the items' flag (Item::AutoPickup) on, so every lying item
+// claims itself after 2 seconds of counted game time.
 
 #include <memory>
 
@@ -15,10 +15,6 @@ class AutoItemGet : public AbilityBase {
 public:
     using AbilityBase::AbilityBase;
 
-    // Read by every item each frame.
-    static bool Enable() { return enable_; }
-    static void SetEnable(bool enable) { enable_ = enable; }
-
     const char* KindName() const override { return "AutoItemGet"; }
     void OnActive() override;
     // Switches pickup off again, so a retry (where start-up does not run) begins without it
@@ -28,9 +24,6 @@ public:
     // No fields besides "kind".
     static std::shared_ptr<AutoItemGet> FromData(const std::string& name, const DataNode& node,
                                                  const UpgradeDataRefs& refs);
-
-private:
-    static inline bool enable_ = false;
 };
 
 }  // namespace marimo

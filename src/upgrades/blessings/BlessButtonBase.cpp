@@ -6,13 +6,13 @@
 #include "economy/EnergyManager.h"
 #include "economy/GoldManager.h"
 #include "economy/MarimoCapacity.h"
-#include "flow/AnalyticsManager.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "toolkit/AnalyticsEvents.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessMethodBase.h"
 #include "upgrades/blessings/GuideViewer.h"
@@ -72,7 +72,7 @@ void BlessButtonBase::_OnClick() {
     GoldManager& gold = *GoldManager::Current();
     gold.SetGold(gold.Gold() - _blessButtonInfo->Price);
     if (_blessButtonInfo->Method) _blessButtonInfo->Method->DoAction();
-    if (_blessButtonInfo->eventMsgText) AnalyticsManager::Event(*_blessButtonInfo->eventMsgText);
+    if (_blessButtonInfo->eventMsgText) AnalyticsEvents::Send(*_blessButtonInfo->eventMsgText);
 }
 
 void BlessButtonBase::LateUpdate() {
