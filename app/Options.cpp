@@ -69,7 +69,6 @@ void AddOptions(CLI::App& app, Options& o) {
     app.add_option("--scene", o.scene, "Start in this scene (Title, MainScene) instead of booting")
         ->check(NotEmpty("a scene name"))
         ->type_name("NAME");
-    app.add_flag("--showcase", o.showcase, "Show the art showcase scene instead of the game");
     app.add_flag("--autoplay", o.autoplay, "A bot plays one run headless and prints its summary (JSON) on stdout");
     app.add_option("--seed", o.seed, "Autoplay: the run's random seed (same seed, same run)")->type_name("S");
     app.add_option("--seconds", o.seconds, "Autoplay: stop after N seconds of play (game time)")

@@ -19,7 +19,6 @@ struct Options {
     std::string analyticsUrl;       // --analytics-url URL: OTLP/HTTP endpoint for analytics
     std::string reportUrl;          // --report-url URL: crash report endpoint
     std::string scene;              // --scene NAME: start in that scene instead of booting
-    bool showcase = false;          // --showcase: the art showcase instead of the game
     bool autoplay = false;          // --autoplay: a bot plays (headless); the summary goes to stdout
     uint32_t seed = 1;              // --seed S: the run's random seed
     double seconds = 600.0;         // --seconds N: autoplay length in game seconds of play

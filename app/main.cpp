@@ -23,7 +23,6 @@
 #include "Options.h"
 #include "autoplay/AutoplayRun.h"
 #include "content/GameContent.h"
-#include "content/ShowcaseScene.h"
 #include "flow/FlowHost.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
@@ -205,7 +204,6 @@ int Run(marimo::Options options) {
     }
     if (!options.record.empty() && !options.autoplay) throw UserError("--record records an --autoplay run");
     if (options.autoplay) {
-        if (options.showcase) throw UserError("--autoplay plays the game, not the showcase");
         options.headless = true;
         s.autoplayData.emplace();
     }
@@ -239,18 +237,13 @@ int Run(marimo::Options options) {
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
 
     // Every data file is read (strictly) before the first frame: a broken one stops here.
-    if (options.showcase) {
-        marimo::ShowcaseScene::Register(world);
-        world.LoadScene(marimo::ShowcaseScene::NAME);
-    } else {
-        s.content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
-        marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, s.content->flow);
-        s.content->RegisterScenes(world);
-        if (!options.scene.empty() && !world.HasScene(options.scene))
-            throw UserError("--scene: no scene named '" + options.scene + "'");
-        if (options.autoplay) marimo::Random::Seed(options.seed);
-        world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
-    }
+    s.content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
+    marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, s.content->flow);
+    s.content->RegisterScenes(world);
+    if (!options.scene.empty() && !world.HasScene(options.scene))
+        throw UserError("--scene: no scene named '" + options.scene + "'");
+    if (options.autoplay) marimo::Random::Seed(options.seed);
+    world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
 
     if (options.autoplay) {
         marimo::AutoplayOptions run;

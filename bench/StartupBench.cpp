@@ -1,6 +1,6 @@
 // Start-up: process start to the first drawn frame of the game (headless, one frame, written as
-// a screenshot; showcase 0: the game's own boot, 1: the art showcase scene, which draws most
-// sprites) against a bare SDL program that writes one PNG, both spawned side by side in one
+// a screenshot; showcase 0: the game's own boot, 1: the art showcase program, whose scene draws
+// most sprites) against a bare SDL program that writes one PNG, both spawned side by side in one
 // run. A frame counts as drawn when its PNG file is closed; the time to exit is shown too. The
 // first game run starts with an empty data folder (the sprites get rasterised, "cold"); the
 // others find their rasterised sprites kept there.
@@ -91,7 +91,7 @@ double Median(std::vector<double> v) {
 
 void BM_StartupVsTrivialSdl(benchmark::State& state) {
     const fs::path bin = OwnFolder();
-    const std::string game = (bin / "marimo-squad").string();
+    const std::string game = (bin / (state.range(1) != 0 ? "marimo-showcase" : "marimo-squad")).string();
     const std::string baseline = (bin / "trivial_sdl_png").string();
     char pattern[] = "/tmp/marimo-startup-XXXXXX";
     if (!mkdtemp(pattern)) throw std::runtime_error("StartupBench: no temporary folder");
@@ -102,7 +102,6 @@ void BM_StartupVsTrivialSdl(benchmark::State& state) {
     setenv("MARIMO_DATA_DIR", data.c_str(), 1);
     std::vector<std::string> gameArgs = {game, "--headless",   "--frames",
                                          "1",  "--screenshot", (dir / "game.png").string()};
-    if (state.range(1) != 0) gameArgs.push_back("--showcase");
     const std::vector<std::string> baseArgs = {baseline, (dir / "base.png").string()};
     const int rounds = static_cast<int>(state.range(0));
     for (auto _ : state) {

@@ -84,11 +84,15 @@ marimo_game_test(AssetsOptionWinsOverTheEnvironment
 # No MARIMO_ASSETS: the build tree's copy beside the executable.
 marimo_game_test(FindsTheBuildTreesAssets "ARGS=--headless|--frames|1" UNSET_ENV=MARIMO_ASSETS EXPECT_CODE=0
   "EXPECT_STDOUT=\"frames\": 1,")
-marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--showcase|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
+marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
   EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1," FILE=${MARIMO_TEST_OUT}/first-frame.png MIN_FILE_SIZE=50000)
+# The art showcase is a program of its own; it still draws its scene.
+marimo_game_test(ShowcaseDrawsItsScene EXE=$<TARGET_FILE:marimo-showcase>
+  "ARGS=--headless|--frames|2|--screenshot|${MARIMO_TEST_OUT}/showcase.png" EXPECT_CODE=0
+  "EXPECT_STDOUT=\"frames\": 2," FILE=${MARIMO_TEST_OUT}/showcase.png MIN_FILE_SIZE=50000)
 # A screenshot into a folder that is not there: one line naming the file and what to do.
 marimo_game_test(ScreenshotIntoAMissingFolderSaysWhatToDo
-  "ARGS=--headless|--showcase|--frames|1|--screenshot|${MARIMO_TEST_OUT}/no-such-folder/shot.png" EXPECT_CODE=1
+  "ARGS=--headless|--frames|1|--screenshot|${MARIMO_TEST_OUT}/no-such-folder/shot.png" EXPECT_CODE=1
   "EXPECT_STDERR=^marimo-squad: cannot write the screenshot '${MARIMO_TEST_OUT}/no-such-folder/shot.png': the folder '${MARIMO_TEST_OUT}/no-such-folder' does not exist. create it or choose another path"
   STDERR_LINES=1)
 # A display is named but nothing answers there: no invisible window, a headless run.

@@ -1,4 +1,4 @@
-#include "content/ShowcaseScene.h"
+#include "ShowcaseScene.h"
 
 #include <cmath>
 #include <memory>
@@ -10,14 +10,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
-#include "platform/render/AnimatorController.h"
 #include "platform/render/Animator.h"
+#include "platform/render/AnimatorController.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "presentation/PresentationShowcase.h"
 #include "platform/render/TrailRenderer.h"
+#include "presentation/PresentationShowcase.h"
 
 namespace marimo {
 

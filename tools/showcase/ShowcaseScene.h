@@ -1,7 +1,8 @@
 #pragma once
-// The scene the game opens until the real scenes exist: the drawing at work under a tilted
-// camera (grass, marimos, enemies, coins, a totem, a spark burst, a flying shot with a trail).
-// Over it the screen layer: a gauge over a marimo, a counter with markup, a joystick.
+// The art showcase, a program of its own beside the game (tools/showcase): the drawing at work
+// under a tilted camera (grass, marimos, enemies, coins, a totem, a spark burst, a flying shot
+// with a trail). Over it the screen layer: a gauge over a marimo, a counter with markup, a
+// joystick.
 
 #include <string>
 
