@@ -93,15 +93,16 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     v.popSeconds = ReadFloatIn(l, "popSeconds", 0.0f, 5.0f);
 
     const DataNode b = hud.Child("blessingRow");
-    b.CheckFields({"buttonSize", "rowY", "spacing", "cooltimeColor", "disabledSprite", "disabledColor", "priceSprite",
+    b.CheckFields({"buttonSize", "rowY", "spacing", "cooltimeSprite", "cooltimeColor", "disabledSprite", "disabledColor", "priceSprite",
                    "priceSize", "pricePosition", "priceFontSize", "priceColor", "goldIcon", "energyIcon",
-                   "priceIconSize", "priceIconPosition", "priceTextPosition", "fullText", "fullSprite", "fullSize",
+                   "priceIconSize", "priceIconPosition", "priceTextPosition", "priceTextSize", "fullText", "fullSprite", "fullSize",
                    "fullPosition", "fullFontSize", "fullColor", "guideSprite", "guideWidth", "guideBottom",
                    "guidePadding", "guideMinHeight", "guideFontSize", "guideColor"});
     BlessingRow& r = d.blessingRow;
     r.buttonSize = ReadSize(b, "buttonSize", MAX_EXTENT);
     r.rowY = ReadFloatIn(b, "rowY", -MAX_EXTENT, MAX_EXTENT);
     r.spacing = ReadFloatIn(b, "spacing", 0.0f, MAX_EXTENT);
+    r.cooltimeSprite = ReadSpriteName(b, "cooltimeSprite");
     r.cooltimeColor = ReadColor(b, "cooltimeColor");
     r.disabledSprite = ReadSpriteName(b, "disabledSprite");
     r.disabledColor = ReadColor(b, "disabledColor");
@@ -115,6 +116,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     r.priceIconSize = ReadSize(b, "priceIconSize", MAX_EXTENT);
     r.priceIconPosition = ReadVec2(b, "priceIconPosition");
     r.priceTextPosition = ReadVec2(b, "priceTextPosition");
+    r.priceTextSize = ReadSize(b, "priceTextSize", MAX_EXTENT);
     r.fullText = Languages::ReadText(b, "fullText");
     r.fullSprite = ReadSpriteName(b, "fullSprite");
     r.fullSize = ReadSize(b, "fullSize", MAX_EXTENT);
@@ -131,9 +133,25 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     r.guideColor = ReadColor(b, "guideColor");
 
     const DataNode a = hud.Child("abilityCard");
-    a.CheckFields({"notInSquadText", "notInSquadFontSize", "notInSquadColor", "notInSquadSprite",
+    a.CheckFields({"cardSprite", "cardSize", "spacing", "rowSize", "titleFontSize", "titlePosition", "titleSize",
+                   "titleColor", "iconPosition", "iconSize", "descFontSize", "descPosition", "descSize", "descColor",
+                   "notInSquadText", "notInSquadFontSize", "notInSquadColor", "notInSquadSprite",
                    "notInSquadPlateColor", "notInSquadPosition", "notInSquadSize"});
     AbilityCard& card = d.abilityCard;
+    card.cardSprite = ReadSpriteName(a, "cardSprite");
+    card.cardSize = ReadSize(a, "cardSize", MAX_EXTENT);
+    card.spacing = ReadFloatIn(a, "spacing", 0.0f, MAX_EXTENT);
+    card.rowSize = ReadSize(a, "rowSize", MAX_EXTENT);
+    card.titleFontSize = ReadIntIn(a, "titleFontSize", 8, 400);
+    card.titlePosition = ReadVec2(a, "titlePosition");
+    card.titleSize = ReadSize(a, "titleSize", MAX_EXTENT);
+    card.titleColor = ReadColor(a, "titleColor");
+    card.iconPosition = ReadVec2(a, "iconPosition");
+    card.iconSize = ReadSize(a, "iconSize", MAX_EXTENT);
+    card.descFontSize = ReadIntIn(a, "descFontSize", 8, 400);
+    card.descPosition = ReadVec2(a, "descPosition");
+    card.descSize = ReadSize(a, "descSize", MAX_EXTENT);
+    card.descColor = ReadColor(a, "descColor");
     card.notInSquadText = Languages::ReadText(a, "notInSquadText");
     card.notInSquadFontSize = ReadIntIn(a, "notInSquadFontSize", 8, 400);
     card.notInSquadColor = ReadColor(a, "notInSquadColor");

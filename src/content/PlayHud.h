@@ -63,6 +63,7 @@ struct PlayHudData {
         glm::vec2 buttonSize{0.0f};
         float rowY = 0.0f;          // the buttons' centres, from the screen's centre
         float spacing = 0.0f;       // between two buttons' centres
+        std::string cooltimeSprite;  // darkens the button while it cools down (round, as the button)
         Color cooltimeColor = Color::Black();
         std::string disabledSprite;  // laid over the picture while the blessing cannot be bought
         Color disabledColor = Color::Black();
@@ -71,7 +72,7 @@ struct PlayHudData {
         int priceFontSize = 0;
         Color priceColor = Color::White();
         std::string goldIcon, energyIcon;  // by the price: which of the two it costs
-        glm::vec2 priceIconSize{0.0f}, priceIconPosition{0.0f}, priceTextPosition{0.0f};
+        glm::vec2 priceIconSize{0.0f}, priceIconPosition{0.0f}, priceTextPosition{0.0f}, priceTextSize{0.0f};
         std::string fullText;        // on the buttons a full squad blocks
         std::string fullSprite;
         glm::vec2 fullSize{0.0f}, fullPosition{0.0f};
@@ -85,8 +86,20 @@ struct PlayHudData {
         int guideFontSize = 0;
         Color guideColor = Color::Black();
     };
-    // The offer's ability card: what it says when no marimo of the squad gains from it.
+    // The offer's ability card, laid out in the card's own layer units from its centre, and
+    // what it says when no marimo of the squad gains from it.
     struct AbilityCard {
+        std::string cardSprite;
+        glm::vec2 cardSize{0.0f};
+        float spacing = 0.0f;      // between two cards of the row
+        glm::vec2 rowSize{0.0f};   // the row's area, at the screen's centre
+        int titleFontSize = 0;
+        glm::vec2 titlePosition{0.0f}, titleSize{0.0f};
+        Color titleColor = Color::Black();
+        glm::vec2 iconPosition{0.0f}, iconSize{0.0f};
+        int descFontSize = 0;
+        glm::vec2 descPosition{0.0f}, descSize{0.0f};
+        Color descColor = Color::Black();
         std::string notInSquadText;
         int notInSquadFontSize = 0;
         Color notInSquadColor = Color::Black();

@@ -42,8 +42,6 @@ namespace marimo {
 
 namespace {
 
-constexpr glm::vec2 ABILITY_CARD_SIZE{240.0f, 480.0f};
-constexpr float ABILITY_CARD_SPACING = 20.0f;
 constexpr float GUIDE_FADE_SECONDS = 0.15f;
 // Texts are laid out in a rectangle this tall and drawn at their own height (the guide fits it).
 constexpr float GUIDE_TEXT_ROOM = 1200.0f;
@@ -163,20 +161,22 @@ void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::Ab
     world.RegisterTemplate(ABILITY_BUTTON, [look](World& w) -> GameObject& {
         GameObject& root = w.CreateObject("AbilityButton");
         RectTransform& rect = root.AddComponent<RectTransform>();
-        rect.SetSizeDelta(ABILITY_CARD_SIZE);
+        rect.SetSizeDelta(look.cardSize);
         Image& card = root.AddComponent<Image>();
-        card.SetSpriteName("panel");
+        card.SetSpriteName(look.cardSprite);
         Button& button = root.AddComponent<Button>();
         button.SetTargetGraphic(&card);
 
-        Text& title = UIFactory::CreateText(root.transform(), "Title", "", 34, {0.0f, 160.0f}, {226.0f, 96.0f});
+        Text& title =
+            UIFactory::CreateText(root.transform(), "Title", "", look.titleFontSize, look.titlePosition, look.titleSize);
         title.SetBold(true);
-        // Dark ink on the cream card.
-        title.SetColor({0.36f, 0.22f, 0.10f, 1.0f});
-        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", {0.0f, 30.0f}, {150.0f, 150.0f});
+        title.SetColor(look.titleColor);
+        // The picture comes with the ability shown.
+        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", look.iconPosition, look.iconSize);
         icon.SetRaycastTarget(false);
-        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", 26, {0.0f, -128.0f}, {220.0f, 170.0f});
-        desc.SetColor({0.30f, 0.24f, 0.16f, 1.0f});
+        Text& desc =
+            UIFactory::CreateText(root.transform(), "Desc", "", look.descFontSize, look.descPosition, look.descSize);
+        desc.SetColor(look.descColor);
         // Over the foot of the card: no marimo of the squad gains from this one yet.
         Image& mark = UIFactory::CreateImage(root.transform(), "NotInSquad", look.notInSquadSprite,
                                              look.notInSquadPosition, look.notInSquadSize);
@@ -219,10 +219,9 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     heading.SetBold(true);
     TextFit::ShrinkToWidth(heading, 960.0f, 40);
 
-    // Four cards fit across the reference width.
-    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, {1040.0f, 520.0f});
+    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, card.rowSize);
     HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
-    row.spacing = ABILITY_CARD_SPACING;
+    row.spacing = card.spacing;
     row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
 
     return screen.gameObject().AddComponentWith<AbilitySelector>([&](AbilitySelector& s) {
@@ -248,8 +247,8 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
     Image& disabled = UIFactory::CreateImage(root.transform(), "Disabled", look.disabledSprite, {}, look.buttonSize);
     disabled.SetColor(look.disabledColor);
     disabled.SetRaycastTarget(false);
-    // A disc, so the cool-down darkens the round button and not a square around it.
-    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", "disc", {}, look.buttonSize);
+    // Round as the button, so the cool-down darkens it and not a square around it.
+    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", look.cooltimeSprite, {}, look.buttonSize);
     overlay.SetColor(look.cooltimeColor);
     overlay.SetType(Image::Type::Filled);
     overlay.SetFillMethod(Image::FillMethod::Radial360);
@@ -264,8 +263,8 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
                                              energy ? look.energyIcon : look.goldIcon, look.priceIconPosition,
                                              look.priceIconSize);
     currency.SetRaycastTarget(false);
-    Text& price = UIFactory::CreateText(tag.transform(), "Price", "", look.priceFontSize, look.priceTextPosition,
-                                        {look.priceSize.x * 0.6f, look.priceSize.y});
+    Text& price =
+        UIFactory::CreateText(tag.transform(), "Price", "", look.priceFontSize, look.priceTextPosition, look.priceTextSize);
     price.SetBold(true);
     price.SetColor(look.priceColor);
     price.SetHorizontalOverflow(Text::WrapMode::Overflow);
