@@ -15,8 +15,8 @@
 
 #include "autoplay/GameView.h"
 #include "combat/EnemyFinder.h"
-#include "content/PauseMenu.h"
 #include "economy/LevelManager.h"
+#include "flow/PauseMenu.h"
 #include "flow/TitleScreen.h"
 #include "flow/TutorialManager.h"
 #include "platform/backend/FrameStats.h"

@@ -84,7 +84,7 @@ marimo_game_test(AssetsOptionWinsOverTheEnvironment
 # No MARIMO_ASSETS: the build tree's copy beside the executable.
 marimo_game_test(FindsTheBuildTreesAssets "ARGS=--headless|--frames|1" UNSET_ENV=MARIMO_ASSETS EXPECT_CODE=0
   "EXPECT_STDOUT=\"frames\": 1,")
-marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
+marimo_game_test(FirstFrameScreenshotIsDrawn "ARGS=--headless|--scene|Title|--frames|0|--screenshot|${MARIMO_TEST_OUT}/first-frame.png"
   EXPECT_CODE=0 "EXPECT_STDOUT=\"frames\": 1," FILE=${MARIMO_TEST_OUT}/first-frame.png MIN_FILE_SIZE=50000)
 # The art showcase is a program of its own; it still draws its scene.
 marimo_game_test(ShowcaseDrawsItsScene EXE=$<TARGET_FILE:marimo-showcase>

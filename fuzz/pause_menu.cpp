@@ -1,6 +1,6 @@
 // pause_menu.json, read as the game reads it.
 #include "FuzzSupport.h"
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 
 using namespace marimo;
 

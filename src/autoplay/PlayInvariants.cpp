@@ -2,12 +2,12 @@
 
 #include "combat/Actor.h"
 #include "combat/GaugeValue.h"
-#include "content/PauseMenu.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldManager.h"
 #include "economy/ScoreManager.h"
 #include "flow/GameclearController.h"
 #include "flow/GameoverController.h"
+#include "flow/PauseMenu.h"
 #include "flow/TutorialManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

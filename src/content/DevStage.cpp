@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 #include "content/TutorialPages.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldManager.h"
@@ -51,7 +51,8 @@ void DevStage::Apply(const std::string& action) {
     } else if (name == "switch") {
         // Flips a settings switch of the open menu: switch:music or switch:effects.
         if (PauseMenu* menu = PauseMenu::Current())
-            if (Button* b = value == "music" ? menu->MusicSwitch() : menu->EffectsSwitch()) b->onClick.Invoke();
+            if (auto* screen = menu->GetComponent<PauseMenuScreen>())
+                if (Button* b = value == "music" ? screen->MusicSwitch() : screen->EffectsSwitch()) b->onClick.Invoke();
     } else if (name == "offer") {
         if (auto* selector = world.FindObjectOfType<AbilitySelector>()) {
             selector->DebugAbility();

@@ -16,7 +16,7 @@
 #include "content/CombatTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/EndScreens.h"
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 #include "content/PhysicsLayers.h"
 #include "content/PlayHud.h"
 #include "content/TitleScene.h"

@@ -11,8 +11,7 @@
 #include "content/EndScreens.h"
 #include "content/EnemyTemplates.h"
 #include "content/GameContent.h"
-#include "content/LevelUpOffers.h"
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 #include "content/PlayHud.h"
 #include "content/SquadTemplates.h"
 #include "content/TutorialPages.h"
@@ -20,6 +19,7 @@
 #include "economy/EconomyData.h"
 #include "economy/LevelManager.h"
 #include "flow/Haptics.h"
+#include "flow/LevelUpOffers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -119,7 +119,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     UpgradeTemplates::Screens upgrades = UpgradeTemplates::BuildUpgradeScreens(world, root, c.abilities, c.blessings, c.hud);
     // Every level-up opens an offer; those that come while one is open wait their turn.
     if (upgrades.selector && managers.level) LevelUpOffers::Build(*upgrades.selector, *managers.level);
-    PauseMenu& pause = PauseMenu::Build(world, root, c.pauseMenu);
+    PauseMenu& pause = PauseMenuScreen::Build(world, root, c.pauseMenu);
     // Over the HUD, the offer and the pause button: the end screens with their watchers.
     EndScreens::Build(world, root, c.endScreens, c.flow);
     // Made after the offer, so the offer's first frame does not restart the clock the pages stop.

@@ -1,17 +1,13 @@
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 
-#include "content/Languages.h"
-#include "platform/ui/TextFit.h"
-#include "flow/ComfortSettings.h"
-#include "platform/device/Vibration.h"
 #include "audio/AudioManager.h"
+#include "content/Languages.h"
+#include "flow/ComfortSettings.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
-#include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/input/Input.h"
+#include "platform/device/Vibration.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -19,14 +15,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/UIFactory.h"
 
 namespace marimo {
-
-struct PauseMenuAccess {
-    static void Reset() { PauseMenu::current_ = {}; }
-};
-static const ClassReset pauseMenuReset([] { PauseMenuAccess::Reset(); });
 
 namespace {
 
@@ -88,8 +80,8 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     return d;
 }
 
-PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& data, Mode mode) {
-    const bool pause = mode == Mode::Pause;
+PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuData& data, PauseMenu::Mode mode) {
+    const bool pause = mode == PauseMenu::Mode::Pause;
     if (pause && !world.HasScene(data.playSceneName))
         throw std::invalid_argument("PauseMenu: no scene named \"" + data.playSceneName + "\" to restart");
     if (pause && !world.HasScene(data.titleSceneName))
@@ -157,18 +149,25 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     };
 
     auto& menu = root.AddComponentWith<PauseMenu>([&](PauseMenu& m) {
-        m.data_ = data;
-        m.mode_ = mode;
+        m.mode = mode;
+        m.playSceneName = data.playSceneName;
+        m.titleSceneName = data.titleSceneName;
+        m.group = &group;
     });
-    menu.group_ = &group;
-    volumeRow(1, data.musicLabel, "Music", menu.musicSlider_, menu.musicSwitch_, menu.musicSwitchLabel_);
-    volumeRow(2, data.effectsLabel, "Effects", menu.effectsSlider_, menu.effectsSwitch_, menu.effectsSwitchLabel_);
+    auto& screen = root.AddComponentWith<PauseMenuScreen>([&](PauseMenuScreen& v) { v.data_ = data; });
+    volumeRow(1, data.musicLabel, "Music", screen.musicSlider_, screen.musicSwitch_, screen.musicSwitchLabel_);
+    volumeRow(2, data.effectsLabel, "Effects", screen.effectsSlider_, screen.effectsSwitch_,
+              screen.effectsSwitchLabel_);
     Ref<PauseMenu> self = &menu;
+    Ref<PauseMenuScreen> view = &screen;
     auto call = [self](void (PauseMenu::*f)()) {
         return [self, f] {
             if (PauseMenu* m = self.Get()) (m->*f)();
         };
     };
+    menu.onOpened.Subscribe(screen, [view] {
+        if (PauseMenuScreen* v = view.Get()) v->Refresh();
+    });
     TextFit::FitLabel(resume);
     resume.onClick.Subscribe(menu, call(&PauseMenu::_OnClickResume));
     if (pause) {
@@ -189,7 +188,9 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         Button& language = UIFactory::CreateButton(p, "Language", shown, {(controlLeft + controlRight) * 0.5f, row(3)},
                                                    {controlRight - controlLeft, switchSize.y});
         TextFit::FitLabel(language);
-        language.onClick.Subscribe(menu, call(&PauseMenu::_OnClickLanguage));
+        language.onClick.Subscribe(screen, [view] {
+            if (PauseMenuScreen* v = view.Get()) v->_OnClickLanguage();
+        });
     }
     {
         // On/off rows: a label across the row up to its switch, wrapped to two lines if need be.
@@ -210,45 +211,45 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
                 if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
         };
         int next = pause ? 6 : 4;
-        toggleRow(next++, data.batterySaverLabel, "BatterySaver", menu.batterySwitch_, menu.batterySwitchLabel_);
-        toggleRow(next++, data.reducedFlashesLabel, "ReducedFlashes", menu.flashesSwitch_, menu.flashesSwitchLabel_);
+        toggleRow(next++, data.batterySaverLabel, "BatterySaver", screen.batterySwitch_, screen.batterySwitchLabel_);
+        toggleRow(next++, data.reducedFlashesLabel, "ReducedFlashes", screen.flashesSwitch_, screen.flashesSwitchLabel_);
         if (!pause) {
-            toggleRow(next++, data.largerTextLabel, "LargerText", menu.largerTextSwitch_, menu.largerTextSwitchLabel_);
-            menu.largerTextSwitch_->onClick.Subscribe(menu, [self] {
+            toggleRow(next++, data.largerTextLabel, "LargerText", screen.largerTextSwitch_, screen.largerTextSwitchLabel_);
+            screen.largerTextSwitch_->onClick.Subscribe(menu, [self] {
                 ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
                 // The title is built again at the new size.
-                if (PauseMenu* m = self.Get()) SceneManager::LoadScene(m->data_.titleSceneName);
+                if (PauseMenu* m = self.Get()) SceneManager::LoadScene(m->titleSceneName);
             });
         }
         if (Vibration::Available()) {
-            toggleRow(next++, data.vibrationLabel, "Vibration", menu.vibrationSwitch_, menu.vibrationSwitchLabel_);
-            menu.vibrationSwitch_->onClick.Subscribe(menu, [self] {
+            toggleRow(next++, data.vibrationLabel, "Vibration", screen.vibrationSwitch_, screen.vibrationSwitchLabel_);
+            screen.vibrationSwitch_->onClick.Subscribe(screen, [view] {
                 ComfortSettings::SetVibration(!ComfortSettings::VibrationOn());
-                if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+                if (PauseMenuScreen* v = view.Get()) v->RefreshSwitchLabels();
             });
         }
-        menu.batterySwitch_->onClick.Subscribe(menu, [self] {
+        screen.batterySwitch_->onClick.Subscribe(screen, [view] {
             ComfortSettings::SetBatterySaver(!ComfortSettings::BatterySaver());
-            if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+            if (PauseMenuScreen* v = view.Get()) v->RefreshSwitchLabels();
         });
-        menu.flashesSwitch_->onClick.Subscribe(menu, [self] {
+        screen.flashesSwitch_->onClick.Subscribe(screen, [view] {
             ComfortSettings::SetReducedFlashes(!ComfortSettings::ReducedFlashes());
-            if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+            if (PauseMenuScreen* v = view.Get()) v->RefreshSwitchLabels();
         });
     }
-    menu.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
+    screen.musicSlider_->OnValueChanged.Subscribe(menu, [](float v) {
         if (auto* audio = AudioManager::Instance()) audio->SetBGMVolume(v);
     });
-    menu.effectsSlider_->OnValueChanged.Subscribe(menu, [](float v) {
+    screen.effectsSlider_->OnValueChanged.Subscribe(menu, [](float v) {
         if (auto* audio = AudioManager::Instance()) audio->SetSfxVolume(v);
     });
-    menu.musicSwitch_->onClick.Subscribe(menu, [self] {
+    screen.musicSwitch_->onClick.Subscribe(screen, [view] {
         if (auto* audio = AudioManager::Instance()) audio->ToggleBGMMute(!audio->IsMusicOn());
-        if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+        if (PauseMenuScreen* v = view.Get()) v->RefreshSwitchLabels();
     });
-    menu.effectsSwitch_->onClick.Subscribe(menu, [self] {
+    screen.effectsSwitch_->onClick.Subscribe(screen, [view] {
         if (auto* audio = AudioManager::Instance()) audio->ToggleSfxMute(!audio->IsSoundOn());
-        if (PauseMenu* m = self.Get()) m->RefreshSwitchLabels();
+        if (PauseMenuScreen* v = view.Get()) v->RefreshSwitchLabels();
     });
 
     // The opening button: the pause icon in the top-right corner of the HUD, or a labelled
@@ -263,7 +264,7 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     }
     if (!pause) TextFit::FitLabel(opener);
     opener.onClick.Subscribe(menu, call(&PauseMenu::Open));
-    menu.pauseButton_ = &opener;
+    screen.pauseButton_ = &opener;
 
     group.SetAlpha(0.0f);
     group.SetInteractable(false);
@@ -271,91 +272,21 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
     return menu;
 }
 
-void PauseMenu::OnEnable() { current_ = this; }
-
-void PauseMenu::OnDisable() {
-    if (current_.Get() == this) current_ = {};
-    // A menu that goes away while open (a scene load) hands the clock back.
-    if (open_) {
-        open_ = false;
-        if (mode_ == Mode::Pause) Time::SetTimeScale(resumeTimeScale_);
-    }
-}
-
-void PauseMenu::Update() {
-    // Escape (Back) toggles; read on real frames, as game time is stopped while open.
-    if (overlay_.isOpen && overlay_.isOpen()) {
-        if (Input::GetKeyDown(Key::Escape) && overlay_.close) overlay_.close();
-        return;
-    }
-    if (mode_ == Mode::Settings) {
-        if (open_ && Input::GetKeyDown(Key::Escape)) Close();
-        return;
-    }
-    if (Input::GetKeyDown(Key::Escape) || Input::GetKeyDown(Key::P)) {
-        if (open_)
-            Close();
-        else
-            Open();
-    }
-}
-
-void PauseMenu::OnApplicationPause(bool paused) {
-    if (paused && mode_ == Mode::Pause) Open();
-}
-
-void PauseMenu::Open() {
-    if (open_) return;
-    open_ = true;
-    if (mode_ == Mode::Pause) {
-        resumeTimeScale_ = Time::TimeScale();
-        Time::SetTimeScale(0.0f);
-    }
+void PauseMenuScreen::Refresh() {
     if (auto* audio = AudioManager::Instance()) {
         if (musicSlider_) musicSlider_->SetValueWithoutNotify(audio->MusicVolume());
         if (effectsSlider_) effectsSlider_->SetValueWithoutNotify(audio->SoundVolume());
     }
     RefreshSwitchLabels();
-    if (CanvasGroup* g = group_.Get()) {
-        g->SetAlpha(1.0f);
-        g->SetInteractable(true);
-        g->SetBlocksRaycasts(true);
-    }
 }
 
-void PauseMenu::Close() {
-    if (!open_) return;
-    open_ = false;
-    if (mode_ == Mode::Pause) Time::SetTimeScale(resumeTimeScale_);
-    if (auto* audio = AudioManager::Instance()) audio->SaveAllPreferences();
-    if (CanvasGroup* g = group_.Get()) {
-        g->SetAlpha(0.0f);
-        g->SetInteractable(false);
-        g->SetBlocksRaycasts(false);
-    }
-}
-
-void PauseMenu::_OnClickHowToPlay() { onHowToPlay.Invoke(); }
-
-void PauseMenu::_OnClickRestart() { Leave(data_.playSceneName); }
-
-void PauseMenu::_OnClickQuit() { Leave(data_.titleSceneName); }
-
-void PauseMenu::Leave(const std::string& scene) {
-    if (auto* audio = AudioManager::Instance()) audio->SaveAllPreferences();
-    // The new scene starts with the clock running.
-    open_ = false;
-    Time::SetTimeScale(1.0f);
-    SceneManager::LoadScene(scene);
-}
-
-void PauseMenu::_OnClickLanguage() {
+void PauseMenuScreen::_OnClickLanguage() {
     const int count = static_cast<int>(Languages::Loaded().tables.size());
     Languages::Choose((Languages::Setting() + 1) % (count + 1));
     SceneManager::LoadScene(data_.titleSceneName);
 }
 
-void PauseMenu::RefreshSwitchLabels() {
+void PauseMenuScreen::RefreshSwitchLabels() {
     ShowSwitch(batterySwitch_.Get(), batterySwitchLabel_.Get(), ComfortSettings::BatterySaver());
     ShowSwitch(flashesSwitch_.Get(), flashesSwitchLabel_.Get(), ComfortSettings::ReducedFlashes());
     ShowSwitch(largerTextSwitch_.Get(), largerTextSwitchLabel_.Get(), ComfortSettings::LargerText());
@@ -366,7 +297,7 @@ void PauseMenu::RefreshSwitchLabels() {
     ShowSwitch(effectsSwitch_.Get(), effectsSwitchLabel_.Get(), audio->IsSoundOn());
 }
 
-void PauseMenu::ShowSwitch(Button* sw, Text* label, bool on) const {
+void PauseMenuScreen::ShowSwitch(Button* sw, Text* label, bool on) const {
     if (label) label->SetText(on ? data_.onLabel : data_.offLabel);
     if (sw)
         if (auto* face = dynamic_cast<Image*>(sw->TargetGraphic())) face->SetSpriteName(on ? data_.switchOnSprite : data_.switchOffSprite);

@@ -5,10 +5,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "content/Languages.h"
 #include "content/DevStage.h"
-#include "content/PauseMenu.h"
-#include "platform/ui/TextFit.h"
+#include "content/Languages.h"
+#include "content/PauseMenuScreen.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/DataNode.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/UIFactory.h"
 
 namespace marimo {
@@ -197,7 +197,7 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
         if (TitleScreen* s = screenRef.Get()) s->_OnClickStart();
     });
 
-    PauseMenu::Build(world, root, menu, PauseMenu::Mode::Settings);
+    PauseMenuScreen::Build(world, root, menu, PauseMenu::Mode::Settings);
     DevStage::BuildFromEnvironment(world);
 }
 

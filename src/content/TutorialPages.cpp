@@ -7,8 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/Languages.h"
-#include "content/PauseMenu.h"
-#include "platform/ui/TextFit.h"
+#include "flow/PauseMenu.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/UIFactory.h"
 
 namespace marimo {

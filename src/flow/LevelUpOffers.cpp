@@ -1,9 +1,9 @@
-#include "content/LevelUpOffers.h"
+#include "flow/LevelUpOffers.h"
 
 #include <stdexcept>
 
-#include "content/PauseMenu.h"
 #include "economy/LevelManager.h"
+#include "flow/PauseMenu.h"
 #include "platform/core/GameObject.h"
 #include "upgrades/abilities/AbilitySelector.h"
 

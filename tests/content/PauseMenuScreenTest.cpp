@@ -1,4 +1,4 @@
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "support/ThrownMessage.h"
 
@@ -42,9 +42,10 @@ struct PauseMenuFixture : ::testing::Test {
         world.RegisterScene("Title", [this](World&) { ++titleLoads; });
         auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
         Canvas& hud = UIFactory::CreateCanvas(world, "HUD", 0);
-        menu = &PauseMenu::Build(world, hud.transform(), data);
+        menu = &PauseMenuScreen::Build(world, hud.transform(), data);
         world.StepFrames(1);
     }
+    PauseMenuScreen& Screen() const { return *menu->GetComponent<PauseMenuScreen>(); }
 };
 
 TEST_F(PauseMenuFixture, OpeningStopsTheClockAndClosingGivesBackWhatItFound) {
@@ -93,8 +94,8 @@ TEST_F(PauseMenuFixture, SlidersSetTheStoredVolumes) {
     auto* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     menu->Open();
-    menu->MusicSlider()->SetValue(0.25f);
-    menu->EffectsSlider()->SetValue(0.75f);
+    Screen().MusicSlider()->SetValue(0.25f);
+    Screen().EffectsSlider()->SetValue(0.75f);
     EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.25f);
     EXPECT_FLOAT_EQ(audio->SoundVolume(), 0.75f);
     menu->Close();
@@ -105,7 +106,7 @@ TEST_F(PauseMenuFixture, SwitchFacesFollowTheirStateAndTheSlidersHaveAKnobAtThei
     auto* audio = AudioManager::Instance();
     ASSERT_NE(audio, nullptr);
     menu->Open();
-    for (Button* sw : {menu->MusicSwitch(), menu->EffectsSwitch()}) {
+    for (Button* sw : {Screen().MusicSwitch(), Screen().EffectsSwitch()}) {
         auto* face = dynamic_cast<Image*>(sw->TargetGraphic());
         ASSERT_NE(face, nullptr);
         const auto label = [&] {
@@ -121,7 +122,7 @@ TEST_F(PauseMenuFixture, SwitchFacesFollowTheirStateAndTheSlidersHaveAKnobAtThei
         sw->onClick.Invoke();
         EXPECT_EQ(face->SpriteName(), "button");
     }
-    for (Slider* slider : {menu->MusicSlider(), menu->EffectsSlider()}) {
+    for (Slider* slider : {Screen().MusicSlider(), Screen().EffectsSlider()}) {
         RectTransform* knob = slider->HandleRect();
         ASSERT_NE(knob, nullptr);
         slider->SetValue(0.25f);
@@ -134,7 +135,7 @@ TEST(PauseMenuSettingsTest, TheTitleSettingsLeaveTheClockAloneAndIgnoreTheBackgr
     TestWorld world;
     auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
     Canvas& title = UIFactory::CreateCanvas(world, "Title", 0);
-    PauseMenu& settings = PauseMenu::Build(world, title.transform(), data, PauseMenu::Mode::Settings);
+    PauseMenu& settings = PauseMenuScreen::Build(world, title.transform(), data, PauseMenu::Mode::Settings);
     world.StepFrames(1);
     settings.Open();
     EXPECT_TRUE(settings.IsOpen());
@@ -155,7 +156,7 @@ TEST(PauseMenuDataTest, BadValuesNameTheFileAndField) {
     TestWorld world;
     auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
     Canvas& hud = UIFactory::CreateCanvas(world, "HUD", 0);
-    EXPECT_THROW(PauseMenu::Build(world, hud.transform(), data), std::invalid_argument) << "no scenes registered";
+    EXPECT_THROW(PauseMenuScreen::Build(world, hud.transform(), data), std::invalid_argument) << "no scenes registered";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundCueLibrary.h"
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/AssetLoader.h"

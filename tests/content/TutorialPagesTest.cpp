@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "combat/CountingCue.h"
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/AssetLoader.h"
@@ -15,13 +15,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
-#include "platform/input/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/UITestSupport.h"
 #include "support/ThrownMessage.h"
 
@@ -43,7 +43,7 @@ protected:
         world.RegisterScene("Title", [](World&) {});
         Canvas& hud = UIFactory::CreateCanvas(world, "Screen");
         auto file = DataFile::Load(AssetLoader::DefaultRoot() + "/data/pause_menu.json");
-        menu = &PauseMenu::Build(world, hud.transform(), PauseMenuData::Read(file.Root().Child("pauseMenu")));
+        menu = &PauseMenuScreen::Build(world, hud.transform(), PauseMenuData::Read(file.Root().Child("pauseMenu")));
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
     }
 

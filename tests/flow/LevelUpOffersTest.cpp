@@ -1,8 +1,8 @@
-#include "content/LevelUpOffers.h"
+#include "flow/LevelUpOffers.h"
 
 #include <gtest/gtest.h>
 
-#include "content/PauseMenu.h"
+#include "content/PauseMenuScreen.h"
 #include "economy/LevelManager.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
@@ -85,7 +85,7 @@ TEST(LevelUpOffersTest, LevelUpsDuringAnOpenOfferOpenOneOfferEachAfterwardsOneAt
 TEST(LevelUpOffersTest, ALevelUpUnderThePauseMenuWaitsUntilTheMenuCloses) {
     OfferScene s;
     auto file = DataFile::Load(AssetLoader::DefaultRoot() + "/data/pause_menu.json");
-    PauseMenu& menu = PauseMenu::Build(s.world, s.canvas->transform(), PauseMenuData::Read(file.Root().Child("pauseMenu")),
+    PauseMenu& menu = PauseMenuScreen::Build(s.world, s.canvas->transform(), PauseMenuData::Read(file.Root().Child("pauseMenu")),
                                        PauseMenu::Mode::Settings);
     s.world.StepFrames(1);
     menu.Open();
