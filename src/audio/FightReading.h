@@ -1,8 +1,7 @@
 #pragma once
 // What the layered music hears of the fight, read from the play scene now and then: enemies
 // close to the squad, marimos still standing, the level and how many totem bases are complete.
-
-#include "platform/core/World.h"
+// The game flow reads it (flow/FightWatch), as audio sits below the units it counts.
 
 namespace marimo {
 
@@ -11,9 +10,6 @@ struct FightReading {
     int marimosAlive = 0;
     int level = 0;          // the level manager's Level0, 0 when there is none
     int basesComplete = 0;  // enabled totem bases whose every totem stands
-
-    // The reading of the world's play scene (all zero where there is none).
-    static FightReading Of(World& world, float nearRadius);
 };
 
 }  // namespace marimo

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
+#include "platform/core/ClassState.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace marimo {
+
+static const ClassReset sceneReaderReset([] { LayeredMusic::SetSceneReader(nullptr); });
 
 namespace {
 
@@ -89,7 +93,8 @@ void LayeredMusic::Update() {
     if (senseIn_ <= 0.0f) {
         senseIn_ = piece_->senseEverySeconds;
         World& world = gameObject().GetWorld();
-        Follow(reader_ ? reader_(piece_->nearRadius) : FightReading::Of(world, piece_->nearRadius));
+        if (reader_) Follow(reader_(piece_->nearRadius));
+        else Follow(sceneReader_ ? sceneReader_(world, piece_->nearRadius) : FightReading{});
     }
     // A fiercer call is answered at once; a calmer one only once it has lasted holdSeconds.
     const int called = CalledLayer();

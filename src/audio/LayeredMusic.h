@@ -19,6 +19,8 @@
 
 namespace marimo {
 
+class World;
+
 class LayeredMusic : public MonoSingleton<LayeredMusic> {
 public:
     using FightReader = std::function<FightReading(float nearRadius)>;
@@ -34,8 +36,12 @@ public:
     // A layer's fade, 0..1, before the music volume.
     float LayerGain(int layer) const;
     AudioSource* LayerSource(int layer) const;
-    // Where the fight is read from; by default the world's play scene.
+    // Where the fight is read from; by default the scene reader.
     void SetFightReader(FightReader reader) { reader_ = std::move(reader); }
+    // The default reader of every music, of the world's play scene; set by the game flow, which
+    // knows the units. Without one the music hears a calm, empty field. A new world clears it.
+    using SceneReader = FightReading (*)(World& world, float nearRadius);
+    static void SetSceneReader(SceneReader reader) { sceneReader_ = reader; }
 
 protected:
     void Update() override;
@@ -47,6 +53,7 @@ private:
     std::shared_ptr<const LayeredMusicData> piece_;
     std::vector<AudioSource*> sources_;  // components of this object, one per layer of the piece
     std::vector<float> gains_;
+    static inline SceneReader sceneReader_ = nullptr;
     FightReader reader_;
     FightReading last_;
     bool haveReading_ = false;

@@ -1,4 +1,4 @@
-#include "audio/FightReading.h"
+#include "flow/FightWatch.h"
 
 #include <vector>
 
@@ -6,11 +6,12 @@
 #include "economy/LevelManager.h"
 #include "economy/TotemBase.h"
 #include "enemies/EnemyActor.h"
+#include "platform/core/World.h"
 #include "squad/MarimoActor.h"
 
 namespace marimo {
 
-FightReading FightReading::Of(World& world, float nearRadius) {
+FightReading FightWatch::Read(World& world, float nearRadius) {
     FightReading r;
     // The actors' registry, not a walk over every object: this runs a few times a second.
     std::vector<glm::vec2> squad, enemies;

@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "audio/LayeredMusic.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/ExceptionLogger.h"
+#include "flow/FightWatch.h"
 #include "flow/FlowData.h"
 #include "flow/StaticInitializer.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -29,6 +31,7 @@ void FlowHost::Start(World& world, const FlowHostOptions& options, const FlowDat
 
     if (options.dev) AnalyticsManager::SetDevelopmentRun(true);
     StaticInitializer::Install(world);
+    LayeredMusic::SetSceneReader(&FightWatch::Read);
     DesktopSocialPlatform::Install(world);
     HttpClient::Install(world);
     if (!AnalyticsManager::IsDevelopmentRun()) {

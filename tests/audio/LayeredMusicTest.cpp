@@ -10,6 +10,7 @@
 #include "audio/SoundCueLibrary.h"
 #include "combat/CombatFixture.h"
 #include "enemies/EnemyActor.h"
+#include "flow/FightWatch.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
@@ -183,10 +184,10 @@ TEST_F(LayeredMusicTest, TheGamesFightIsReadFromEnemiesNearTheSquad) {
         BuildActor<EnemyActor>(world, "enemy", s);
     }
     world.StepFrames(1);
-    const FightReading r = FightReading::Of(world, 3.0f);
+    const FightReading r = FightWatch::Read(world, 3.0f);
     EXPECT_EQ(r.marimosAlive, 2);
     EXPECT_EQ(r.enemiesNear, 2);
-    EXPECT_EQ(FightReading::Of(world, 20.0f).enemiesNear, 4);
+    EXPECT_EQ(FightWatch::Read(world, 20.0f).enemiesNear, 4);
 }
 
 TEST(LayeredMusicDataTest, BadValuesAreNamedWithTheirPlace) {
