@@ -27,6 +27,9 @@ marimo_include_probe(GameIncludesCli marimo_game fail "#include <CLI/CLI.hpp>")
 marimo_include_probe(GameIncludesEngineInternal marimo_game fail "#include \"platform/physics/internal/ColliderGeometry.h\"")
 marimo_include_probe(ToolkitIncludesCurl marimo_toolkit fail "#include <curl/curl.h>")
 marimo_include_probe(AppIncludesBox2d marimo-squad fail "#include <box2d/box2d.h>")
+# The game folders include downward only: the order is written once, in the script.
+add_test(NAME Layering.GameFoldersIncludeOnlyBelow
+  COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/tests/GameLayers.cmake)
 # The same path takes our own headers, GLM and the standard library; the app takes CLI11.
 marimo_include_probe(GameIncludesOwnHeaders marimo_game pass
   "#include <vector>\n#include <glm/glm.hpp>\n#include \"platform/core/World.h\"\n#include \"platform/physics/Rigidbody2D.h\"\n#include \"combat/Actor.h\"")
