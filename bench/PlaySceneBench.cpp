@@ -43,7 +43,7 @@
 #include "content/EnemyTemplates.h"
 #include "content/GameContent.h"
 #include "content/MainScene.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 #include "enemies/AutoEnemyGenerator.h"
 #include "enemies/EnemyActor.h"
 #include "enemies/Item.h"

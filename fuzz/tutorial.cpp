@@ -1,6 +1,6 @@
 // tutorial.json, read as the game reads it.
 #include "FuzzSupport.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 
 using namespace marimo;
 

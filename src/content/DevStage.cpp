@@ -4,9 +4,10 @@
 #include <sstream>
 
 #include "content/PauseMenuScreen.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldManager.h"
+#include "flow/TutorialPages.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

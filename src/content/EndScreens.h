@@ -16,7 +16,7 @@
 
 #include <glm/glm.hpp>
 
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

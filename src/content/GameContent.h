@@ -20,7 +20,7 @@
 #include "content/PhysicsLayers.h"
 #include "content/PlayHud.h"
 #include "content/TitleScene.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 #include "content/UnitVisuals.h"
 #include "economy/EconomyData.h"
 #include "economy/TotemBaseData.h"

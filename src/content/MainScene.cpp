@@ -14,7 +14,7 @@
 #include "content/PauseMenuScreen.h"
 #include "content/PlayHud.h"
 #include "content/SquadTemplates.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 #include "content/UpgradeTemplates.h"
 #include "economy/EconomyData.h"
 #include "economy/LevelManager.h"
@@ -123,7 +123,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     // Over the HUD, the offer and the pause button: the end screens with their watchers.
     EndScreens::Build(world, root, c.endScreens, c.flow);
     // Made after the offer, so the offer's first frame does not restart the clock the pages stop.
-    TutorialPages::Build(world, c.tutorial, &pause);
+    TutorialScreen::BuildKeeper(world, c.tutorial, &pause);
     world.CreateObject("Haptics").AddComponent<Haptics>();
     DevStage::BuildFromEnvironment(world);
 }

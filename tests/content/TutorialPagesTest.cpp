@@ -1,5 +1,6 @@
 #include "content/Languages.h"
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
+#include "flow/TutorialPages.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
     }
 
     TutorialPages& BuildKeeper() {
-        TutorialPages& keeper = TutorialPages::Build(world, data, menu);
+        TutorialPages& keeper = TutorialScreen::BuildKeeper(world, data, menu);
         world.CreateObject("Selector").AddComponent<RunsClockOnStart>();
         return keeper;
     }

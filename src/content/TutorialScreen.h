@@ -1,12 +1,6 @@
 #pragma once
-// The tutorial's pages with pictures of what to do, for flow's TutorialManager, and the rule of
-// when they show: at the start of the first run (until the stored setting "tutorialSeen" is
-// set, which reading through the pages does), and again whenever the pause menu's "how to
-// play" is pressed. Designer data from assets/data/tutorial.json.
-//
-// The pages get a screen layer of their own, above the pause menu's, so they can open over it.
-// Opened over the menu they hand back the clock the menu holds (stopped) when read through,
-// instead of the tutorial's usual running clock.
+// The tutorial's pages with pictures of what to do, for flow's TutorialManager; when they show
+// is flow's TutorialPages' to say. Designer data from assets/data/tutorial.json.
 //
 // ScreenPicture is the little framed scene a page (or an end screen) shows: sprites and labels
 // placed in layer units, some of them gliding back and forth in real time.
@@ -18,8 +12,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Color.h"
-#include "platform/core/Component.h"
-#include "platform/core/Object.h"
 
 namespace marimo {
 
@@ -27,6 +19,7 @@ class DataNode;
 class GameObject;
 class PauseMenu;
 class TutorialManager;
+class TutorialPages;
 class Transform;
 class World;
 
@@ -55,23 +48,6 @@ struct ScreenPicture {
     static ScreenPicture Read(const DataNode& items);
     // The items under `parent`, drawn in order.
     static void Build(Transform& parent, const ScreenPicture& picture);
-};
-
-// Moves its element between two points and back, in real time.
-class PictureMotion : public Component {
-public:
-    glm::vec2 from{0.0f}, to{0.0f};
-    float period = 1.0f;
-    float phase = 0.0f;
-    bool loop = false;
-    float arc = 0.0f;
-
-protected:
-    void OnEnable() override;
-    void Update() override;
-
-private:
-    float t_ = 0.0f;
 };
 
 struct TutorialData {
@@ -115,37 +91,16 @@ struct TutorialData {
     static TutorialData Load(const std::string& assetRoot);
 };
 
-// The scene's keeper of the tutorial: opens the pages on the first frame of a first run and on
-// the pause menu's request. Lives on its own object in the play scene.
-class TutorialPages : public Component {
+// The tutorial's screen: its pages on a layer of their own, above the pause menu's, so they can
+// open over it.
+class TutorialScreen {
 public:
-    // The keeper; it listens to `pauseMenu` (may be null) for "how to play".
-    static TutorialPages& Build(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu);
-
-    // Whether the pages were read through before (the stored setting).
-    bool Seen() const;
-    // Opens the pages over everything unless they are open already; returns them.
-    TutorialManager& Open();
-    // Ends the open pages as the player would (seen, clock handed back); nothing when closed.
-    void Close();
-    // The open tutorial, or null.
-    TutorialManager* Current() const;
-
-    std::shared_ptr<const TutorialData> data;
-    Ref<PauseMenu> pauseMenu;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
-
-private:
-    friend class TutorialClose;
-    void Closed(bool finished, float timeScaleBefore, bool menuOpenBefore);
-
-    Ref<TutorialManager> open_;
-    bool firstFrameDone_ = false;
-    int menuToken_ = 0;
+    // The pages' layer for `data` with its TutorialManager; only the first page shows until the
+    // manager takes over on its first frame.
+    static TutorialManager& BuildPages(World& world, const TutorialData& data);
+    // The play scene's keeper of the tutorial (flow/TutorialPages), which builds these pages
+    // when it opens them; it listens to `pauseMenu` (may be null) for "how to play".
+    static TutorialPages& BuildKeeper(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu);
 };
 
 }  // namespace marimo

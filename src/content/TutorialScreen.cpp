@@ -1,4 +1,4 @@
-#include "content/TutorialPages.h"
+#include "content/TutorialScreen.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -9,6 +9,7 @@
 #include "content/Languages.h"
 #include "flow/PauseMenu.h"
 #include "flow/TutorialManager.h"
+#include "flow/TutorialPages.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/UIFactory.h"
+#include "presentation/PictureMotion.h"
 
 namespace marimo {
 
@@ -105,17 +107,6 @@ void ScreenPicture::Build(Transform& parent, const ScreenPicture& picture) {
     }
 }
 
-void PictureMotion::OnEnable() { t_ = phase * period; }
-
-void PictureMotion::Update() {
-    // Real time: pictures show while the game is stopped.
-    t_ = std::fmod(t_ + Time::UnscaledDeltaTime(), period);
-    const float u = t_ / period;
-    const float k = loop ? u : 0.5f - 0.5f * std::cos(glm::two_pi<float>() * u);
-    const glm::vec2 lift{0.0f, arc * std::sin(glm::pi<float>() * k)};
-    if (auto* rect = GetComponent<RectTransform>()) rect->SetAnchoredPosition(from + (to - from) * k + lift);
-}
-
 // ---- TutorialData ----------------------------------------------------------------------------
 
 TutorialData TutorialData::Read(const DataNode& n) {
@@ -167,27 +158,6 @@ TutorialData TutorialData::Load(const std::string& assetRoot) {
     return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "tutorial"));
 }
 
-// ---- The open pages --------------------------------------------------------------------------
-
-// On the tutorial's object after its TutorialManager, so its OnDisable comes after the
-// manager's: ended by the player, it hands back the clock as it was before the pages opened
-// (stopped under the pause menu) rather than the manager's running one.
-class TutorialClose : public Component {
-public:
-    Ref<TutorialPages> keeper;
-    Ref<TutorialManager> manager;
-    float timeScaleBefore = 1.0f;
-    bool menuOpenBefore = false;
-
-protected:
-    void OnDisable() override {
-        const TutorialManager* m = manager.Get();
-        // Anything else (a scene load) leaves the manager's running clock for the next scene.
-        const bool finished = m && m->Finished();
-        if (TutorialPages* k = keeper.Get()) k->Closed(finished, timeScaleBefore, menuOpenBefore);
-    }
-};
-
 namespace {
 
 GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
@@ -238,68 +208,7 @@ GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,
 
 }  // namespace
 
-TutorialPages& TutorialPages::Build(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu) {
-    if (!data || data->pages.empty()) throw std::invalid_argument("TutorialPages: no pages to show");
-    GameObject& go = world.CreateObject("TutorialPages");
-    return go.AddComponentWith<TutorialPages>([&](TutorialPages& t) {
-        t.data = std::move(data);
-        t.pauseMenu = pauseMenu;
-    });
-}
-
-bool TutorialPages::Seen() const { return Settings::Shared().GetInt(data->seenKey, 0) != 0; }
-
-TutorialManager* TutorialPages::Current() const {
-    TutorialManager* m = open_.Get();
-    return m && !m->gameObject().IsPendingDestroy() ? m : nullptr;
-}
-
-void TutorialPages::OnEnable() {
-    if (PauseMenu* menu = pauseMenu.Get()) {
-        Ref<TutorialPages> self(this);
-        menuToken_ = menu->onHowToPlay.Subscribe(*this, [self] {
-            if (TutorialPages* t = self.Get()) t->Open();
-        });
-        // The pages lie over the menu: Escape closes them first.
-        menu->SetOverlay({[self] {
-                              const TutorialPages* t = self.Get();
-                              return t && t->Current();
-                          },
-                          [self] {
-                              if (TutorialPages* t = self.Get()) t->Close();
-                          }});
-    }
-}
-
-void TutorialPages::OnDisable() {
-    if (PauseMenu* menu = pauseMenu.Get()) {
-        menu->onHowToPlay.Unsubscribe(menuToken_);
-        menu->SetOverlay({});
-    }
-    menuToken_ = 0;
-}
-
-void TutorialPages::Close() {
-    if (TutorialManager* m = Current()) m->_Close();
-}
-
-void TutorialPages::Update() {
-    // The first frame's starts are done by now (the offer's selector runs the clock on its
-    // first frame), so the pages stop the clock for good.
-    if (firstFrameDone_) return;
-    firstFrameDone_ = true;
-    if (!Seen()) Open();
-}
-
-TutorialManager& TutorialPages::Open() {
-    if (TutorialManager* open = Current()) return *open;
-    firstFrameDone_ = true;
-    World& world = gameObject().GetWorld();
-    const TutorialData& d = *data;
-    const float timeScaleBefore = Time::TimeScale();
-    const PauseMenu* menu = pauseMenu.Get();
-    const bool menuOpenBefore = menu && menu->IsOpen();
-
+TutorialManager& TutorialScreen::BuildPages(World& world, const TutorialData& d) {
     World::ConstructionScope scope(world);
     Canvas& canvas = UIFactory::CreateCanvas(world, "Tutorial", d.sortingOrder);
     Transform& root = canvas.transform();
@@ -315,34 +224,18 @@ TutorialManager& TutorialPages::Open() {
     for (size_t i = 0; i < d.pages.size(); ++i) pages.push_back(&BuildPage(root, d, i, managerRef));
     TutorialManager& manager = canvas.gameObject().AddComponentWith<TutorialManager>(
         [&](TutorialManager& m) { m.tutorialScreens = pages; });
-    canvas.gameObject().AddComponentWith<TutorialClose>([&](TutorialClose& c) {
-        c.keeper = this;
-        c.manager = &manager;
-        c.timeScaleBefore = timeScaleBefore;
-        c.menuOpenBefore = menuOpenBefore;
-    });
     *managerRef = &manager;
-    open_ = &manager;
     return manager;
 }
 
-void TutorialPages::Closed(bool finished, float timeScaleBefore, bool menuOpenBefore) {
-    open_ = {};
-    if (!finished) return;
-    Settings& settings = Settings::Shared();
-    if (settings.GetInt(data->seenKey, 0) == 0) {
-        settings.SetInt(data->seenKey, 1);
-        settings.Save();
-    }
-    // The clock stays stopped while a layer is left. A menu opened under the pages (the app
-    // went to the background) found them holding the clock: it gives back theirs when it closes.
-    PauseMenu* menu = pauseMenu.Get();
-    if (menu && menu->IsOpen()) {
-        if (!menuOpenBefore) menu->SetResumeTimeScale(timeScaleBefore);
-        Time::SetTimeScale(0.0f);
-        return;
-    }
-    Time::SetTimeScale(timeScaleBefore);
+TutorialPages& TutorialScreen::BuildKeeper(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu) {
+    if (!data || data->pages.empty()) throw std::invalid_argument("TutorialPages: no pages to show");
+    GameObject& go = world.CreateObject("TutorialPages");
+    return go.AddComponentWith<TutorialPages>([&](TutorialPages& t) {
+        t.seenKey = data->seenKey;
+        t.buildPages = [data](World& w) -> TutorialManager& { return BuildPages(w, *data); };
+        t.pauseMenu = pauseMenu;
+    });
 }
 
 }  // namespace marimo
