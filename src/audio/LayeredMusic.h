@@ -42,6 +42,7 @@ public:
     // knows the units. Without one the music hears a calm, empty field. A new world clears it.
     using SceneReader = FightReading (*)(World& world, float nearRadius);
     static void SetSceneReader(SceneReader reader) { sceneReader_ = reader; }
+    static SceneReader GetSceneReader() { return sceneReader_; }
 
 protected:
     void Update() override;

@@ -53,7 +53,8 @@ void DevStage::Apply(const std::string& action) {
         // Flips a settings switch of the open menu: switch:music or switch:effects.
         if (PauseMenu* menu = PauseMenu::Current())
             if (auto* screen = menu->GetComponent<PauseMenuScreen>())
-                if (Button* b = value == "music" ? screen->MusicSwitch() : screen->EffectsSwitch()) b->onClick.Invoke();
+                if (Button* b = value == "music" ? screen->MusicSwitch() : screen->EffectsSwitch())
+                    b->onClick.Invoke();
     } else if (name == "offer") {
         if (auto* selector = world.FindObjectOfType<AbilitySelector>()) {
             selector->DebugAbility();

@@ -119,8 +119,9 @@ GameObject& BuildEnemy(World& world, const EnemyKindData& kind, const std::strin
 void EnemyTemplates::RegisterItems(World& world, const std::vector<ItemKindData>& items,
                                    const PhysicsLayersData& layers) {
     for (const ItemKindData& kind : items)
-        world.RegisterTemplate(kind.name,
-                               [kind, layer = layers.item](World& w) -> GameObject& { return BuildItem(w, kind, layer); });
+        world.RegisterTemplate(kind.name, [kind, layer = layers.item](World& w) -> GameObject& {
+            return BuildItem(w, kind, layer);
+        });
 }
 
 void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindData>& enemies,

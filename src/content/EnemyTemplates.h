@@ -45,7 +45,8 @@ public:
     // sprite library when something draws; headless, the sprites are kept by name only.
     // Colliders go on the layers `layers` names, which must be defined (Apply) before a
     // template is made.
-    static void RegisterItems(World& world, const std::vector<ItemKindData>& items, const PhysicsLayersData& layers);
+    static void RegisterItems(World& world, const std::vector<ItemKindData>& items,
+                              const PhysicsLayersData& layers);
     // Every kind must have its basic data and attack method resolved (loaded with the lookups).
     static void RegisterEnemies(World& world, const std::vector<EnemyKindData>& enemies,
                                 const PhysicsLayersData& layers);

@@ -78,7 +78,8 @@ std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& 
     c->attackMethods = AttackMethod::LoadFile(root + "/data/attack_methods.json", combatRefs);
 
     // Before any template: shots, hitboxes, items and volumes are put on these layers.
-    c->physicsLayers = PhysicsLayersData::Read(Section(root, "physics_layers.json", PhysicsLayersData::SECTION));
+    c->physicsLayers =
+        PhysicsLayersData::Read(Section(root, "physics_layers.json", PhysicsLayersData::SECTION));
     c->physicsLayers.Apply();
     c->effects = EffectTemplates::Read(Section(root, "effects.json", "effects"));
     EffectTemplates::Register(world, c->effects);

@@ -80,7 +80,8 @@ PauseMenuData PauseMenuData::Read(const DataNode& n) {
     return d;
 }
 
-PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuData& data, PauseMenu::Mode mode) {
+PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuData& data,
+                                  PauseMenu::Mode mode) {
     const bool pause = mode == PauseMenu::Mode::Pause;
     if (pause && !world.HasScene(data.playSceneName))
         throw std::invalid_argument("PauseMenu: no scene named \"" + data.playSceneName + "\" to restart");
@@ -155,7 +156,8 @@ PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuD
         m.group = &group;
     });
     auto& screen = root.AddComponentWith<PauseMenuScreen>([&](PauseMenuScreen& v) { v.data_ = data; });
-    volumeRow(1, data.musicLabel, "Music", screen.musicSlider_, screen.musicSwitch_, screen.musicSwitchLabel_);
+    volumeRow(1, data.musicLabel, "Music", screen.musicSlider_, screen.musicSwitch_,
+              screen.musicSwitchLabel_);
     volumeRow(2, data.effectsLabel, "Effects", screen.effectsSlider_, screen.effectsSwitch_,
               screen.effectsSwitchLabel_);
     Ref<PauseMenu> self = &menu;
@@ -211,10 +213,13 @@ PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuD
                 if (child->gameObject().Name() == "Label") swLabel = child->gameObject().GetComponent<Text>();
         };
         int next = pause ? 6 : 4;
-        toggleRow(next++, data.batterySaverLabel, "BatterySaver", screen.batterySwitch_, screen.batterySwitchLabel_);
-        toggleRow(next++, data.reducedFlashesLabel, "ReducedFlashes", screen.flashesSwitch_, screen.flashesSwitchLabel_);
+        toggleRow(next++, data.batterySaverLabel, "BatterySaver", screen.batterySwitch_,
+                  screen.batterySwitchLabel_);
+        toggleRow(next++, data.reducedFlashesLabel, "ReducedFlashes", screen.flashesSwitch_,
+                  screen.flashesSwitchLabel_);
         if (!pause) {
-            toggleRow(next++, data.largerTextLabel, "LargerText", screen.largerTextSwitch_, screen.largerTextSwitchLabel_);
+            toggleRow(next++, data.largerTextLabel, "LargerText", screen.largerTextSwitch_,
+                      screen.largerTextSwitchLabel_);
             screen.largerTextSwitch_->onClick.Subscribe(menu, [self] {
                 ComfortSettings::SetLargerText(!ComfortSettings::LargerText());
                 // The title is built again at the new size.
@@ -222,7 +227,8 @@ PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuD
             });
         }
         if (Vibration::Available()) {
-            toggleRow(next++, data.vibrationLabel, "Vibration", screen.vibrationSwitch_, screen.vibrationSwitchLabel_);
+            toggleRow(next++, data.vibrationLabel, "Vibration", screen.vibrationSwitch_,
+                      screen.vibrationSwitchLabel_);
             screen.vibrationSwitch_->onClick.Subscribe(screen, [view] {
                 ComfortSettings::SetVibration(!ComfortSettings::VibrationOn());
                 if (PauseMenuScreen* v = view.Get()) v->RefreshSwitchLabels();

@@ -93,11 +93,12 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     v.popSeconds = ReadFloatIn(l, "popSeconds", 0.0f, 5.0f);
 
     const DataNode b = hud.Child("blessingRow");
-    b.CheckFields({"buttonSize", "rowY", "spacing", "cooltimeSprite", "cooltimeColor", "disabledSprite", "disabledColor", "priceSprite",
-                   "priceSize", "pricePosition", "priceFontSize", "priceColor", "goldIcon", "energyIcon",
-                   "priceIconSize", "priceIconPosition", "priceTextPosition", "priceTextSize", "fullText", "fullSprite", "fullSize",
-                   "fullPosition", "fullFontSize", "fullColor", "guideSprite", "guideWidth", "guideBottom",
-                   "guidePadding", "guideMinHeight", "guideFontSize", "guideColor"});
+    b.CheckFields({"buttonSize", "rowY", "spacing", "cooltimeSprite", "cooltimeColor", "disabledSprite",
+                   "disabledColor", "priceSprite", "priceSize", "pricePosition", "priceFontSize",
+                   "priceColor", "goldIcon", "energyIcon", "priceIconSize", "priceIconPosition",
+                   "priceTextPosition", "priceTextSize", "fullText", "fullSprite", "fullSize", "fullPosition", "fullFontSize",
+                   "fullColor", "guideSprite", "guideWidth", "guideBottom", "guidePadding", "guideMinHeight",
+                   "guideFontSize", "guideColor"});
     BlessingRow& r = d.blessingRow;
     r.buttonSize = ReadSize(b, "buttonSize", MAX_EXTENT);
     r.rowY = ReadFloatIn(b, "rowY", -MAX_EXTENT, MAX_EXTENT);
@@ -133,8 +134,9 @@ PlayHudData PlayHudData::Read(const DataNode& hud) {
     r.guideColor = ReadColor(b, "guideColor");
 
     const DataNode a = hud.Child("abilityCard");
-    a.CheckFields({"cardSprite", "cardSize", "spacing", "rowSize", "titleFontSize", "titlePosition", "titleSize",
-                   "titleColor", "iconPosition", "iconSize", "descFontSize", "descPosition", "descSize", "descColor",
+    a.CheckFields({"cardSprite", "cardSize", "spacing", "rowSize", "titleFontSize", "titlePosition",
+                   "titleSize", "titleColor", "iconPosition", "iconSize", "descFontSize", "descPosition",
+                   "descSize", "descColor",
                    "notInSquadText", "notInSquadFontSize", "notInSquadColor", "notInSquadSprite",
                    "notInSquadPlateColor", "notInSquadPosition", "notInSquadSize"});
     AbilityCard& card = d.abilityCard;

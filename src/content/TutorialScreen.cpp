@@ -228,7 +228,8 @@ TutorialManager& TutorialScreen::BuildPages(World& world, const TutorialData& d)
     return manager;
 }
 
-TutorialPages& TutorialScreen::BuildKeeper(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu) {
+TutorialPages& TutorialScreen::BuildKeeper(World& world, std::shared_ptr<const TutorialData> data,
+                                           PauseMenu* pauseMenu) {
     if (!data || data->pages.empty()) throw std::invalid_argument("TutorialPages: no pages to show");
     GameObject& go = world.CreateObject("TutorialPages");
     return go.AddComponentWith<TutorialPages>([&](TutorialPages& t) {

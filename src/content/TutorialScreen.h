@@ -100,7 +100,8 @@ public:
     static TutorialManager& BuildPages(World& world, const TutorialData& data);
     // The play scene's keeper of the tutorial (flow/TutorialPages), which builds these pages
     // when it opens them; it listens to `pauseMenu` (may be null) for "how to play".
-    static TutorialPages& BuildKeeper(World& world, std::shared_ptr<const TutorialData> data, PauseMenu* pauseMenu);
+    static TutorialPages& BuildKeeper(World& world, std::shared_ptr<const TutorialData> data,
+                                      PauseMenu* pauseMenu);
 };
 
 }  // namespace marimo

@@ -181,8 +181,9 @@ GameObject& AddEffectNode(World& w, GameObject& root, const std::string& name, c
 }  // namespace
 
 UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
-    n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash", "attackLength",
-                   "attackLunge", "leapSpin", "gauges", "units", "buffEffect", "burnEffect", "squadRing", "leapTrail"});
+    n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash",
+                   "attackLength", "attackLunge", "leapSpin", "gauges", "units", "buffEffect", "burnEffect",
+                   "squadRing", "leapTrail"});
     UnitVisualsData d;
     d.shadowSprite = ReadSpriteName(n, "shadowSprite");
     d.shadowAlpha = ReadFloatIn(n, "shadowAlpha", 0.0f, 1.0f);
@@ -228,6 +229,7 @@ UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
         d.units[key] = unit;
     }
     d.file = n.File();
+    d.path = n.Path();
     d.unitsPath = n.Child("units").Path();
     d.buffEffect = ReadName(n, "buffEffect");
     d.burnEffect = ReadName(n, "burnEffect");
@@ -249,14 +251,20 @@ void UnitVisuals::Apply(World& world, const UnitVisualsData& data, const std::ve
         if (!data.units.count(kind))
             throw DataError(data.file, data.unitsPath, "no looks for the unit kind \"" + kind + "\"");
     for (const auto& [name, entry] : data.units)
-        if (std::find(unitKinds.begin(), unitKinds.end(), name) == unitKinds.end() || !world.HasTemplate(name))
-            throw DataError(data.file, data.unitsPath, "no unit kind named \"" + name + "\" in squad.json or enemies.json");
+        if (std::find(unitKinds.begin(), unitKinds.end(), name) == unitKinds.end() ||
+            !world.HasTemplate(name))
+            throw DataError(data.file, data.unitsPath,
+                            "no unit kind named \"" + name + "\" in squad.json or enemies.json");
     auto d = std::make_shared<const UnitVisualsData>(data);
     const EffectData* found = EffectTemplates::Find(effects, d->buffEffect);
-    if (!found) throw std::invalid_argument("unit visuals: no effect named '" + d->buffEffect + "' for the buff glow");
+    if (!found)
+        throw DataError(data.file, data.path + ".buffEffect",
+                        "no effect named \"" + d->buffEffect + "\" in effects.json");
     auto buffGlow = std::make_shared<const EffectData>(*found);
     const EffectData* flames = EffectTemplates::Find(effects, d->burnEffect);
-    if (!flames) throw std::invalid_argument("unit visuals: no effect named '" + d->burnEffect + "' for burning units");
+    if (!flames)
+        throw DataError(data.file, data.path + ".burnEffect",
+                        "no effect named \"" + d->burnEffect + "\" in effects.json");
     auto burn = std::make_shared<const EffectData>(*flames);
     for (const auto& [key, g] : d->gauges) {
         auto gauge = std::make_shared<const UnitVisualsData::Gauge>(g);

@@ -64,8 +64,9 @@ struct UnitVisualsData {
     std::string burnEffect;          // the flames on a burning unit (looping emitters)
     Ring squadRing;
     TrailData leapTrail;             // the ribbon behind a leaping marimo
-    // Where `units` was read, for the errors Apply finds (a unit without its looks).
-    std::string file, unitsPath;
+    // Where this and its `units` were read, for the errors Apply finds (a unit without its
+    // looks, an effect that is not there).
+    std::string file, path, unitsPath;
 
     static UnitVisualsData Read(const DataNode& node);
 };
@@ -78,7 +79,7 @@ public:
     // unit kind in `unitKinds` (the squad's kinds and the enemies', all registered). A kind
     // without an entry in `units`, or an entry naming no kind, is a DataError naming the kind
     // and the file. The buff glow and the flames are looked up in `effects`; a name it does not
-    // hold is an error naming it.
+    // hold is a DataError naming it.
     static void Apply(World& world, const UnitVisualsData& data, const std::vector<EffectData>& effects,
                       const std::vector<std::string>& unitKinds);
 };

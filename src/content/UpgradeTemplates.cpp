@@ -167,15 +167,16 @@ void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::Ab
         Button& button = root.AddComponent<Button>();
         button.SetTargetGraphic(&card);
 
-        Text& title =
-            UIFactory::CreateText(root.transform(), "Title", "", look.titleFontSize, look.titlePosition, look.titleSize);
+        Text& title = UIFactory::CreateText(root.transform(), "Title", "", look.titleFontSize,
+                                            look.titlePosition, look.titleSize);
         title.SetBold(true);
         title.SetColor(look.titleColor);
         // The picture comes with the ability shown.
-        Image& icon = UIFactory::CreateImage(root.transform(), "Icon", "white", look.iconPosition, look.iconSize);
+        Image& icon =
+            UIFactory::CreateImage(root.transform(), "Icon", "white", look.iconPosition, look.iconSize);
         icon.SetRaycastTarget(false);
-        Text& desc =
-            UIFactory::CreateText(root.transform(), "Desc", "", look.descFontSize, look.descPosition, look.descSize);
+        Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", look.descFontSize, look.descPosition,
+                                           look.descSize);
         desc.SetColor(look.descColor);
         // Over the foot of the card: no marimo of the squad gains from this one yet.
         Image& mark = UIFactory::CreateImage(root.transform(), "NotInSquad", look.notInSquadSprite,
@@ -219,7 +220,8 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
     heading.SetBold(true);
     TextFit::ShrinkToWidth(heading, 960.0f, 40);
 
-    RectTransform& layout = UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, card.rowSize);
+    RectTransform& layout =
+        UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, card.rowSize);
     HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
     row.spacing = card.spacing;
     row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
@@ -248,7 +250,8 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
     disabled.SetColor(look.disabledColor);
     disabled.SetRaycastTarget(false);
     // Round as the button, so the cool-down darkens it and not a square around it.
-    Image& overlay = UIFactory::CreateImage(root.transform(), "Cooltime", look.cooltimeSprite, {}, look.buttonSize);
+    Image& overlay =
+        UIFactory::CreateImage(root.transform(), "Cooltime", look.cooltimeSprite, {}, look.buttonSize);
     overlay.SetColor(look.cooltimeColor);
     overlay.SetType(Image::Type::Filled);
     overlay.SetFillMethod(Image::FillMethod::Radial360);
@@ -263,8 +266,8 @@ BlessButtonBase& UpgradeTemplates::BuildBlessButton(World& world, Transform& par
                                              energy ? look.energyIcon : look.goldIcon, look.priceIconPosition,
                                              look.priceIconSize);
     currency.SetRaycastTarget(false);
-    Text& price =
-        UIFactory::CreateText(tag.transform(), "Price", "", look.priceFontSize, look.priceTextPosition, look.priceTextSize);
+    Text& price = UIFactory::CreateText(tag.transform(), "Price", "", look.priceFontSize,
+                                        look.priceTextPosition, look.priceTextSize);
     price.SetBold(true);
     price.SetColor(look.priceColor);
     price.SetHorizontalOverflow(Text::WrapMode::Overflow);

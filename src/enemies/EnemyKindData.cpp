@@ -7,9 +7,9 @@ namespace marimo {
 
 EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
     if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
-    node.CheckFields({"basicData", "stunDuration", "_priority", "_lifeCycleUpdateInterval", "_overMovingDistance",
-                      "_moveSpeedMultiplierPerDistance", "agentRadius", "hitRadius", "deathParticle", "attack",
-                      "drop"});
+    node.CheckFields({"basicData", "stunDuration", "_priority", "_lifeCycleUpdateInterval",
+                      "_overMovingDistance", "_moveSpeedMultiplierPerDistance", "agentRadius", "hitRadius",
+                      "deathParticle", "attack", "drop"});
     EnemyKindData kind;
     kind.name = name;
     kind.basicDataName = node.Get<std::string>("basicData");

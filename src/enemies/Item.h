@@ -2,8 +2,8 @@
 // A gold item lying on the battlefield. On its first frame it shows a random look with a random
 // tilt and switches its collider off for `claimPredelay` seconds; after that the first touch of
 // a collider whose own object carries an ItemClaimable claims it. While automatic pickup is on
-// (AutoPickup, which the automatic-pickup ability sets) it also counts game time and claims itself once more than
-// SELF_CLAIM_SECONDS have been counted (the count keeps what it has while pickup is off).
+// (AutoPickup, which the automatic-pickup ability sets) it also counts game time and claims itself once more
+// than SELF_CLAIM_SECONDS have been counted (the count keeps what it has while pickup is off).
 //
 // A claim adds 1 gold, 10 score and one level pickup (each skipped when its manager is absent),
 // plays the feedback and removes the item at the end of the frame. An item is claimed once: a

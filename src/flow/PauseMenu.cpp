@@ -15,7 +15,9 @@ struct PauseMenuAccess {
 };
 static const ClassReset pauseMenuReset([] { PauseMenuAccess::Reset(); });
 
-void PauseMenu::OnEnable() { current_ = this; }
+void PauseMenu::OnEnable() {
+    current_ = this;
+}
 
 void PauseMenu::OnDisable() {
     if (current_.Get() == this) current_ = {};

@@ -30,7 +30,9 @@ protected:
     }
 };
 
-bool TutorialPages::Seen() const { return Settings::Shared().GetInt(seenKey, 0) != 0; }
+bool TutorialPages::Seen() const {
+    return Settings::Shared().GetInt(seenKey, 0) != 0;
+}
 
 TutorialManager* TutorialPages::Current() const {
     TutorialManager* m = open_.Get();
@@ -76,7 +78,8 @@ void TutorialPages::Update() {
 
 TutorialManager& TutorialPages::Open() {
     if (TutorialManager* open = Current()) return *open;
-    if (!buildPages) throw std::logic_error("TutorialPages on \"" + gameObject().Name() + "\" has no pages to build");
+    if (!buildPages)
+        throw std::logic_error("TutorialPages on \"" + gameObject().Name() + "\" has no pages to build");
     firstFrameDone_ = true;
     World& world = gameObject().GetWorld();
     const float timeScaleBefore = Time::TimeScale();

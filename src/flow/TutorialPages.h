@@ -24,7 +24,7 @@ public:
     using PagesBuilder = std::function<TutorialManager&(World& world)>;
 
     // Set before enabling.
-    std::string seenKey;       // the stored setting that says the pages were read through
+    std::string seenKey;  // the stored setting that says the pages were read through
     PagesBuilder buildPages;
     Ref<PauseMenu> pauseMenu;  // listened to for "how to play"; may be null
 

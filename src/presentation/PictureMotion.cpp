@@ -1,7 +1,6 @@
 #include "presentation/PictureMotion.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/Time.h"
@@ -9,7 +8,9 @@
 
 namespace marimo {
 
-void PictureMotion::OnEnable() { t_ = phase * period; }
+void PictureMotion::OnEnable() {
+    t_ = phase * period;
+}
 
 void PictureMotion::Update() {
     // Real time: pictures show while the game is stopped.

@@ -73,14 +73,16 @@ struct NewEnemyKindTest : ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "sprites");
-        for (const char* folder : {"fonts", "sounds"}) fs::create_directory_symlink(shipped / folder, root / folder);
+        for (const char* folder : {"fonts", "sounds"})
+            fs::create_directory_symlink(shipped / folder, root / folder);
         fs::copy(shipped / "data", root / "data", fs::copy_options::recursive);
         for (const auto& sprite : fs::directory_iterator(shipped / "sprites"))
             fs::create_symlink(sprite.path(), root / "sprites" / sprite.path().filename());
 
         if (missing != Part::UnitKind)
-            InsertAfter(root / "data/actor_basic_data.json", "\"actorBasicData\": {",
-                        R"("enemy_new": { "Hp": 30, "Attack": 3, "MoveSpeed": 1.5, "_hitSound": "hit", "_dieSound": "die" })");
+            InsertAfter(
+                root / "data/actor_basic_data.json", "\"actorBasicData\": {",
+                R"("enemy_new": { "Hp": 30, "Attack": 3, "MoveSpeed": 1.5, "_hitSound": "hit", "_dieSound": "die" })");
         if (missing != Part::EnemyKind)
             InsertAfter(root / "data/enemies.json", "\"enemies\": {", R"("EnemyNew": {
       "basicData": "enemy_new", "stunDuration": 0.2, "_priority": 1, "_lifeCycleUpdateInterval": 0.2,
@@ -89,9 +91,11 @@ struct NewEnemyKindTest : ::testing::Test {
       "attack": { "_method": "enemy_bite", "_attackPredelay": 0.3, "range": 1.0 },
       "drop": { "itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5 } })");
         if (missing != Part::Looks)
-            InsertAfter(root / "data/unit_visuals.json", "\"units\": {",
-                        R"("EnemyNew": { "sprite": "enemy_new", "scale": 0.9, "shadowScale": 0.7, "gauge": "Enemy" })");
-        if (missing != Part::Sprite) fs::copy_file(shipped / "sprites/enemy_minion.svg", root / "sprites/enemy_new.svg");
+            InsertAfter(
+                root / "data/unit_visuals.json", "\"units\": {",
+                R"("EnemyNew": { "sprite": "enemy_new", "scale": 0.9, "shadowScale": 0.7, "gauge": "Enemy" })");
+        if (missing != Part::Sprite)
+            fs::copy_file(shipped / "sprites/enemy_minion.svg", root / "sprites/enemy_new.svg");
         AssetRoot::Use(root.string());
     }
 
@@ -123,7 +127,9 @@ TEST_F(NewEnemyKindTest, FourPiecesOfDataMakeAKindThatPlaysWhole) {
     EXPECT_FLOAT_EQ(circle->radius(), 0.5f);
     EXPECT_EQ(circle->layerName(), content->physicsLayers.hitbox);
     // A shot's query finds it where it stands: shots can hit it.
-    EXPECT_EQ(Physics2D::OverlapCircleCount({3, 2}, 0.1f, Physics2D::LayerMask({content->physicsLayers.hitbox})), 1);
+    EXPECT_EQ(
+        Physics2D::OverlapCircleCount({3, 2}, 0.1f, Physics2D::LayerMask({content->physicsLayers.hitbox})),
+        1);
 
     GameObject* sprite = Find(foe, UnitVisuals::SPRITE);
     ASSERT_NE(sprite, nullptr) << "drawn with its looks";

@@ -156,7 +156,8 @@ TEST(PauseMenuDataTest, BadValuesNameTheFileAndField) {
     TestWorld world;
     auto data = PauseMenuData::Read(DataFile::Parse(kData, "pause_menu.json").Root());
     Canvas& hud = UIFactory::CreateCanvas(world, "HUD", 0);
-    EXPECT_THROW(PauseMenuScreen::Build(world, hud.transform(), data), std::invalid_argument) << "no scenes registered";
+    EXPECT_THROW(PauseMenuScreen::Build(world, hud.transform(), data), std::invalid_argument)
+        << "no scenes registered";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "content/PhysicsLayers.h"
-
 #include <gtest/gtest.h>
 
+#include "content/PhysicsLayers.h"
 #include "content/ShippedLayers.h"
 #include "content/SquadTemplates.h"
 #include "platform/assets/DataFile.h"
@@ -43,14 +42,16 @@ TEST(PhysicsLayersTest, APairNamingNoLayerIsRefusedAtItsPath) {
         const char* where;
     };
     const Case cases[] = {
-        {"[\"Item\", \"Interactor\"]", "[\"Item\", \"Hitbx\"]", "$.physicsLayers.meet[1][1]: no layer named \"Hitbx\""},
+        {"[\"Item\", \"Interactor\"]", "[\"Item\", \"Hitbx\"]",
+         "$.physicsLayers.meet[1][1]: no layer named \"Hitbx\""},
         {"[\"Shot\", \"Hitbox\"]", "[\"Shot\"]", "$.physicsLayers.meet[0]: expected a pair"},
         {"\"item\": \"Item\"", "\"item\": \"\"", "$.physicsLayers.item"},
         {"\"meet\"", "\"meets\"", "meets"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
-        const std::string message = testing::ThrownMessage([&] { read(testing::ReplacedOnce(good, c.from, c.to)); });
+        const std::string message =
+            testing::ThrownMessage([&] { read(testing::ReplacedOnce(good, c.from, c.to)); });
         EXPECT_NE(message.find("physics_layers.json"), std::string::npos) << message;
         EXPECT_NE(message.find(c.where), std::string::npos) << message;
     }

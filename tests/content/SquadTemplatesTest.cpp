@@ -47,7 +47,8 @@ TEST_F(SquadTemplatesTest, AMarimoTreeIsWiredAndTheSceneAddsItsVisuals) {
     Collider2D& volume = *m._volumeObject;
     EXPECT_TRUE(volume.isTrigger());
     EXPECT_EQ(volume.layerName(), "Interactor");
-    EXPECT_NE(volume.GetComponent<ItemClaimable>(), nullptr) << "marimos pick up what they touch, looks or none";
+    EXPECT_NE(volume.GetComponent<ItemClaimable>(), nullptr)
+        << "marimos pick up what they touch, looks or none";
     EXPECT_EQ(volume.GetComponent<VolumeObject>()->baseTransform.Get(), &o);
     auto* leap = o.GetComponent<MagtonLeapAction>();
     ASSERT_NE(leap, nullptr);

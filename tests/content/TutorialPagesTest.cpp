@@ -44,7 +44,8 @@ protected:
         world.RegisterScene("Title", [](World&) {});
         Canvas& hud = UIFactory::CreateCanvas(world, "Screen");
         auto file = DataFile::Load(AssetLoader::DefaultRoot() + "/data/pause_menu.json");
-        menu = &PauseMenuScreen::Build(world, hud.transform(), PauseMenuData::Read(file.Root().Child("pauseMenu")));
+        menu = &PauseMenuScreen::Build(world, hud.transform(),
+                                       PauseMenuData::Read(file.Root().Child("pauseMenu")));
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
     }
 

@@ -9,6 +9,7 @@
 #include "enemies/EnemyActor.h"
 #include "enemies/FrozenLook.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataError.h"
 #include "platform/backend/Platform.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
@@ -61,7 +62,7 @@ TEST_F(UnitVisualsTest, MarimosAreDrawnAndAnimated) {
 
     UnitVisualsData glowless = content->unitVisuals;
     glowless.buffEffect = "NoSuchGlow";
-    EXPECT_THROW(UnitVisuals::Apply(world, glowless, content->effects, UnitKinds()), std::invalid_argument);
+    EXPECT_THROW(UnitVisuals::Apply(world, glowless, content->effects, UnitKinds()), DataError);
 }
 
 // In a crowd of purple enemies the squad reads apart by the ring each marimo stands on; enemies
@@ -102,7 +103,7 @@ TEST_F(UnitVisualsTest, ABurningUnitShowsFlamesUntilTheBurnEnds) {
     }
     UnitVisualsData noFlames = content->unitVisuals;
     noFlames.burnEffect = "NoSuchFlames";
-    EXPECT_THROW(UnitVisuals::Apply(world, noFlames, content->effects, UnitKinds()), std::invalid_argument);
+    EXPECT_THROW(UnitVisuals::Apply(world, noFlames, content->effects, UnitKinds()), DataError);
 }
 
 // The leap's cool-down shows under the health gauge while it runs, filling as it recharges;

@@ -50,7 +50,9 @@ protected:
 
     EnemyDataTest() {
         // The death puff every kind names.
-        EffectTemplates::Register(world, EffectTemplates::Read(DataFile::Load(root + "/data/effects.json").Root().Child("effects")));
+        EffectTemplates::Register(
+            world,
+            EffectTemplates::Read(DataFile::Load(root + "/data/effects.json").Root().Child("effects")));
         refs.combat = CombatDataRefs::WithSoundCues(cues);
         refs.combat.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
         refs.basicData = [this](const std::string& name) { return Named(kinds, name); };
@@ -59,7 +61,8 @@ protected:
 };
 
 TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
-    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs), layers);
+    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs),
+                                  layers);
     std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, refs);
     ASSERT_EQ(enemies.size(), 4u);
     EnemyTemplates::RegisterEnemies(world, enemies, layers);
@@ -112,7 +115,8 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
 }
 
 TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
-    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs), layers);
+    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs),
+                                  layers);
     const std::string enemy = R"({"enemies": {"E": {"basicData": "enemy_minion", "stunDuration": 0.2, "_priority": 0,
         "_lifeCycleUpdateInterval": 0.2, "_overMovingDistance": 1, "_moveSpeedMultiplierPerDistance": [{"time": 0, "value": 1}],
         "agentRadius": 0.3, "hitRadius": 0.4, "deathParticle": "EnemyPoof",

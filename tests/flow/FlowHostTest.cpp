@@ -5,8 +5,10 @@
 #include <string>
 
 #include "audio/SoundCueLibrary.h"
+#include "audio/LayeredMusic.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/ExceptionLogger.h"
+#include "flow/FightWatch.h"
 #include "flow/FlowData.h"
 #include "flow/FlowFixture.h"
 #include "platform/analytics/AnalyticsClient.h"
@@ -48,6 +50,7 @@ TEST_F(FlowHostTest, APlayerRunInstallsTheServicesWithTheGivenUrls) {
     ASSERT_NE(ExceptionLogger::Instance(), nullptr);
     EXPECT_EQ(ExceptionLogger::Instance()->ServerUrl(), options.reportUrl);
     EXPECT_EQ(ExceptionLogger::Instance()->Timeout(), data.reportTimeoutSeconds);
+    EXPECT_EQ(LayeredMusic::GetSceneReader(), &FightWatch::Read) << "the play music hears the fight";
 
     testing::LogLines log;
     world->LoadScene("Boot");

@@ -85,8 +85,9 @@ TEST(LevelUpOffersTest, LevelUpsDuringAnOpenOfferOpenOneOfferEachAfterwardsOneAt
 TEST(LevelUpOffersTest, ALevelUpUnderThePauseMenuWaitsUntilTheMenuCloses) {
     OfferScene s;
     auto file = DataFile::Load(AssetLoader::DefaultRoot() + "/data/pause_menu.json");
-    PauseMenu& menu = PauseMenuScreen::Build(s.world, s.canvas->transform(), PauseMenuData::Read(file.Root().Child("pauseMenu")),
-                                       PauseMenu::Mode::Settings);
+    PauseMenu& menu = PauseMenuScreen::Build(s.world, s.canvas->transform(),
+                                             PauseMenuData::Read(file.Root().Child("pauseMenu")),
+                                             PauseMenu::Mode::Settings);
     s.world.StepFrames(1);
     menu.Open();
     s.level->GetGold();

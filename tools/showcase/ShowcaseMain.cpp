@@ -7,13 +7,12 @@
 // Exit codes: 0 done; 1 a fault, or the screenshot could not be written; 2 a usage error or no
 // asset folder.
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "ShowcaseScene.h"
 #include "platform/assets/AssetRoot.h"
@@ -73,8 +72,8 @@ int Run(const ShowcaseOptions& options) {
         if (!options.screenshot.empty()) rs.DrawFrame();
     }
     if (!options.screenshot.empty() && !SaveScreenshot(rs, options.screenshot)) return 1;
-    std::printf("{\"frames\": %llu, \"headless\": %s}\n", static_cast<unsigned long long>(world.GetTime().FrameCount()),
-                headless ? "true" : "false");
+    std::printf("{\"frames\": %llu, \"headless\": %s}\n",
+                static_cast<unsigned long long>(world.GetTime().FrameCount()), headless ? "true" : "false");
     backend.reset();
     return 0;
 }
@@ -85,10 +84,12 @@ int main(int argc, char** argv) {
     ShowcaseOptions options;
     CLI::App app("The art showcase of Marimo Squad: its drawing at work on one scene.", "marimo-showcase");
     app.add_flag("--headless", options.headless, "Run without a window (also without a display)");
-    app.add_option("--frames", options.frames, "Stop after N frames (headless: 1 by default; window: until closed)")
+    app.add_option("--frames", options.frames,
+                   "Stop after N frames (headless: 1 by default; window: until closed)")
         ->type_name("N");
     app.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG")->type_name("FILE");
-    app.add_option("--assets", options.assets, "Asset folder (default: as the game finds it)")->type_name("DIR");
+    app.add_option("--assets", options.assets, "Asset folder (default: as the game finds it)")
+        ->type_name("DIR");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
