@@ -198,7 +198,7 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
     });
 
     PauseMenuScreen::Build(world, root, menu, PauseMenu::Mode::Settings);
-    DevStage::BuildFromEnvironment(world);
+    DevStage::BuildIfAsked(world);
 }
 
 }  // namespace marimo

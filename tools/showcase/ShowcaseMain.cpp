@@ -19,7 +19,7 @@
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/Platform.h"
 #include "platform/backend/RealTimeDriver.h"
-#include "platform/backend/SdlBackend.h"
+#include "platform/backend/PlatformConfig.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderSystem.h"
@@ -40,21 +40,14 @@ bool SaveScreenshot(marimo::RenderSystem& rs, const std::string& path) {
 }
 
 int Run(const ShowcaseOptions& options) {
-    marimo::AssetRoot::Use(options.assets.empty() ? marimo::AssetRoot::Path() : options.assets);
-    bool headless = options.headless;
+    marimo::PlatformConfig config;
+    config.headless = options.headless;
+    config.assetRoot = options.assets.empty() ? marimo::AssetRoot::Path() : options.assets;
     marimo::World world;
-    std::unique_ptr<marimo::SdlBackend> backend;
-    if (!headless) {
-        try {
-            if (marimo::SdlBackend::DisplayAvailable()) backend = std::make_unique<marimo::SdlBackend>(world);
-        } catch (const std::exception& e) {
-            marimo::Log::Info(std::string("marimo-showcase: ") + e.what() + "; running headless");
-        }
-        headless = !backend;
-    }
-    // Headless: the silent sound driver and an offscreen picture.
-    if (headless) setenv("MARIMO_HEADLESS", "1", 1);
-    marimo::Platform::Install(world);
+    // A window when one can open; else headless (the silent sound driver, an offscreen picture).
+    marimo::Platform::Started started = marimo::Platform::Start(world, config);
+    const bool headless = started.headless;
+    std::unique_ptr<marimo::Backend> backend = std::move(started.backend);
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
     marimo::ShowcaseScene::Register(world);
     world.LoadScene(marimo::ShowcaseScene::NAME);
