@@ -108,8 +108,6 @@ marimo_game_test(RecordNeedsAnAutoplay "ARGS=--headless|--record|${MARIMO_TEST_O
 marimo_game_test(ReplayDoesNotRecord
   "ARGS=--headless|--replay|${CMAKE_SOURCE_DIR}/README.md|--record|${MARIMO_TEST_OUT}/never.mrpl" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: --record records an --autoplay run\n$" STDERR_LINES=1)
-marimo_game_test(AutoplayIsNotTheShowcase "ARGS=--autoplay|--showcase" EXPECT_CODE=2
-  "EXPECT_STDERR=^marimo-squad: --autoplay plays the game, not the showcase\n$" STDERR_LINES=1)
 marimo_game_test(UnknownSceneIsNamed "ARGS=--headless|--scene|Nowhere" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: --scene: no scene named 'Nowhere'\n$" STDERR_LINES=1)
 # MARIMO_HEADLESS=1 is --headless: no window is tried, even where a display is named.

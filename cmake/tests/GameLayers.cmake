@@ -17,7 +17,8 @@ set(tiers
   "flow"
   "content"
   "autoplay"
-  "replay")
+  "replay"
+  "boot")
 
 set(index 0)
 foreach(tier ${tiers})
