@@ -1,7 +1,9 @@
 // What the browser test and benchmark read of the running game in a page: the scene, the
-// screens that are up and where to tap them (output pixels, as a finger lands), the cursor,
-// the time scale, the level and the frame-work percentiles. Read through the same view the
-// autoplay bot plays by; it only reads. Web builds only: the page calls marimo_probe().
+// screens that are up and where to tap them (output pixels, as a finger lands), every button a
+// finger can press with its size, the cursor, the time scale, the level, the music (streamed
+// clips: playing, and sounding once their file has landed) and the frame-work percentiles.
+// Read through the same view the autoplay bot plays by; it only reads. Web builds only: the
+// page calls marimo_probe().
 
 #ifdef __EMSCRIPTEN__
 
@@ -17,8 +19,10 @@
 #include "combat/EnemyFinder.h"
 #include "content/PauseMenu.h"
 #include "economy/LevelManager.h"
+#include "flow/GameoverController.h"
 #include "flow/TitleScreen.h"
 #include "flow/TutorialManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/backend/FrameStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -29,6 +33,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "squad/PlayerCursor.h"
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilitySelector.h"
@@ -84,6 +89,38 @@ const GameObject* TutorialNext(const marimo::TutorialManager& tutorial) {
             next = shown->GetComponentInChildren<marimo::Button>();
     if (!next || !Shown(&next->gameObject())) next = tutorial.gameObject().GetComponentInChildren<marimo::Button>();
     return next && Shown(&next->gameObject()) ? &next->gameObject() : nullptr;
+}
+
+// Every button a finger can press now: its label (or object name), centre and size.
+std::string Buttons(marimo::World& world) {
+    std::string out = "[";
+    for (const marimo::Button* button : world.FindObjectsOfType<marimo::Button>()) {
+        const GameObject& object = button->gameObject();
+        if (!Shown(&object) || !button->IsInteractable()) continue;
+        const auto* rect = object.GetComponent<marimo::RectTransform>();
+        if (!rect) continue;
+        const auto corners = rect->ScreenCorners();
+        const glm::vec2 size = glm::abs(corners[2] - corners[0]);
+        const marimo::Text* label = object.GetComponentInChildren<marimo::Text>();
+        const std::string text = label && !label->GetText().empty() ? label->GetText() : object.Name();
+        out += (out.size() > 1 ? "," : "") + std::string("{\"label\":") + Quoted(text) +
+               ",\"at\":" + Point((corners[0] + corners[2]) * 0.5f) + ",\"size\":" + Point(size) + "}";
+    }
+    return out + "]";
+}
+
+// The streamed clips' sources: the music.
+std::string Music(marimo::World& world) {
+    std::string out = "[";
+    for (const marimo::AudioSource* source : world.FindObjectsOfType<marimo::AudioSource>()) {
+        const auto& clip = source->clip();
+        if (!clip || !clip->streamed()) continue;
+        out += (out.size() > 1 ? "," : "") + std::string("{\"clip\":") + Quoted(clip->name()) +
+               ",\"late\":" + Bool(clip->late()) + ",\"arrived\":" + Bool(clip->Arrived()) +
+               ",\"playing\":" + Bool(source->isPlaying()) + ",\"sounding\":" + Bool(source->StreamHeldBytes() > 0) +
+               ",\"volume\":" + Number(source->EffectiveGain()) + "}";
+    }
+    return out + "]";
 }
 
 std::string Probe(marimo::World& world) {
@@ -142,8 +179,11 @@ std::string Probe(marimo::World& world) {
            std::to_string(marimo::Screen::OutputHeight()) + "],\"viewport\":[" + std::to_string(viewport.x) + "," +
            std::to_string(viewport.y) + "," + std::to_string(viewport.w) + "," + std::to_string(viewport.h) + "]}";
     out += ",\"taps\":{\"start\":" + Point(title ? CentreOf(title->startButton.Get()) : std::nullopt);
+    const marimo::Button* pauseButton = pause ? pause->PauseButton() : nullptr;
+    out += ",\"pause\":" + Point(pauseButton ? CentreOf(&pauseButton->gameObject()) : std::nullopt);
     out += ",\"next\":" + Point(tutorialShown ? CentreOf(TutorialNext(*tutorial)) : std::nullopt);
     out += ",\"cards\":" + cards + "}";
+
     if (const marimo::FrameStats* stats = marimo::FrameStats::Find(world)) {
         const marimo::FrameStats::Summary work = stats->Work(), period = stats->Period();
         out += ",\"frameMs\":{\"frames\":" + std::to_string(work.frames) + ",\"p50\":" + Number(work.p50Ms) +
@@ -158,7 +198,17 @@ std::string Probe(marimo::World& world) {
 
 }  // namespace
 
-// The JSON stays valid until the next call. Null before the game's world exists.
+// Each answer's JSON stays valid until the next call of the same function; null before the
+// game's world exists. The screen's walks every component: for a test's look at a screen, not
+// for every poll.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* marimo_probe_screen() {
+    static std::string json;
+    if (!marimo::World::Exists()) return nullptr;
+    marimo::World& world = marimo::World::Current();
+    json = "{\"buttons\":" + Buttons(world) + ",\"music\":" + Music(world) + "}";
+    return json.c_str();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const char* marimo_probe() {
     static std::string json;
     if (!marimo::World::Exists()) return nullptr;
