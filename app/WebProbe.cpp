@@ -34,6 +34,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "squad/PlayerCursor.h"
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilitySelector.h"
@@ -91,15 +92,27 @@ const GameObject* TutorialNext(const marimo::TutorialManager& tutorial) {
     return next && Shown(&next->gameObject()) ? &next->gameObject() : nullptr;
 }
 
-// Every button a finger can press now: its label (or object name), centre and size.
+// Whether a press at `at` lands on `object` (or something inside it), as the UI routes it.
+bool Reaches(const marimo::UISystem& ui, glm::vec2 at, const GameObject& object) {
+    const GameObject* hit = ui.Raycast(at);
+    for (const marimo::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent())
+        if (&t->gameObject() == &object) return true;
+    return false;
+}
+
+// Every button a finger can press now (a press at its centre reaches it: not under a menu):
+// its label (or object name), centre and size.
 std::string Buttons(marimo::World& world) {
     std::string out = "[";
+    const marimo::UISystem* ui = marimo::UISystem::Find(world);
+    if (!ui) return out + "]";
     for (const marimo::Button* button : world.FindObjectsOfType<marimo::Button>()) {
         const GameObject& object = button->gameObject();
         if (!Shown(&object) || !button->IsInteractable()) continue;
         const auto* rect = object.GetComponent<marimo::RectTransform>();
         if (!rect) continue;
         const auto corners = rect->ScreenCorners();
+        if (!Reaches(*ui, (corners[0] + corners[2]) * 0.5f, object)) continue;
         const glm::vec2 size = glm::abs(corners[2] - corners[0]);
         const marimo::Text* label = object.GetComponentInChildren<marimo::Text>();
         const std::string text = label && !label->GetText().empty() ? label->GetText() : object.Name();

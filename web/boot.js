@@ -8,6 +8,9 @@
   const GAME = 'marimo-squad';
   const LOCK = 'marimo-squad-game';
   const ENDPOINTS = { 'analytics-url': 'analyticsUrl', 'report-url': 'reportUrl' };
+  // Development aids the desktop takes from its environment, here from the address bar of a
+  // development run: ?dev&dev-stage=skip-tutorial,wipe (the README lists the actions).
+  const ENVIRONMENT = { 'dev-stage': 'MARIMO_DEV_STAGE', 'log-debug': 'MARIMO_LOG_DEBUG' };
   const STDERR_LINES = 40;
 
   const page = {
@@ -16,6 +19,7 @@
     exitCode: null,
     stderr: [],
     args: null,
+    environment: {},
     build: null,
     audioContexts: [],
     state: 'starting', // starting | waiting-for-tab | loading | running | stopped
@@ -132,6 +136,11 @@
     const args = [];
     const named = new Set();
     for (const [key, value] of query) {
+      if (key in ENVIRONMENT) {
+        if (!dev) throw new OptionError(`?${key} is a development aid: it is taken only together with ?dev`);
+        page.environment[ENVIRONMENT[key]] = value === '' ? '1' : value;
+        continue;
+      }
       if (key in ENDPOINTS) {
         if (!dev) throw new OptionError(`?${key} is taken only together with ?dev; a hosted game reads its endpoints from config.json`);
         named.add(key);
@@ -351,6 +360,7 @@
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: page.args,
+      marimoEnvironment: page.environment,
       thisProgram: GAME,
       wasmBinary: wasm,
       // Asked for by the name locateFile gave it.

@@ -1,5 +1,7 @@
 #include "content/PauseMenu.h"
 
+#include <algorithm>
+
 #include "content/Languages.h"
 #include "platform/ui/TextFit.h"
 #include "flow/ComfortSettings.h"
@@ -120,13 +122,18 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         UIFactory::CreateButton(p, "Resume", pause ? data.resumeLabel : data.backLabel, {0, row(0)}, data.buttonSize);
 
     // Volume rows: a label, a slider and an on/off switch.
-    const glm::vec2 sliderSize{data.panelSize.x * 0.36f, data.buttonSize.y * 0.35f};
-    const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.85f};
-    const float sliderX = data.panelSize.x * 0.0f;
+    const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.95f};
     const float switchX = data.panelSize.x * 0.29f;
+    const float controlLeft = -data.panelSize.x * 0.18f;
+    // The knob stands out of the bar's ends by half its width: the bar leaves it that room, so
+    // at full volume it is not under the switch, nor over the label at none.
+    const float knobHalf = data.sliderKnobSize.x * 0.5f;
+    const float sliderLeft = controlLeft + knobHalf;
+    const float sliderRight = switchX - switchSize.x * 0.5f - data.fontSize * 0.3f - knobHalf;
+    const glm::vec2 sliderSize{std::max(sliderRight - sliderLeft, knobHalf), data.buttonSize.y * 0.35f};
+    const float sliderX = (sliderLeft + sliderRight) * 0.5f;
     // A row's label starts at the panel's inner edge, ends just before its control and steps its
     // font down to fit in any language.
-    const float controlLeft = sliderX - sliderSize.x * 0.5f;
     const float labelRight = controlLeft - data.fontSize * 0.3f;
     const float labelLeft = -data.panelSize.x * 0.5f + data.fontSize * 0.9f;
     auto rowLabel = [&](int i, const std::string& label, const std::string& name) {
