@@ -278,6 +278,12 @@ async function main() {
     check(!st.moduleLoaded, 'an endpoint from the address bar started the game');
     check(/only together with \?dev/.test(st.message || ''), `no message for the endpoint: ${st.message}`);
     await shot(page, 'endpoint-refused');
+    await page.navigate(`${url}?dev-stage=wipe`);
+    st = await waitFor('the message for a development aid without ?dev', BOOT_MS, async () => {
+      const x = await game.pageState();
+      return x && x.state === 'stopped' ? x : null;
+    });
+    check(!st.moduleLoaded && /only together with \?dev/.test(st.message || ''), `?dev-stage without ?dev was not refused: ${st.message}`);
     // The operator's config.json names the endpoints; a development link may override one.
     const collector = 'http://127.0.0.1:9/collect';
     fs.writeFileSync(path.join(live, 'config.json'), JSON.stringify({ analyticsUrl: collector, reportUrl: `${collector}/crash` }));
