@@ -1,6 +1,6 @@
 // What the browser test and benchmark read of the running game in a page: the scene, the
-// screens that are up and where to tap them (output pixels, as a finger lands), every button a
-// finger can press with its size, the cursor, the time scale, the level, the music (streamed
+// screens that are up and where to tap them (output pixels, as a finger lands), every button and
+// slider a finger can press with its touch area, the cursor, the time scale, the level, the music (streamed
 // clips: playing, and sounding once their file has landed) and the frame-work percentiles.
 // Read through the same view the autoplay bot plays by; it only reads. Web builds only: the
 // page calls marimo_probe().
@@ -32,7 +32,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
 #include "squad/PlayerCursor.h"
@@ -100,25 +102,49 @@ bool Reaches(const marimo::UISystem& ui, glm::vec2 at, const GameObject& object)
     return false;
 }
 
-// Every button a finger can press now (a press at its centre reaches it: not under a menu):
-// its label (or object name), centre and size.
+// The screen box a press on `object` lands in: its own rectangle and every press-taking
+// graphic inside it.
+void GrowByTouchArea(const GameObject& object, glm::vec2& low, glm::vec2& high) {
+    if (const auto* rect = object.GetComponent<marimo::RectTransform>()) {
+        const auto* graphic = object.GetComponent<marimo::Graphic>();
+        if (!graphic || graphic->RaycastTarget() || object.GetComponent<marimo::Button>() ||
+            object.GetComponent<marimo::Slider>()) {
+            for (const glm::vec2& c : rect->ScreenCorners()) {
+                low = glm::min(low, c);
+                high = glm::max(high, c);
+            }
+        }
+    }
+    for (const marimo::Transform* child : object.transform().Children())
+        if (Shown(&child->gameObject()) && child->gameObject().GetComponent<marimo::Graphic>())
+            GrowByTouchArea(child->gameObject(), low, high);
+}
+
+// One control a finger can press now (a press at its centre reaches it: not under a menu): its
+// label (or object name), centre and touch area; "" when it cannot be pressed.
+std::string Control(const marimo::UISystem& ui, const GameObject& object) {
+    if (!Shown(&object) || !object.GetComponent<marimo::RectTransform>()) return "";
+    glm::vec2 low(1e9f), high(-1e9f);
+    GrowByTouchArea(object, low, high);
+    const glm::vec2 centre = (low + high) * 0.5f;
+    if (!Reaches(ui, centre, object)) return "";
+    const marimo::Text* label = object.GetComponentInChildren<marimo::Text>();
+    const std::string text = label && !label->GetText().empty() ? label->GetText() : object.Name();
+    return std::string("{\"label\":") + Quoted(text) + ",\"at\":" + Point(centre) + ",\"size\":" + Point(high - low) + "}";
+}
+
+// Every button and slider a finger can press now.
 std::string Buttons(marimo::World& world) {
     std::string out = "[";
     const marimo::UISystem* ui = marimo::UISystem::Find(world);
     if (!ui) return out + "]";
-    for (const marimo::Button* button : world.FindObjectsOfType<marimo::Button>()) {
-        const GameObject& object = button->gameObject();
-        if (!Shown(&object) || !button->IsInteractable()) continue;
-        const auto* rect = object.GetComponent<marimo::RectTransform>();
-        if (!rect) continue;
-        const auto corners = rect->ScreenCorners();
-        if (!Reaches(*ui, (corners[0] + corners[2]) * 0.5f, object)) continue;
-        const glm::vec2 size = glm::abs(corners[2] - corners[0]);
-        const marimo::Text* label = object.GetComponentInChildren<marimo::Text>();
-        const std::string text = label && !label->GetText().empty() ? label->GetText() : object.Name();
-        out += (out.size() > 1 ? "," : "") + std::string("{\"label\":") + Quoted(text) +
-               ",\"at\":" + Point((corners[0] + corners[2]) * 0.5f) + ",\"size\":" + Point(size) + "}";
-    }
+    const auto add = [&](const std::string& control) {
+        if (!control.empty()) out += (out.size() > 1 ? "," : "") + control;
+    };
+    for (const marimo::Button* button : world.FindObjectsOfType<marimo::Button>())
+        if (button->IsInteractable()) add(Control(*ui, button->gameObject()));
+    for (const marimo::Slider* slider : world.FindObjectsOfType<marimo::Slider>())
+        if (slider->IsInteractable()) add(Control(*ui, slider->gameObject()));
     return out + "]";
 }
 

@@ -149,6 +149,11 @@ PauseMenu& PauseMenu::Build(World& world, Transform& hud, const PauseMenuData& d
         Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
         if (RectTransform* fill = s.FillRect())
             if (auto* fillImage = fill->gameObject().GetComponent<Image>()) fillImage->SetColor(data.sliderColor);
+        // The bar is thin for a finger: an unseen grip as tall as the switch beside it, along the
+        // knob's whole travel, takes the slider's presses.
+        Image& grip = UIFactory::CreateImage(s.transform(), "Grip", "white", {},
+                                             {sliderSize.x + data.sliderKnobSize.x, switchSize.y});
+        grip.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
         // The knob rides the bar at its value; the slider moves its anchors.
         Image& knob = UIFactory::CreateImage(s.transform(), "Knob", data.sliderKnobSprite, {}, data.sliderKnobSize);
         knob.SetRaycastTarget(false);
