@@ -1,12 +1,16 @@
 // Starts the game in the page: one tab at a time, options from the address bar and the
-// operator's config.json, the build downloaded with a progress bar, sound and full screen on
-// the first touch, and a clear message when anything stops it.
+// operator's config.json, the build downloaded with a progress bar, the long music after the
+// first frame, sound and full screen on the first touch, and a clear message when anything
+// stops it.
 'use strict';
 
 (function () {
   const GAME = 'marimo-squad';
   const LOCK = 'marimo-squad-game';
   const ENDPOINTS = { 'analytics-url': 'analyticsUrl', 'report-url': 'reportUrl' };
+  // Development aids the desktop takes from its environment, here from the address bar of a
+  // development run: ?dev&dev-stage=skip-tutorial,wipe (the README lists the actions).
+  const ENVIRONMENT = { 'dev-stage': 'MARIMO_DEV_STAGE', 'log-debug': 'MARIMO_LOG_DEBUG' };
   const STDERR_LINES = 40;
 
   const page = {
@@ -15,10 +19,14 @@
     exitCode: null,
     stderr: [],
     args: null,
+    environment: {},
     build: null,
     audioContexts: [],
     state: 'starting', // starting | waiting-for-tab | loading | running | stopped
     probe: null,
+    // The music that follows the first frame: what has landed in the game's files, and why the
+    // rest has not (the game plays on in silence then).
+    late: { landed: [], failed: null, done: false },
   };
   window.marimoPage = page;
 
@@ -128,6 +136,11 @@
     const args = [];
     const named = new Set();
     for (const [key, value] of query) {
+      if (key in ENVIRONMENT) {
+        if (!dev) throw new OptionError(`?${key} is a development aid: it is taken only together with ?dev`);
+        page.environment[ENVIRONMENT[key]] = value === '' ? '1' : value;
+        continue;
+      }
       if (key in ENDPOINTS) {
         if (!dev) throw new OptionError(`?${key} is taken only together with ?dev; a hosted game reads its endpoints from config.json`);
         named.add(key);
@@ -240,7 +253,7 @@
     } catch (e) {
       // A folder served without its build list: sizes come from the responses.
     }
-    return { build: '', files: {} };
+    return { build: '', files: {}, late: [] };
   }
 
   function versioned(name) {
@@ -312,6 +325,13 @@
     const answer = m._marimo_probe();
     return answer ? JSON.parse(m.UTF8ToString(answer)) : null;
   };
+  // The buttons on screen and the music: heavier, read when a test looks at a screen.
+  page.readScreen = function () {
+    const m = window.Module;
+    if (!m || !m.calledRun || page.state !== 'running' || typeof m._marimo_probe_screen !== 'function') return null;
+    const answer = m._marimo_probe_screen();
+    return answer ? JSON.parse(m.UTF8ToString(answer)) : null;
+  };
 
   async function start() {
     const onWaiting = () => {
@@ -336,13 +356,15 @@
 
     const [wasm, data] = await Promise.all([download(GAME + '.wasm'), download(GAME + '.data')]);
     label.textContent = 'Starting…';
-    keepForOffline({ [GAME + '.wasm']: wasm, [GAME + '.data']: data }).finally(registerWorker);
+    const kept = keepForOffline({ [GAME + '.wasm']: wasm, [GAME + '.data']: data });
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: page.args,
+      marimoEnvironment: page.environment,
       thisProgram: GAME,
       wasmBinary: wasm,
-      getPreloadedPackage: () => data,
+      // Asked for by the name locateFile gave it.
+      getPreloadedPackage: (name) => (name.split('?')[0] === GAME + '.data' ? data : null),
       locateFile: (path) => versioned(path),
       print: (text) => console.log(text),
       printErr: (text) => {
@@ -355,6 +377,9 @@
         if (page.firstFrameAt !== null) return;
         page.firstFrameAt = performance.now();
         loading.classList.add('done');
+        // The worker is asked to keep the build once the music is in too, so it finds the
+        // whole build in its cache and downloads nothing twice.
+        kept.then(loadLateMusic).finally(registerWorker);
       },
       // Every end of the program passes here: a code returned from main (which, with the
       // runtime kept alive for the frame loop, never reaches onExit) and a forced exit.
@@ -379,7 +404,42 @@
       }
     }
     page.state = 'running';
+    // The asset package's loader (it mounts the assets before main runs), then the game.
+    await loadScript(versioned(GAME + '.data.js'));
     await loadScript(versioned(GAME + '.js'));
+  }
+
+  // --- the long music, after the first frame ----------------------------------------------
+  // Each group (a piece with its layers) is downloaded whole, then written over the small notes
+  // the game started with in one go, so layers begin together; the game starts a piece the
+  // frame after it lands, where its silent clock has got to. Offline, the worker answers.
+  async function loadLateMusic() {
+    const late = page.late;
+    try {
+      for (const group of page.build.late || []) {
+        const bytes = await Promise.all(group.map(async ({ file }) => {
+          const response = await fetch(versioned(file));
+          if (!response.ok) throw new Error(`${file}: the server answered ${response.status}`);
+          return new Uint8Array(await response.arrayBuffer());
+        }));
+        if (page.state !== 'running') return;
+        const landed = {};
+        group.forEach(({ file, path }, i) => {
+          const slash = path.lastIndexOf('/');
+          Module.FS_unlink(path);
+          Module.FS_createDataFile(path.slice(0, slash), path.slice(slash + 1), bytes[i], true, true, true);
+          late.landed.push(path);
+          landed[file] = bytes[i].buffer;
+        });
+        await keepForOffline(landed);
+      }
+    } catch (e) {
+      // Not an error of the game: the music stays silent and the game plays on.
+      late.failed = e && e.message ? e.message : String(e);
+      console.warn('marimo-squad: the music did not arrive:', late.failed);
+    } finally {
+      late.done = true;
+    }
   }
 
   // --- offline: the service worker keeps this build -------------------------------------
@@ -396,7 +456,7 @@
         const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', buffer));
         const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
         if (hex !== listed.sha256) continue;
-        const type = name.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream';
+        const type = name.endsWith('.wasm') ? 'application/wasm' : name.endsWith('.ogg') ? 'audio/ogg' : 'application/octet-stream';
         await cache.put(new URL(name, location.href).href, new Response(buffer, { headers: { 'Content-Type': type } }));
       }
     } catch (e) {

@@ -1,6 +1,7 @@
 // The web build's speed in headless Chromium (software GL), from a cold profile on loopback:
 // time from navigation to the first frame, bytes transferred for it (as the wire carried them,
-// gzip from the server), and the game's own frame-work percentiles after a short played run,
+// gzip from the server), the long music that follows it (bytes, and when it had all landed),
+// and the game's own frame-work percentiles after a short played run,
 // at 540 x 960, at a 3x phone's canvas (1170 x 2532) and at a 390 x 844 phone with the game's
 // pixel-ratio cap. A benchmark, not a test: it prints figures and writes build/web/bench.json.
 //   node --experimental-websocket bench/web/bench.mjs [SITE_DIR] [--seconds N]
@@ -57,6 +58,9 @@ async function measure(server, size) {
     await page.navigate(server.url);
     const first = await waitFor('the first frame', 60000, () => page.eval('window.marimoPage && window.marimoPage.firstFrameAt'));
     firstFrameSeen = true;
+    const musicAt = await waitFor('the music to land', 60000,
+      () => page.eval('window.marimoPage.late.done && (window.marimoPage.late.failed || performance.now())'));
+    if (typeof musicAt !== 'number') throw new Error(`the music did not land: ${musicAt}`);
     const canvas = await game.canvasBox();
 
     // Play: START, the tutorial's pages, then steer and fight in turns.
@@ -89,6 +93,8 @@ async function measure(server, size) {
       canvas: { css: [canvas.width, canvas.height], buffer: [canvas.w, canvas.h] },
       firstFrameMs: Math.round(first),
       firstFrameBytes: beforeFirstFrame.total,
+      musicLandedMs: Math.round(musicAt),
+      musicBytes: Object.entries(bytes.byUrl).filter(([name]) => name.endsWith('.ogg')).reduce((sum, [, n]) => sum + n, 0),
       bytesByFile: bytes.byUrl,
       frameMs: p.frameMs,
       periodMs: p.periodMs,
@@ -107,7 +113,8 @@ async function main() {
       const r = await measure(server, size);
       results.push(r);
       console.log(`${r.size}: canvas ${r.canvas.buffer.join(' x ')}; first frame ${r.firstFrameMs} ms after navigation, ` +
-        `${(r.firstFrameBytes / 1048576).toFixed(2)} MB transferred for it (+${(r.workerBytes / 1048576).toFixed(2)} MB by the offline worker); frame work p50 ${r.frameMs.p50} ms, ` +
+        `${(r.firstFrameBytes / 1048576).toFixed(2)} MB transferred for it (+${(r.workerBytes / 1048576).toFixed(2)} MB by the offline worker); ` +
+        `music after it: ${(r.musicBytes / 1048576).toFixed(2)} MB, all landed ${r.musicLandedMs} ms after navigation; frame work p50 ${r.frameMs.p50} ms, ` +
         `p99 ${r.frameMs.p99} ms, max ${r.frameMs.max} ms over ${r.frameMs.frames} frames; period p50 ${r.periodMs?.p50} ms, p99 ${r.periodMs?.p99} ms`);
     }
   } finally {

@@ -1,5 +1,7 @@
 #include "content/PauseMenuScreen.h"
 
+#include <algorithm>
+
 #include "audio/AudioManager.h"
 #include "content/Languages.h"
 #include "flow/ComfortSettings.h"
@@ -113,13 +115,18 @@ PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuD
         UIFactory::CreateButton(p, "Resume", pause ? data.resumeLabel : data.backLabel, {0, row(0)}, data.buttonSize);
 
     // Volume rows: a label, a slider and an on/off switch.
-    const glm::vec2 sliderSize{data.panelSize.x * 0.36f, data.buttonSize.y * 0.35f};
-    const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.85f};
-    const float sliderX = data.panelSize.x * 0.0f;
+    const glm::vec2 switchSize{data.buttonSize.x * 0.34f, data.buttonSize.y * 0.95f};
     const float switchX = data.panelSize.x * 0.29f;
+    const float controlLeft = -data.panelSize.x * 0.18f;
+    // The knob stands out of the bar's ends by half its width: the bar leaves it that room, so
+    // at full volume it is not under the switch, nor over the label at none.
+    const float knobHalf = data.sliderKnobSize.x * 0.5f;
+    const float sliderLeft = controlLeft + knobHalf;
+    const float sliderRight = switchX - switchSize.x * 0.5f - data.fontSize * 0.3f - knobHalf;
+    const glm::vec2 sliderSize{std::max(sliderRight - sliderLeft, knobHalf), data.buttonSize.y * 0.35f};
+    const float sliderX = (sliderLeft + sliderRight) * 0.5f;
     // A row's label starts at the panel's inner edge, ends just before its control and steps its
     // font down to fit in any language.
-    const float controlLeft = sliderX - sliderSize.x * 0.5f;
     const float labelRight = controlLeft - data.fontSize * 0.3f;
     const float labelLeft = -data.panelSize.x * 0.5f + data.fontSize * 0.9f;
     auto rowLabel = [&](int i, const std::string& label, const std::string& name) {
@@ -135,6 +142,11 @@ PauseMenu& PauseMenuScreen::Build(World& world, Transform& hud, const PauseMenuD
         Slider& s = UIFactory::CreateSlider(p, std::string(name) + "Volume", {sliderX, row(i)}, sliderSize);
         if (RectTransform* fill = s.FillRect())
             if (auto* fillImage = fill->gameObject().GetComponent<Image>()) fillImage->SetColor(data.sliderColor);
+        // The bar is thin for a finger: an unseen grip as tall as the switch beside it, along the
+        // knob's whole travel, takes the slider's presses.
+        Image& grip = UIFactory::CreateImage(s.transform(), "Grip", "white", {},
+                                             {sliderSize.x + data.sliderKnobSize.x, switchSize.y});
+        grip.SetColor({1.0f, 1.0f, 1.0f, 0.0f});
         // The knob rides the bar at its value; the slider moves its anchors.
         Image& knob = UIFactory::CreateImage(s.transform(), "Knob", data.sliderKnobSprite, {}, data.sliderKnobSize);
         knob.SetRaycastTarget(false);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "audio/AudioManager.h"
 #include "platform/assets/DataFile.h"
 #include "platform/core/Time.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/ui/UISystem.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -128,6 +131,32 @@ TEST_F(PauseMenuFixture, SwitchFacesFollowTheirStateAndTheSlidersHaveAKnobAtThei
         slider->SetValue(0.25f);
         EXPECT_FLOAT_EQ(knob->AnchorMin().x, 0.25f);
         EXPECT_FLOAT_EQ(knob->AnchorMax().x, 0.25f);
+    }
+}
+
+// A finger on a volume row: the bar is thin, so a press a little above it still takes the slider;
+// at full volume the knob stands clear of the switch beside it.
+TEST_F(PauseMenuFixture, AVolumeRowTakesAFingerOffItsThinBarAndItsKnobClearsTheSwitch) {
+    menu->Open();
+    world.StepFrames(1);
+    const UISystem* ui = UISystem::Find(world);
+    ASSERT_NE(ui, nullptr);
+    const auto box = [](const GameObject& o) {
+        const auto c = o.GetComponent<RectTransform>()->ScreenCorners();
+        return std::pair{glm::min(c[0], c[2]), glm::max(c[0], c[2])};
+    };
+    for (auto [slider, sw] : {std::pair{menu->MusicSlider(), menu->MusicSwitch()}, {menu->EffectsSlider(), menu->EffectsSwitch()}}) {
+        const auto [low, high] = box(slider->gameObject());
+        const auto [swLow, swHigh] = box(sw->gameObject());
+        const float above = low.y - (swHigh.y - swLow.y) * 0.3f;  // off the bar, within the row
+        const GameObject* hit = ui->Raycast({(low.x + high.x) * 0.5f, above});
+        ASSERT_NE(hit, nullptr);
+        EXPECT_TRUE(hit == &slider->gameObject() || hit->transform().Parent() == &slider->transform())
+            << "a press above the bar lands on " << hit->Name();
+        slider->SetValue(1.0f);
+        world.StepFrames(1);
+        const auto [knobLow, knobHigh] = box(slider->HandleRect()->gameObject());
+        EXPECT_LT(knobHigh.x, swLow.x) << "the full-volume knob is under the switch";
     }
 }
 

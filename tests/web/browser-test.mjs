@@ -1,8 +1,9 @@
 // The web build played in headless Chromium on a phone's viewport, with touch: title, tutorial,
-// steering, fighting, the first level-up offer; no error in the game's log; a stored setting
-// across a reload; offline start from the service worker; a new build replacing the old one;
-// one tab at a time; bad options shown as the game words them. Screenshots of each step go to
-// build/web/test-shots/.
+// steering, fighting, the first level-up offer; the long music arriving after the first frame
+// (silent, never stalling, until it lands; then sounding, offline too); no error in the game's
+// log; a stored setting across a reload; offline start from the service worker; a new build
+// replacing the old one; one tab at a time; bad options shown as the game words them.
+// Screenshots of each step go to build/web/test-shots/.
 //   node --experimental-websocket tests/web/browser-test.mjs [SITE_DIR]
 import fs from 'node:fs';
 import os from 'node:os';
@@ -80,6 +81,21 @@ async function waitForTitle(game, what) {
   return game.until(`the title (${what})`, BOOT_MS, (p) => p.title && p.taps && p.taps.start && p.frame >= 5);
 }
 
+// The music's sources as the game has them: every streamed clip, late or not.
+async function music(game) {
+  const screen = await game.screen();
+  return screen ? screen.music : [];
+}
+
+// Waits until every late clip has landed and the pieces named play with sound.
+async function musicSounding(game, clips, what) {
+  return waitFor(`the music (${clips.join(', ')}) to sound ${what}`, 30000, async () => {
+    const m = await music(game);
+    const playing = m.filter((s) => clips.includes(s.clip) && s.playing);
+    return playing.length > 0 && playing.every((s) => s.arrived && s.sounding) ? m : null;
+  });
+}
+
 async function startFromTitle(game) {
   const title = await waitForTitle(game, 'before START');
   await game.tap(title.taps.start);
@@ -109,9 +125,26 @@ async function main() {
   try {
     const { page, game } = await openGame(browser, 'game tab');
 
-    console.log('web test: title');
+    console.log('web test: title, the music held back');
+    // The long music is held on its way: the game must come up and run without it.
+    const held = [];
+    page.on('Fetch.requestPaused', (e) => held.push(e.requestId));
+    await page.send('Fetch.enable', { patterns: [{ urlPattern: '*.ogg*', requestStage: 'Request' }] });
     await page.navigate(url);
     const title = await waitForTitle(game, 'first start');
+    const late = (await page.eval('window.marimoPage.build.late')).flat().map((f) => f.file);
+    check(late.length > 0, 'the build sends no music after the first frame');
+    await waitFor('the page to ask for the music', 10000, () => held.length > 0);
+    const waiting = await music(game);
+    const titleMusic = waiting.find((m) => m.clip === 'title');
+    check(titleMusic && titleMusic.late && titleMusic.playing && !titleMusic.arrived && !titleMusic.sounding,
+      `the title music is not playing silently while its file is on the way: ${JSON.stringify(titleMusic)}`);
+    await game.frames(30);  // no stall
+    summary.firstFrameFiles = await page.eval('performance.getEntriesByType("resource").map((e) => e.name.split("/").pop().split("?")[0])');
+    check(!summary.firstFrameFiles.some((f) => f.endsWith('.ogg')), `music came before the first frame: ${summary.firstFrameFiles}`);
+    await page.send('Fetch.disable');
+    for (const requestId of held) await page.send('Fetch.continueRequest', { requestId }).catch(() => {});
+    await musicSounding(game, ['title'], 'on the title once it lands');
     const box = await game.canvasBox();
     summary.canvas = box;
     // The picture keeps 9:16 inside the phone's screen; the rest is the black letterbox.
@@ -137,6 +170,8 @@ async function main() {
       if (p.tutorial) await shot(page, `tutorial-page-${p.tutorialPage}`);
     }
     p = await game.until('play after the tutorial', 10000, (q) => q.inPlay && q.timeScale > 0);
+    summary.music = await musicSounding(game, ['play_busy', 'play_calm', 'play_intense'], 'in play');
+    check(await page.eval('window.marimoPage.late.done && !window.marimoPage.late.failed'), 'the page did not finish the music');
 
     console.log('web test: steer and fight');
     phase = 'play';
@@ -221,6 +256,7 @@ async function main() {
     await page.reload();
     p = await startFromTitle(game);
     await game.until('play, offline', 10000, (q) => q.inPlay);
+    await musicSounding(game, ['play_busy', 'play_calm', 'play_intense'], 'offline');
     await shot(page, 'offline');
     noProblems('offline');
     server = await serveSite(live, server.port);
@@ -242,6 +278,12 @@ async function main() {
     check(!st.moduleLoaded, 'an endpoint from the address bar started the game');
     check(/only together with \?dev/.test(st.message || ''), `no message for the endpoint: ${st.message}`);
     await shot(page, 'endpoint-refused');
+    await page.navigate(`${url}?dev-stage=wipe`);
+    st = await waitFor('the message for a development aid without ?dev', BOOT_MS, async () => {
+      const x = await game.pageState();
+      return x && x.state === 'stopped' ? x : null;
+    });
+    check(!st.moduleLoaded && /only together with \?dev/.test(st.message || ''), `?dev-stage without ?dev was not refused: ${st.message}`);
     // The operator's config.json names the endpoints; a development link may override one.
     const collector = 'http://127.0.0.1:9/collect';
     fs.writeFileSync(path.join(live, 'config.json'), JSON.stringify({ analyticsUrl: collector, reportUrl: `${collector}/crash` }));

@@ -221,8 +221,9 @@ export class Page {
     return r.result.value;
   }
 
-  async phone({ width = 390, height = 844, scale = 3 } = {}) {
-    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true, screenOrientation: { type: 'portraitPrimary', angle: 0 } });
+  async phone({ width = 390, height = 844, scale = 3, landscape = false } = {}) {
+    const screenOrientation = landscape ? { type: 'landscapePrimary', angle: 90 } : { type: 'portraitPrimary', angle: 0 };
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: true, screenOrientation });
     await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
   }
 

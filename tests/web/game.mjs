@@ -11,6 +11,11 @@ export class Game {
     return this.page.eval('window.marimoPage ? window.marimoPage.readProbe() : null');
   }
 
+  // The buttons on screen (label, centre, size in output pixels) and the music's sources.
+  screen() {
+    return this.page.eval('window.marimoPage ? window.marimoPage.readScreen() : null');
+  }
+
   pageState() {
     return this.page.eval(`(() => { const p = window.marimoPage; if (!p) return null;
       const m = document.getElementById('message');

@@ -1,6 +1,12 @@
 #include "platform/audio/AudioClip.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/internal/VorbisFile.h"
 
@@ -14,12 +20,59 @@ namespace {
 // Longer than any sound the game has (about 25 minutes of stereo at 44.1 kHz).
 constexpr ogg_int64_t MAX_FRAMES = ogg_int64_t{1} << 26;
 
+// Whether the file starts with the late note's mark; false when it cannot be read.
+bool IsLateNote(const std::string& path) {
+    const size_t size = std::strlen(AudioClip::LATE_NOTE_MARK);
+    std::ifstream in(path, std::ios::binary);
+    std::string head(size, '\0');
+    return in.read(head.data(), static_cast<std::streamsize>(size)) && head == AudioClip::LATE_NOTE_MARK;
+}
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& path) {
-    auto clip = Load(path);
+    std::shared_ptr<AudioClip> clip;
+    try {
+        clip = Load(path);
+    } catch (const AudioClipError&) {
+        if (!IsLateNote(path)) throw;
+        clip = FromLateNote(path);
+    }
     clip->streamed_ = true;
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromLateNote(const std::string& path) {
+    const auto fail = [&](const std::string& why) {
+        return AudioClipError("cannot load sound clip " + path + ": its late note " + why);
+    };
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.erase(0, std::strlen(LATE_NOTE_MARK));
+    const nlohmann::json note = nlohmann::json::parse(text, nullptr, false);
+    if (!note.is_object()) throw fail("is not one JSON object");
+    const auto whole = [&](const char* key, int64_t low, int64_t high) {
+        const auto it = note.find(key);
+        if (it == note.end() || !it->is_number_integer()) throw fail(std::string("needs a whole number \"") + key + "\"");
+        const int64_t value = it->get<int64_t>();
+        if (value < low || value > high)
+            throw fail(std::string("\"") + key + "\" must be " + std::to_string(low) + " to " + std::to_string(high));
+        return value;
+    };
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+    clip->path_ = path;
+    clip->channels_ = static_cast<int>(whole("channels", 1, 2));
+    clip->frequency_ = static_cast<int>(whole("frequency", 1, 768000));
+    clip->frames_ = static_cast<int>(whole("frames", 1, MAX_FRAMES));
+    clip->name_ = std::filesystem::path(path).stem().string();
+    clip->late_ = true;
+    clip->arrived_ = false;
+    return clip;
+}
+
+bool AudioClip::Arrived() const {
+    if (!arrived_ && !IsLateNote(path_)) arrived_ = std::filesystem::exists(path_);
+    return arrived_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {

@@ -28,7 +28,13 @@ public:
     static std::shared_ptr<AudioClip> Load(const std::string& path);
     // The same, for long music: a source plays it through a short queue of buffers decoded as
     // it plays (AudioStream), so the whole piece is never in memory; Data() refuses it.
+    // Music may also come after the start (the web page downloads it after the first frame):
+    // its file is then, for now, a note of what is coming (LATE_NOTE_MARK, then one JSON
+    // object: "channels", "frequency", "frames"), and the clip is late. A source playing a late
+    // clip keeps its clock in silence and starts the sound where it would be once the real file
+    // stands in the note's place (Arrived()). A note that cannot be read is an AudioClipError.
     static std::shared_ptr<AudioClip> LoadStreamed(const std::string& path);
+    static constexpr const char* LATE_NOTE_MARK = "marimo-late-sound\n";
     // A clip made from samples already in memory (tools, tests). `samples` is interleaved,
     // its size a multiple of `channels` (1 or 2); `frequency` in Hz. Bad shapes raise
     // std::invalid_argument naming the clip.
@@ -50,12 +56,18 @@ public:
     // already handed to the device).
     size_t HeldSampleBytes() const { return data_.capacity() * sizeof(float); }
     bool streamed() const { return streamed_; }
+    // Its file was a note when loaded (see LoadStreamed).
+    bool late() const { return late_; }
+    // True once a late clip's real file is in place (checked on the file until then; main
+    // thread); always true for any other clip.
+    bool Arrived() const;
     // The file a loaded clip came from ("" for one made from samples).
     const std::string& path() const { return path_; }
 
 private:
     friend class AudioSystem;
     AudioClip() = default;
+    static std::shared_ptr<AudioClip> FromLateNote(const std::string& path);
     // The device has its own copy now: a loaded clip frees its samples (Data() decodes them again
     // if another device asks); a clip made from samples keeps them, having no file to read.
     void ReleaseSamples() const;
@@ -67,6 +79,8 @@ private:
     int channels_ = 1;
     int frequency_ = 44100;
     bool streamed_ = false;
+    bool late_ = false;
+    mutable bool arrived_ = true;
 };
 
 }  // namespace marimo

@@ -146,8 +146,15 @@ void AudioSource::Play() {
     state_ = State::Playing;
     static uint64_t starts = 0;
     startSerial_ = ++starts;
+    awaitingClip_ = false;
     AudioSystem* sys = System();
     if (!sys || sys->IsSilent()) return;
+    if (!clip_->Arrived()) {
+        // Music still on its way: its clock runs in silence until the file lands (Tick).
+        if (voice_) LoseVoice();
+        awaitingClip_ = true;
+        return;
+    }
     if (voice_) {
         alSourceStop(voice_);
     } else {
@@ -202,6 +209,7 @@ void AudioSource::PlayTogether(const std::vector<AudioSource*>& sources) {
 
 void AudioSource::Stop() {
     if (voice_) LoseVoice();
+    awaitingClip_ = false;
     state_ = State::Stopped;
     startAt_ = 0.0f;
     position_ = 0.0;
@@ -363,10 +371,18 @@ void AudioSource::Tick(float unscaledDeltaTime) {
         if (spatialBlend_ > 0.0f) ApplySpatial();
         return;
     }
+    if (awaitingClip_) {
+        if (RunClock(unscaledDeltaTime) && clip_->Arrived()) StartArrived();
+        return;
+    }
     if (!system_ || !system_->IsSilent() || !clip_) {
         Stop();
         return;
     }
+    RunClock(unscaledDeltaTime);
+}
+
+bool AudioSource::RunClock(float unscaledDeltaTime) {
     // Silent: keep the clip's time as the device would.
     position_ += static_cast<double>(unscaledDeltaTime) * std::max(pitch_, 0.0f);
     double length = clip_->length();
@@ -375,6 +391,18 @@ void AudioSource::Tick(float unscaledDeltaTime) {
             position_ = std::fmod(position_, length);
         else
             Stop();
+    }
+    return state_ == State::Playing;
+}
+
+void AudioSource::StartArrived() {
+    awaitingClip_ = false;
+    if (!system_ || system_->IsSilent()) return;
+    voice_ = system_->AcquireVoice(*this);
+    if (!voice_ || !StartStream(static_cast<float>(position_))) {
+        if (voice_) LoseVoice();
+        state_ = State::Stopped;
+        position_ = 0.0;
     }
 }
 

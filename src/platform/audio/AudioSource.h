@@ -110,6 +110,11 @@ private:
     // Called by the system once a frame.
     void Tick(float unscaledDeltaTime);
     void LoseVoice();
+    // The silent clock: moves the position on, wrapping or ending as the clip would; false once
+    // it has ended.
+    bool RunClock(float unscaledDeltaTime);
+    // A late clip's file has landed: the sound starts where its clock is.
+    void StartArrived();
     AudioSystem* System() const;
     // Streaming: (re)starts the queue at `seconds`; false when nothing could be queued.
     bool StartStream(float seconds);
@@ -143,6 +148,7 @@ private:
     std::deque<int> queuedFrames_;  // frames in each queued buffer, oldest first
     int64_t playedFrames_ = 0;      // clip frames before the oldest queued buffer (not wrapped)
     bool streamEnded_ = false;      // a clip that does not loop has been read to its end
+    bool awaitingClip_ = false;     // playing a late clip that has not arrived: on the silent clock
     // While PlayTogether runs: the voices to start at once instead of one by one.
     static inline std::vector<unsigned>* deferredStarts_ = nullptr;
     void StartVoice();

@@ -15,6 +15,8 @@
 #include "platform/audio/AudioStream.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/testing/TestWorld.h"
+#include "support/LogCapture.h"
+#include "support/ThrownMessage.h"
 
 namespace marimo {
 namespace {
@@ -175,6 +177,104 @@ TEST(AudioStreamFileTest, TheMusicLoopsSeamlesslyAndItsLayersShareOneLength) {
         const float median = steps[steps.size() / 2];
         EXPECT_LE(std::fabs(x.front() - x.back()), median) << name;
     }
+}
+
+// Music that comes after the start: the file is a note of what is coming until the real one
+// replaces it (the web page writes it when the download lands).
+struct LateMusicTest : AudioStreamTest {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("marimo-late-" + std::to_string(::getpid()));
+    std::string path = (dir / "calm.ogg").string();
+    LateMusicTest() {
+        std::filesystem::create_directories(dir);
+        Note(path, R"({"channels": 1, "frequency": 44100, "frames": 5644800})");
+    }
+    ~LateMusicTest() override { std::filesystem::remove_all(dir); }
+    static void Note(const std::string& file, const std::string& json) {
+        std::ofstream(file, std::ios::binary) << AudioClip::LATE_NOTE_MARK << json;
+    }
+    void Land() {  // as the page does: the whole file at once
+        std::filesystem::copy_file(Sound("play_calm"), path, std::filesystem::copy_options::overwrite_existing);
+    }
+    static float Loudest(const std::vector<float>& out) {
+        float m = 0.0f;
+        for (float x : out) m = std::max(m, std::fabs(x));
+        return m;
+    }
+};
+
+TEST_F(LateMusicTest, PlaysSilentOnItsClockThenSoundsFromWhereTheClockIsWhenTheFileLands) {
+    testing::LogCapture log;
+    auto clip = AudioClip::LoadStreamed(path);
+    EXPECT_TRUE(clip->late());
+    EXPECT_FALSE(clip->Arrived());
+    EXPECT_EQ(clip->samples(), 5644800);
+    EXPECT_EQ(clip->channels(), 1);
+    auto& s = MakeSource(clip, true);
+    s.Play();
+    world.StepFrames(60);
+    EXPECT_TRUE(s.isPlaying());
+    EXPECT_NEAR(s.time(), 1.0f, 0.02f);
+    EXPECT_EQ(Loudest(audio.RenderSamples(kMusicRate / 4)), 0.0f);
+    // Paused while waiting, the clock holds.
+    s.Pause();
+    world.StepFrames(30);
+    EXPECT_NEAR(s.time(), 1.0f, 0.02f);
+    s.UnPause();
+
+    Land();
+    world.StepFrames(1);
+    EXPECT_TRUE(clip->Arrived());
+    EXPECT_TRUE(s.isPlaying());
+    const float at = s.time();
+    EXPECT_NEAR(at, 1.0f, 0.04f);
+    const std::vector<float> ref = AudioClip::Load(Sound("play_calm"))->Data();
+    const std::vector<float> out = audio.RenderSamples(kMusicRate);
+    EXPECT_LT(Mismatch(out, ref, static_cast<size_t>(std::llround(at * kMusicRate)), 256), 1e-4f);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+TEST_F(LateMusicTest, AClipThatNeverLandsIsSilenceThatEndsLikeTheClipWouldNeverAnError) {
+    testing::LogCapture log;
+    Note(path, R"({"channels": 1, "frequency": 44100, "frames": 44100})");
+    auto& s = MakeSource(AudioClip::LoadStreamed(path), false);
+    s.Play();
+    world.StepFrames(30);
+    EXPECT_TRUE(s.isPlaying());
+    world.StepFrames(40);  // past its one second
+    EXPECT_FALSE(s.isPlaying());
+    s.Play();
+    s.Stop();
+    world.StepFrames(5);
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
+TEST_F(LateMusicTest, ABadNoteOrALandedFileUnlikeItsNoteIsAnErrorNamingTheFile) {
+    const struct {
+        const char* json;
+        const char* says;
+    } notes[] = {
+        {"not json", "is not one JSON object"},
+        {R"({"channels": 1, "frequency": 44100})", "needs a whole number \"frames\""},
+        {R"({"channels": 3, "frequency": 44100, "frames": 10})", "\"channels\" must be 1 to 2"},
+        {R"({"channels": 1, "frequency": 44100.5, "frames": 10})", "needs a whole number \"frequency\""},
+    };
+    for (const auto& n : notes) {
+        Note(path, n.json);
+        const std::string said = testing::ThrownMessage<AudioClipError>([&] { AudioClip::LoadStreamed(path); });
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find(n.says), std::string::npos) << said;
+    }
+    // A note promising another length than the file brings: the stream refuses it, by name.
+    testing::LogCapture log;
+    Note(path, R"({"channels": 1, "frequency": 44100, "frames": 1000})");
+    auto& s = MakeSource(AudioClip::LoadStreamed(path), true);
+    s.Play();
+    Land();
+    world.StepFrames(1);
+    EXPECT_FALSE(s.isPlaying());
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(path), std::string::npos) << log.errors[0];
 }
 
 }  // namespace
