@@ -145,7 +145,7 @@ TEST_F(PauseMenuFixture, AVolumeRowTakesAFingerOffItsThinBarAndItsKnobClearsTheS
         const auto c = o.GetComponent<RectTransform>()->ScreenCorners();
         return std::pair{glm::min(c[0], c[2]), glm::max(c[0], c[2])};
     };
-    for (auto [slider, sw] : {std::pair{menu->MusicSlider(), menu->MusicSwitch()}, {menu->EffectsSlider(), menu->EffectsSwitch()}}) {
+    for (auto [slider, sw] : {std::pair{Screen().MusicSlider(), Screen().MusicSwitch()}, {Screen().EffectsSlider(), Screen().EffectsSwitch()}}) {
         const auto [low, high] = box(slider->gameObject());
         const auto [swLow, swHigh] = box(sw->gameObject());
         const float above = low.y - (swHigh.y - swLow.y) * 0.3f;  // off the bar, within the row
