@@ -51,6 +51,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/SdlGraphics.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 #include "squad/PlayerCursor.h"
@@ -158,6 +159,9 @@ struct PlayScene {
     void Run(benchmark::State& state, double entities, bool counted = false) {
         double ms = 0.0;
         int64_t frames = 0, shots = 0;
+        // What the drawn frames cost the renderer (the offscreen device counts it).
+        auto* device = setup.draw ? dynamic_cast<SdlGraphics*>(Graphics::Current()) : nullptr;
+        double calls = 0.0, switches = 0.0, pixels = 0.0;
         int since = 0;
         for (auto _ : state) {
             if (++since >= TOP_UP_FRAMES) {
@@ -173,6 +177,11 @@ struct PlayScene {
             if (counted) CALLGRIND_TOGGLE_COLLECT;
             ms += CpuMs() - t0;
             ++frames;
+            if (device) {
+                calls += device->Stats().drawCalls;
+                switches += device->Stats().textureSwitches;
+                pixels += static_cast<double>(device->Stats().pixelsFilled);
+            }
         }
         const double frame = frames ? ms / static_cast<double>(frames) : 0.0;
         state.counters["frame_ms"] = frame;
@@ -183,6 +192,11 @@ struct PlayScene {
         state.counters["shots_avg"] = frames >= TOP_UP_FRAMES ? static_cast<double>(shots) /
                                                                    static_cast<double>(frames / TOP_UP_FRAMES)
                                                              : 0.0;
+        if (device && frames > 0) {
+            state.counters["draw_calls"] = calls / static_cast<double>(frames);
+            state.counters["tex_switches"] = switches / static_cast<double>(frames);
+            state.counters["mpx_filled"] = pixels / static_cast<double>(frames) * 1e-6;
+        }
         if (entities > 0) state.counters["us_per_entity"] = frame * 1000.0 / entities;
     }
 };

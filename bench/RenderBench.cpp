@@ -85,6 +85,10 @@ void BM_OurRenderer1000Sprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SPRITES);
     state.counters["drawn"] = scene.render->LastDrawnRenderers();
     state.counters["allocs_per_sprite"] = allocs / static_cast<double>(state.iterations() * SPRITES);
+    const auto& stats = static_cast<SdlGraphics&>(scene.render->GetGraphics()).Stats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["tex_switches"] = stats.textureSwitches;
+    state.counters["mpx_filled"] = static_cast<double>(stats.pixelsFilled) * 1e-6;
 }
 BENCHMARK(BM_OurRenderer1000Sprites)->Unit(benchmark::kMillisecond);
 

@@ -38,6 +38,19 @@ std::vector<uint8_t> SurfacePixels(SDL_Surface* surface) {
     return out;
 }
 
+// The pixels the triangles cover, by their areas (overlaps counted twice, as they are drawn).
+int64_t TrianglePixels(const SDL_Vertex* v, size_t count, const std::vector<int>& indices) {
+    const size_t n = indices.empty() ? count : indices.size();
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < n; i += 3) {
+        const SDL_FPoint& a = v[indices.empty() ? i : static_cast<size_t>(indices[i])].position;
+        const SDL_FPoint& b = v[indices.empty() ? i + 1 : static_cast<size_t>(indices[i + 1])].position;
+        const SDL_FPoint& c = v[indices.empty() ? i + 2 : static_cast<size_t>(indices[i + 2])].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return static_cast<int64_t>(std::lround(area));
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
     if (s.size() < n) return false;
@@ -151,7 +164,11 @@ void SdlGraphics::RefreshSize() {
     viewport_ = LetterboxViewport(w, h);
 }
 
-void SdlGraphics::BeginFrame() { RefreshSize(); }
+void SdlGraphics::BeginFrame() {
+    RefreshSize();
+    stats_ = {};
+    lastTexture_ = nullptr;
+}
 
 void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                          float alphaScale, bool whiteColor) {
@@ -170,6 +187,7 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
     if (TryCopy(sdlTexture, out, vertices.size(), indices)) return;
     // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
     if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Count(sdlTexture, TrianglePixels(out, vertices.size(), indices));
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -177,6 +195,22 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
 namespace {
 bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
 }  // namespace
+
+void SdlGraphics::Count(const void* texture, int64_t pixels) {
+    ++stats_.drawCalls;
+    stats_.pixelsFilled += pixels;
+    if (texture && texture != lastTexture_) {
+        if (lastTexture_) ++stats_.textureSwitches;
+        lastTexture_ = texture;
+    }
+}
+
+int64_t SdlGraphics::ClippedPixels(const SDL_Rect& rect) const {
+    SDL_Rect clip{0, 0, width_, height_};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Rect hit;
+    return SDL_IntersectRect(&rect, &clip, &hit) ? static_cast<int64_t>(hit.w) * hit.h : 0;
+}
 
 // A sprite facing the camera is an axis-aligned rectangle on screen with one colour, and its
 // texture runs along its edges: a copy of a texel rectangle, maybe mirrored. The software
@@ -244,6 +278,7 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
                 SDL_SetTextureColorMod(ready, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(ready, c.a);
             }
+            Count(ready, ClippedPixels(dst));
             SDL_RenderCopy(renderer_, ready, nullptr, &dst);
             if (tinted) {
                 SDL_SetTextureColorMod(ready, 255, 255, 255);
@@ -255,6 +290,7 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
     }
+    Count(texture, ClippedPixels(dst));
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopy(renderer_, texture, &src, &dst);
     else
@@ -310,6 +346,7 @@ void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    Count(nullptr, ClippedPixels(r));
     SDL_RenderFillRect(renderer_, &r);
 }
 
@@ -325,6 +362,7 @@ void SdlGraphics::SetClip(const PixelRect* rect) {
 void SdlGraphics::Clear(Color color) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    Count(nullptr, static_cast<int64_t>(width_) * height_);
     SDL_RenderClear(renderer_);
 }
 

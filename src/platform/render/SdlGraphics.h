@@ -3,6 +3,7 @@
 // renderer drawing into its own offscreen surface (headless runs, pixel tests, benchmarks).
 // Sizes are the renderer's output size in pixels, read at the start of every frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace marimo {
 
@@ -49,6 +51,15 @@ public:
     std::vector<uint8_t> ReadPixels() override;
     bool SavePng(const std::string& path) override;
 
+    // What the frame so far cost the renderer: calls into it, changes of the texture between
+    // consecutive textured calls, and pixels covered (overdraw included). Reset by BeginFrame.
+    struct FrameStats {
+        int drawCalls = 0;
+        int textureSwitches = 0;
+        int64_t pixelsFilled = 0;
+    };
+    const FrameStats& Stats() const { return stats_; }
+
     SDL_Renderer* Renderer() const { return renderer_; }
     // Re-reads the output size (after a resize).
     void RefreshSize();
@@ -67,6 +78,12 @@ private:
     // Draws the quad as a copy of a texel rectangle when it is one (see the .cpp); false if not.
     bool TryCopy(void* sdlTexture, const void* sdlVertices, size_t count, const std::vector<int>& indices);
 
+    // Counts one call into the renderer covering `pixels`, through `texture` (null: untextured).
+    void Count(const void* texture, int64_t pixels);
+    int64_t ClippedPixels(const SDL_Rect& rect) const;
+
+    FrameStats stats_;
+    const void* lastTexture_ = nullptr;
     std::vector<unsigned char> scratch_;  // SDL_Vertex buffer reused between calls
     SdlTexture* submitting_ = nullptr;    // whose pixels the texture being submitted shows
 };
