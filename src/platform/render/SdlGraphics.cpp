@@ -187,6 +187,9 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
     if (TryCopy(sdlTexture, out, vertices.size(), indices)) return;
     // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
     if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (submitting_ && sdlTexture)
+        submitting_->PrepareBlend(static_cast<SDL_Texture*>(sdlTexture),
+                                  std::any_of(out, out + vertices.size(), [](const SDL_Vertex& x) { return x.color.a != 255; }));
     Count(sdlTexture, TrianglePixels(out, vertices.size(), indices));
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
@@ -278,6 +281,7 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
                 SDL_SetTextureColorMod(ready, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(ready, c.a);
             }
+            submitting_->PrepareBlend(ready, c.a != 255);
             Count(ready, ClippedPixels(dst));
             SDL_RenderCopy(renderer_, ready, nullptr, &dst);
             if (tinted) {
@@ -290,6 +294,7 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
     }
+    if (submitting_) submitting_->PrepareBlend(texture, c.a != 255);
     Count(texture, ClippedPixels(dst));
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopy(renderer_, texture, &src, &dst);

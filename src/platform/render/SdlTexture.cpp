@@ -9,6 +9,8 @@ namespace marimo {
 SdlTexture::SdlTexture(SDL_Renderer* renderer, int width, int height, std::vector<uint8_t> rgba,
                        std::shared_ptr<bool> deviceAlive)
     : renderer_(renderer), width_(width), height_(height), rgba_(std::move(rgba)), deviceAlive_(std::move(deviceAlive)) {
+    opaque_ = !rgba_.empty();
+    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4) opaque_ = rgba_[i] == 255;
     texture_ = Make(rgba_);
 }
 
@@ -28,6 +30,10 @@ SDL_Texture* SdlTexture::Make(const std::vector<uint8_t>& rgba) const {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
+}
+
+void SdlTexture::PrepareBlend(SDL_Texture* texture, bool translucent) const {
+    if (opaque_ && texture) SDL_SetTextureBlendMode(texture, translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 SDL_Texture* SdlTexture::Handle() const { return *deviceAlive_ ? texture_ : nullptr; }

@@ -30,6 +30,12 @@ public:
     // The same shape in white, made on first use.
     SDL_Texture* Silhouette();
     const std::vector<uint8_t>& Pixels() const { return rgba_; }
+    // Every texel fully opaque (e.g. the ground): drawn untinted it needs no blending, which the
+    // software renderer does texel by texel, so it is copied instead.
+    bool Opaque() const { return opaque_; }
+    // Sets the blend `texture` (this one's or one made from it) is drawn with next: none for an
+    // opaque texture drawn without translucency, blending otherwise.
+    void PrepareBlend(SDL_Texture* texture, bool translucent) const;
     // The texel rectangle (sx, sy, sw, sh) stretched to w x h the way the device stretches it
     // for a draw (linear), mirrored as `flip` says (SDL_RendererFlip bits), and kept: a sprite
     // drawn at a steady size then costs a plain copy instead of a stretch every frame. A few sizes
@@ -51,6 +57,7 @@ private:
     int height_;
     std::vector<uint8_t> rgba_;
     std::shared_ptr<bool> deviceAlive_;
+    bool opaque_ = false;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* silhouette_ = nullptr;
     std::vector<Stretch> stretches_;

@@ -56,19 +56,29 @@ void SpriteRenderer::WorldCorners(glm::vec3 out[4]) const {
 
 glm::vec3 SpriteRenderer::SortPoint() const { return transform().Position(); }
 
-void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
-    if (!sprite_ || color_.a <= 0.0f) return;
+bool SpriteRenderer::ScreenCorners(const glm::mat4& toScreen, const glm::vec4& r, glm::vec2 s[4]) const {
     glm::vec3 corners[4];
     WorldCorners(corners);
-    const glm::mat4 toScreen = camera.WorldToScreenMatrix();
-    glm::vec3 s[4];
-    for (int i = 0; i < 4; ++i) s[i] = glm::vec3(toScreen * glm::vec4(corners[i], 1.0f));
-
-    // Off the camera's rect entirely: nothing to draw.
-    glm::vec4 r = camera.PixelRect();
+    for (int i = 0; i < 4; ++i) s[i] = glm::vec2(toScreen * glm::vec4(corners[i], 1.0f));
     float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
     float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
-    if (maxX < r.x || minX > r.x + r.z || maxY < r.y || minY > r.y + r.w) return;
+    return !(maxX < r.x || minX > r.x + r.z || maxY < r.y || minY > r.y + r.w);
+}
+
+bool SpriteRenderer::MayShow(const glm::mat4& toScreen, const glm::vec4& pixelRect) {
+    prepared_ = sprite_ && color_.a > 0.0f && ScreenCorners(toScreen, pixelRect, screen_);
+    return prepared_;
+}
+
+void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
+    const bool prepared = prepared_;
+    prepared_ = false;
+    if (!sprite_ || color_.a <= 0.0f) return;
+    glm::vec2 s[4];
+    if (prepared)
+        std::copy(screen_, screen_ + 4, s);
+    else if (!ScreenCorners(camera.WorldToScreenMatrix(), camera.PixelRect(), s))
+        return;  // off the camera's rect entirely: nothing to draw
 
     // With flips the corners were mirrored, so the texture goes along with them.
     float u0 = sprite_->uvMin.x, u1 = sprite_->uvMax.x;
