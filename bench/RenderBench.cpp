@@ -102,7 +102,8 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
         glm::vec3 corners[4];
         sr->WorldCorners(corners);
         std::vector<SDL_Vertex> v(4);
-        const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        glm::vec2 uv[4];
+        sr->CornerUvs(uv);
         for (int i = 0; i < 4; ++i) {
             glm::vec3 s = scene.camera->WorldToScreenPoint(corners[i]);
             v[i].position = {s.x, s.y};
@@ -133,7 +134,14 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
     SDL_Renderer* r = scene.Sdl();
     const auto* source = static_cast<const SdlTexture*>(scene.sprites[0]->GetSprite()->texture.get());
     auto* texture = source->Handle();
-    // The texture stretched to each size on screen, once.
+    // The drawn part of the texture (every sprite is the same coin), stretched to each size on
+    // screen, once.
+    glm::vec2 uv[4];
+    scene.sprites[0]->CornerUvs(uv);
+    const SDL_Rect part{static_cast<int>(std::lround(uv[0].x * static_cast<float>(source->Width()))),
+                        static_cast<int>(std::lround(uv[2].y * static_cast<float>(source->Height()))),
+                        static_cast<int>(std::lround((uv[1].x - uv[0].x) * static_cast<float>(source->Width()))),
+                        static_cast<int>(std::lround((uv[0].y - uv[2].y) * static_cast<float>(source->Height())))};
     std::map<std::pair<int, int>, SDL_Texture*> stretched;
     {
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(source->Pixels().data()), source->Width(),
@@ -141,7 +149,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
         for (const SDL_Rect& d : rects) {
             if (d.w <= 0 || d.h <= 0 || stretched.count({d.w, d.h})) continue;
             SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_RGBA32);
-            SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+            SDL_SoftStretchLinear(from, &part, to, nullptr);
             SDL_Texture* t = SDL_CreateTextureFromSurface(scene.Sdl(), to);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             stretched[{d.w, d.h}] = t;
@@ -151,8 +159,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        // The camera's background over the whole output is the one fill this picture needs.
         SDL_Rect vp{0, 0, 540, 960};
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 158, 219, 250, 255);

@@ -10,7 +10,16 @@ SdlTexture::SdlTexture(SDL_Renderer* renderer, int width, int height, std::vecto
                        std::shared_ptr<bool> deviceAlive)
     : renderer_(renderer), width_(width), height_(height), rgba_(std::move(rgba)), deviceAlive_(std::move(deviceAlive)) {
     opaque_ = !rgba_.empty();
-    for (size_t i = 3; i < rgba_.size() && opaque_; i += 4) opaque_ = rgba_[i] == 255;
+    int minX = width_, minY = height_, maxX = -1, maxY = -1;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const uint8_t alpha = rgba_[(static_cast<size_t>(y) * width_ + x) * 4 + 3];
+            opaque_ = opaque_ && alpha == 255;
+            if (alpha == 0) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    visible_ = maxX < 0 ? PixelRect{0, 0, 0, 0} : PixelRect{minX, minY, maxX - minX + 1, maxY - minY + 1};
     texture_ = Make(rgba_);
 }
 

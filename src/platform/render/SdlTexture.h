@@ -33,6 +33,7 @@ public:
     // Every texel fully opaque (e.g. the ground): drawn untinted it needs no blending, which the
     // software renderer does texel by texel, so it is copied instead.
     bool Opaque() const { return opaque_; }
+    PixelRect VisibleBounds() const override { return visible_; }
     // Sets the blend `texture` (this one's or one made from it) is drawn with next: none for an
     // opaque texture drawn without translucency, blending otherwise.
     void PrepareBlend(SDL_Texture* texture, bool translucent) const;
@@ -58,6 +59,7 @@ private:
     std::vector<uint8_t> rgba_;
     std::shared_ptr<bool> deviceAlive_;
     bool opaque_ = false;
+    PixelRect visible_;
     SDL_Texture* texture_ = nullptr;
     SDL_Texture* silhouette_ = nullptr;
     std::vector<Stretch> stretches_;

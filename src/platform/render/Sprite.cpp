@@ -1,5 +1,6 @@
 #include "platform/render/Sprite.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -87,6 +88,12 @@ std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name, glm::vec2 pi
     sprite->name = name;
     sprite->texture = texture;
     sprite->sizePixels = glm::vec2(texture->Width(), texture->Height());
+    if (const PixelRect seen = texture->VisibleBounds(); seen.w > 0 && seen.h > 0) {
+        const int x0 = std::max(0, seen.x - 1), y0 = std::max(0, seen.y - 1);
+        const int x1 = std::min(texture->Width(), seen.x + seen.w + 1), y1 = std::min(texture->Height(), seen.y + seen.h + 1);
+        sprite->drawMin = glm::vec2(x0, y0) / sprite->sizePixels;
+        sprite->drawMax = glm::vec2(x1, y1) / sprite->sizePixels;
+    }
     sprite->pivot = pivot;
     sprite->pixelsPerUnit = pixelsPerUnit;
     cache.sprites.emplace(key, sprite);

@@ -19,6 +19,11 @@ struct Sprite {
     glm::vec2 sizePixels{0.0f};   // size of the region in texture pixels
     glm::vec2 pivot{0.5f, 0.5f};  // 0..1 within the region, origin bottom-left (0.5, 0 = feet)
     float pixelsPerUnit = 100.0f;
+    // The part of the region a world sprite draws, 0..1 of the region, origin top-left: its
+    // visible texels with one transparent texel around them (so filtering at its edge is as
+    // over the whole region). The rest is see-through and costs pixels only.
+    glm::vec2 drawMin{0.0f, 0.0f};
+    glm::vec2 drawMax{1.0f, 1.0f};
 
     glm::vec2 WorldSize() const { return sizePixels / pixelsPerUnit; }
 };
