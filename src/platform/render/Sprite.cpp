@@ -63,6 +63,18 @@ std::shared_ptr<Texture> LoadNamed(const std::string& name) {
 
 }  // namespace
 
+void Sprite::FitDrawnPart() {
+    drawMin = glm::vec2(0.0f), drawMax = glm::vec2(1.0f);
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return;
+    const PixelRect seen = texture->VisibleBounds();
+    if (seen.w <= 0 || seen.h <= 0) return;  // nothing visible: kept whole, as it was made
+    const glm::vec2 size(texture->Width(), texture->Height());
+    const int x0 = std::max(0, seen.x - 1), y0 = std::max(0, seen.y - 1);
+    const int x1 = std::min(texture->Width(), seen.x + seen.w + 1), y1 = std::min(texture->Height(), seen.y + seen.h + 1);
+    drawMin = glm::vec2(x0, y0) / size;
+    drawMax = glm::vec2(x1, y1) / size;
+}
+
 std::string SpriteLibrary::Directory() {
     return AssetRoot::Path() + "/sprites";
 }
@@ -88,12 +100,7 @@ std::shared_ptr<Sprite> SpriteLibrary::Get(const std::string& name, glm::vec2 pi
     sprite->name = name;
     sprite->texture = texture;
     sprite->sizePixels = glm::vec2(texture->Width(), texture->Height());
-    if (const PixelRect seen = texture->VisibleBounds(); seen.w > 0 && seen.h > 0) {
-        const int x0 = std::max(0, seen.x - 1), y0 = std::max(0, seen.y - 1);
-        const int x1 = std::min(texture->Width(), seen.x + seen.w + 1), y1 = std::min(texture->Height(), seen.y + seen.h + 1);
-        sprite->drawMin = glm::vec2(x0, y0) / sprite->sizePixels;
-        sprite->drawMax = glm::vec2(x1, y1) / sprite->sizePixels;
-    }
+    sprite->FitDrawnPart();
     sprite->pivot = pivot;
     sprite->pixelsPerUnit = pixelsPerUnit;
     cache.sprites.emplace(key, sprite);

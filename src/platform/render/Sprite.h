@@ -26,6 +26,9 @@ struct Sprite {
     glm::vec2 drawMax{1.0f, 1.0f};
 
     glm::vec2 WorldSize() const { return sizePixels / pixelsPerUnit; }
+    // Sets drawMin..drawMax from the texture's visible texels (a sprite covering the whole
+    // texture; the library does this for every sprite it loads).
+    void FitDrawnPart();
 };
 
 // The texture and UV range to draw with; no sprite means flat colour over the whole quad.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -231,6 +232,76 @@ TEST_F(SpriteRendererTest, StretchedSpritesKeepTheirLookAcrossManySizesAndMirror
             const int edge = static_cast<int>(1.0f * scale * ppu) + 2;
             EXPECT_TRUE(Near(At(static_cast<int>(c.x) + edge, static_cast<int>(c.y)), BLUE)) << scale;
         }
+}
+
+// An opaque texture is copied without blending; a translucent tint must still blend it over
+// the background, whether the sprite goes as a copy (facing the camera) or as triangles (turned).
+TEST_F(SpriteRendererTest, ATranslucentTintBlendsAnOpaqueTextureOverTheBackground) {
+    struct Case {
+        const char* name;
+        float turn;
+        float alpha;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"copy, untinted", 0.0f, 1.0f, RED},
+        {"copy, half alpha", 0.0f, 0.5f, {128, 0, 127, 255}},
+        {"triangles, untinted", 30.0f, 1.0f, RED},
+        {"triangles, half alpha", 30.0f, 0.5f, {128, 0, 127, 255}},
+    };
+    auto opaque = SolidSprite(RED);
+    for (const Case& c : cases) {
+        auto& sr = AddSprite(c.name, opaque, {0, 0, 0});
+        sr.transform().SetRotation(glm::angleAxis(glm::radians(c.turn), glm::vec3(0, 0, 1)));
+        sr.SetColor({1, 1, 1, c.alpha});
+        Draw();
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), c.expected))
+            << c.name << ": " << At(camera->WorldToScreenPoint({0, 0, 0}));
+        world.Destroy(&sr.gameObject());
+        world.StepFrames(1);
+    }
+}
+
+// A sprite whose art sits inside a transparent margin draws only that part: the same picture
+// (the edge's filtering aside) for fewer pixels, mirrored or not.
+TEST_F(SpriteRendererTest, OnlyTheVisiblePartOfASpriteIsDrawn) {
+    std::vector<uint8_t> px(32 * 32 * 4, 0);
+    for (int y = 8; y < 20; ++y)  // the art: 16 x 12 texels, off centre
+        for (int x = 4; x < 20; ++x) {
+            uint8_t* p = &px[(y * 32 + x) * 4];
+            p[0] = x < 12 ? 255 : 0, p[1] = x < 12 ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    auto whole = MakeSprite(32, 32, px, 8.0f);
+    auto fitted = MakeSprite(32, 32, px, 8.0f);
+    fitted->FitDrawnPart();
+    EXPECT_EQ(fitted->drawMin, glm::vec2(3.0f / 32.0f, 7.0f / 32.0f));
+    EXPECT_EQ(fitted->drawMax, glm::vec2(21.0f / 32.0f, 21.0f / 32.0f));
+    auto& device = static_cast<SdlGraphics&>(render.GetGraphics());
+    for (bool mirrored : {false, true}) {
+        auto picture = [&](const std::shared_ptr<Sprite>& sprite, int64_t& filled) {
+            auto& sr = AddSprite("art", sprite, {0.3f, -0.2f, 0});
+            sr.SetFlipX(mirrored);
+            Draw();
+            filled = device.Stats().pixelsFilled;
+            world.Destroy(&sr.gameObject());
+            world.StepFrames(1);
+            return pixels;
+        };
+        int64_t wholeFilled = 0, fittedFilled = 0;
+        const std::vector<uint8_t> a = picture(whole, wholeFilled);
+        const std::vector<uint8_t> b = picture(fitted, fittedFilled);
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0, far = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(a[i + k]) - int(b[i + k])));
+            differing += d > 0;
+            far += d > 96;
+        }
+        EXPECT_EQ(far, 0) << (mirrored ? "mirrored" : "plain");
+        EXPECT_LT(differing, 200) << (mirrored ? "mirrored" : "plain");  // the art's outline only
+        EXPECT_LT(fittedFilled, wholeFilled) << (mirrored ? "mirrored" : "plain");
+    }
 }
 
 // An output wider than 9:16 gets bars left and right; a taller one above and below.
