@@ -123,7 +123,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(int width, int height)
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("SdlGraphics: offscreen size must be positive, got " + std::to_string(width) + " x " +
                                     std::to_string(height));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB on both sides of a copy is the layout SDL's software blits have fast paths for (a
+    // tinted copy into RGBA falls back to its generic per-pixel blitter); textures match it.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) throw std::runtime_error(std::string("SdlGraphics: offscreen surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
@@ -255,14 +257,18 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     auto* texture = static_cast<SDL_Texture*>(sdlTexture);
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    // Whole texels only: a copy cannot start between two.
+    // A copy starts and ends on whole texels. An edge between two (a partly filled gauge) moves to
+    // the nearer one when that shifts it by at most half a pixel on screen; else triangles draw it.
     const float sx0 = std::min(uA, uB) * static_cast<float>(tw), sx1 = std::max(uA, uB) * static_cast<float>(tw);
     const float sy0 = std::min(vA, vB) * static_cast<float>(th), sy1 = std::max(vA, vB) * static_cast<float>(th);
-    if (!Near(sx0, std::round(sx0)) || !Near(sx1, std::round(sx1)) || !Near(sy0, std::round(sy0)) ||
-        !Near(sy1, std::round(sy1)))
+    const float pxPerTexelX = std::abs(xB - xA) / (sx1 - sx0), pxPerTexelY = std::abs(yB - yA) / (sy1 - sy0);
+    auto snaps = [](float s, float pxPerTexel) { return std::abs(s - std::round(s)) * pxPerTexel <= 0.5f || Near(s, std::round(s)); };
+    if (!snaps(sx0, pxPerTexelX) || !snaps(sx1, pxPerTexelX) || !snaps(sy0, pxPerTexelY) || !snaps(sy1, pxPerTexelY))
         return false;
-    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
-                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    const int tx0 = static_cast<int>(std::lround(sx0)), tx1 = static_cast<int>(std::lround(sx1));
+    const int ty0 = static_cast<int>(std::lround(sy0)), ty1 = static_cast<int>(std::lround(sy1));
+    if (tx1 <= tx0 || ty1 <= ty0) return false;
+    const SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
     // The pixels whose centres the two triangles would cover, so neighbouring quads (the ground's
     // tiles) still meet without a seam.
     const int x0 = static_cast<int>(std::ceil(std::min(xA, xB) - 0.5f)), x1 = static_cast<int>(std::ceil(std::max(xA, xB) - 0.5f));

@@ -9,6 +9,10 @@ namespace marimo {
 SdlTexture::SdlTexture(SDL_Renderer* renderer, int width, int height, std::vector<uint8_t> rgba,
                        std::shared_ptr<bool> deviceAlive)
     : renderer_(renderer), width_(width), height_(height), rgba_(std::move(rgba)), deviceAlive_(std::move(deviceAlive)) {
+    // The software renderer blits fastest in ARGB (its offscreen target's layout); others keep RGBA.
+    SDL_RendererInfo info{};
+    format_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? SDL_PIXELFORMAT_ARGB8888
+                                                                                                : SDL_PIXELFORMAT_RGBA32;
     opaque_ = !rgba_.empty();
     int minX = width_, minY = height_, maxX = -1, maxY = -1;
     for (int y = 0; y < height_; ++y)
@@ -33,11 +37,22 @@ SdlTexture::~SdlTexture() {
 
 SDL_Texture* SdlTexture::Make(const std::vector<uint8_t>& rgba) const {
     if (width_ <= 0 || height_ <= 0) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_, height_);
+    SDL_Texture* t = Upload(rgba.data(), width_, height_, width_ * 4);
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+SDL_Texture* SdlTexture::Upload(const void* rgba, int w, int h, int pitch) const {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, rgba.data(), width_ * 4);
+    if (format_ == SDL_PIXELFORMAT_RGBA32) {
+        SDL_UpdateTexture(t, nullptr, rgba, pitch);
+    } else {
+        std::vector<uint8_t> converted(static_cast<size_t>(w) * h * 4);
+        SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, pitch, format_, converted.data(), w * 4);
+        SDL_UpdateTexture(t, nullptr, converted.data(), w * 4);
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
 
@@ -77,11 +92,7 @@ SDL_Texture* SdlTexture::Stretched(int sx, int sy, int sw, int sh, int w, int h,
             for (int y = 0; y < h; ++y) std::reverse(px + y * stride, px + y * stride + w);
         if (flip & SDL_FLIP_VERTICAL)
             for (int y = 0; y < h / 2; ++y) std::swap_ranges(px + y * stride, px + y * stride + w, px + (h - 1 - y) * stride);
-        made = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (made) {
-            SDL_UpdateTexture(made, nullptr, to->pixels, to->pitch);
-            SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-        }
+        made = Upload(to->pixels, w, h, to->pitch);
     }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);

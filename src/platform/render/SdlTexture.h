@@ -52,8 +52,11 @@ private:
     static constexpr size_t MAX_STRETCHES = 8;
 
     SDL_Texture* Make(const std::vector<uint8_t>& rgba) const;
+    // A texture of w x h from RGBA8 pixels (rows `pitch` bytes apart), in the device's layout.
+    SDL_Texture* Upload(const void* rgba, int w, int h, int pitch) const;
 
     SDL_Renderer* renderer_;
+    uint32_t format_;  // the SDL pixel format textures are made in
     int width_;
     int height_;
     std::vector<uint8_t> rgba_;
