@@ -167,6 +167,7 @@ void SdlGraphics::RefreshSize() {
 }
 
 void SdlGraphics::BeginFrame() {
+    ReleaseFill();
     RefreshSize();
     stats_ = {};
     lastTexture_ = nullptr;
@@ -187,6 +188,7 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
             out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alphaScale)};
     }
     if (TryCopy(sdlTexture, out, vertices.size(), indices)) return;
+    ReleaseFill();
     // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
     if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (submitting_ && sdlTexture)
@@ -280,6 +282,8 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     if ((yA < yB) != (vA < vB)) flip |= SDL_FLIP_VERTICAL;
     const SDL_Color c = v[0].color;
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+    // Writes every pixel it covers, whatever was there.
+    const bool opaqueCopy = submitting_ && submitting_->Opaque() && c.a == 255;
     // Stretched or mirrored: the stretch made once for this size, then copied as it is.
     if (submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
         if (SDL_Texture* ready = submitting_->Stretched(src.x, src.y, src.w, src.h, dst.w, dst.h, flip)) {
@@ -288,8 +292,10 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
                 SDL_SetTextureAlphaMod(ready, c.a);
             }
             submitting_->PrepareBlend(ready, c.a != 255);
+            if (!opaqueCopy) ReleaseFill();
             Count(ready, ClippedPixels(dst));
             SDL_RenderCopy(renderer_, ready, nullptr, &dst);
+            if (opaqueCopy) Cover(dst);
             if (tinted) {
                 SDL_SetTextureColorMod(ready, 255, 255, 255);
                 SDL_SetTextureAlphaMod(ready, 255);
@@ -301,11 +307,13 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
         SDL_SetTextureAlphaMod(texture, c.a);
     }
     if (submitting_) submitting_->PrepareBlend(texture, c.a != 255);
+    if (!opaqueCopy) ReleaseFill();
     Count(texture, ClippedPixels(dst));
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopy(renderer_, texture, &src, &dst);
     else
         SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (opaqueCopy) Cover(dst);
     // The texture is shared: the next triangles through it take their colour from the vertices.
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -353,6 +361,16 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
 }
 
 void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
+    ReleaseFill();
+    if (surface_ && color.a >= 1.0f) {
+        SDL_Rect clip{0, 0, width_, height_}, r{rect.x, rect.y, rect.w, rect.h}, hit;
+        if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&r, &clip, &hit)) return;
+        holding_ = true;
+        heldRect_ = {hit.x, hit.y, hit.w, hit.h};
+        heldColor_ = color;
+        return;
+    }
     // Opaque fills need no blending, which the software renderer does pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
@@ -361,7 +379,48 @@ void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
     SDL_RenderFillRect(renderer_, &r);
 }
 
+void SdlGraphics::Cover(const SDL_Rect& rect) {
+    if (holding_ && rect.w > 0 && rect.h > 0) covers_.push_back({rect.x, rect.y, rect.w, rect.h});
+}
+
+void SdlGraphics::ReleaseFill() {
+    if (!holding_) return;
+    holding_ = false;
+    const int hx0 = heldRect_.x, hx1 = heldRect_.x + heldRect_.w, hy0 = heldRect_.y, hy1 = heldRect_.y + heldRect_.h;
+    // Horizontal bands in which the same copies cross; in each, the gaps between them are filled.
+    bandEdges_.assign({hy0, hy1});
+    for (const PixelRect& c : covers_) {
+        bandEdges_.push_back(std::clamp(c.y, hy0, hy1));
+        bandEdges_.push_back(std::clamp(c.y + c.h, hy0, hy1));
+    }
+    std::sort(bandEdges_.begin(), bandEdges_.end());
+    bandEdges_.erase(std::unique(bandEdges_.begin(), bandEdges_.end()), bandEdges_.end());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(heldColor_.r), ToByte(heldColor_.g), ToByte(heldColor_.b), 255);
+    auto fill = [&](int x0, int x1, int y0, int y1) {
+        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        Count(nullptr, static_cast<int64_t>(r.w) * r.h);
+        SDL_RenderFillRect(renderer_, &r);
+    };
+    for (size_t b = 0; b + 1 < bandEdges_.size(); ++b) {
+        const int y0 = bandEdges_[b], y1 = bandEdges_[b + 1];
+        spans_.clear();
+        for (const PixelRect& c : covers_)
+            if (c.y <= y0 && c.y + c.h >= y1 && c.x < hx1 && c.x + c.w > hx0)
+                spans_.emplace_back(std::max(c.x, hx0), std::min(c.x + c.w, hx1));
+        std::sort(spans_.begin(), spans_.end());
+        int x = hx0;
+        for (const auto& [from, to] : spans_) {
+            if (from > x) fill(x, from, y0, y1);
+            x = std::max(x, to);
+        }
+        if (x < hx1) fill(x, hx1, y0, y1);
+    }
+    covers_.clear();
+}
+
 void SdlGraphics::SetClip(const PixelRect* rect) {
+    ReleaseFill();
     if (!rect) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -371,6 +430,7 @@ void SdlGraphics::SetClip(const PixelRect* rect) {
 }
 
 void SdlGraphics::Clear(Color color) {
+    ReleaseFill();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     Count(nullptr, static_cast<int64_t>(width_) * height_);
@@ -423,6 +483,7 @@ std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height, const
 }
 
 std::vector<uint8_t> SdlGraphics::ReadPixels() {
+    ReleaseFill();
     std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
     if (out.empty()) return out;
     SDL_RenderSetClipRect(renderer_, nullptr);

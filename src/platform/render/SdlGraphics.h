@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Graphics.h"
@@ -81,6 +82,19 @@ private:
     // Counts one call into the renderer covering `pixels`, through `texture` (null: untextured).
     void Count(const void* texture, int64_t pixels);
     int64_t ClippedPixels(const SDL_Rect& rect) const;
+
+    // An opaque fill on the offscreen device is held back while only opaque copies draw over it;
+    // the next other drawing (or a clip change, a read) fills just what they left uncovered, so a
+    // background under an opaque ground costs nothing. The picture is the same: nothing but those
+    // copies, which write every pixel they cover, drew in between.
+    void ReleaseFill();
+    void Cover(const SDL_Rect& rect);
+    bool holding_ = false;
+    PixelRect heldRect_;
+    Color heldColor_;
+    std::vector<PixelRect> covers_;
+    std::vector<int> bandEdges_;
+    std::vector<std::pair<int, int>> spans_;
 
     FrameStats stats_;
     const void* lastTexture_ = nullptr;

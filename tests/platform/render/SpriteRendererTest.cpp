@@ -262,6 +262,30 @@ TEST_F(SpriteRendererTest, ATranslucentTintBlendsAnOpaqueTextureOverTheBackgroun
     }
 }
 
+// The camera's background is held back under opaque sprites and filled only where they leave it
+// showing; a translucent sprite drawn next blends over the background, not over stale pixels.
+TEST_F(SpriteRendererTest, TheBackgroundShowsWhereOpaqueSpritesLeaveItAndUnderTranslucentOnes) {
+    auto& device = static_cast<SdlGraphics&>(render.GetGraphics());
+    device.FillRect({0, 0, W, H}, {0, 1, 0, 1});  // stale green the frame must paint over
+    auto opaque = SolidSprite(RED);
+    AddSprite("opaque", opaque, {-1.5f, 0, 0});
+    auto& glass = AddSprite("glass", opaque, {1.5f, 0, 0});
+    glass.SetColor({1, 1, 1, 0.5f});
+    glass.SetSortingOrder(1);
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), RED));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.5f, 0, 0})), {128, 0, 127, 255}))
+        << At(camera->WorldToScreenPoint({1.5f, 0, 0}));
+    for (glm::vec3 p : {glm::vec3(0, 3, 0), glm::vec3(-1.5f, -3, 0), glm::vec3(0, 0, 0)})
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint(p)), BLUE)) << p.x << ", " << p.y;
+    // Opaque sprites alone (nothing drawn after them in the frame): the rest is background too.
+    world.Destroy(&glass.gameObject());
+    world.StepFrames(1);
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.5f, 0, 0})), BLUE));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), RED));
+}
+
 // A sprite whose art sits inside a transparent margin draws only that part: the same picture
 // (the edge's filtering aside) for fewer pixels, mirrored or not.
 TEST_F(SpriteRendererTest, OnlyTheVisiblePartOfASpriteIsDrawn) {
