@@ -31,6 +31,9 @@ public:
     // The smallest texel rectangle outside which every texel is fully transparent (the whole
     // texture when that is not known): what is left out of it need not be drawn.
     virtual PixelRect VisibleBounds() const;
+    // Its RGBA8 texels (row-major) when the device keeps them, else null (then sprites cannot be
+    // packed into atlas pages and are drawn from textures of their own).
+    virtual const std::vector<uint8_t>* Texels() const { return nullptr; }
 };
 
 struct Vertex {

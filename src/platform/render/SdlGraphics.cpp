@@ -171,6 +171,8 @@ void SdlGraphics::BeginFrame() {
     RefreshSize();
     stats_ = {};
     lastTexture_ = nullptr;
+    batchSource_ = lastSource_ = nullptr;
+    inBatch_ = false;
 }
 
 void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
@@ -210,6 +212,14 @@ void SdlGraphics::Count(const void* texture, int64_t pixels) {
         if (lastTexture_) ++stats_.textureSwitches;
         lastTexture_ = texture;
     }
+}
+
+void SdlGraphics::Batch(const Texture* source) {
+    if (!inBatch_ || source != batchSource_) ++stats_.batches;
+    if (source && lastSource_ && source != lastSource_) ++stats_.sourceSwitches;
+    if (source) lastSource_ = source;
+    batchSource_ = source;
+    inBatch_ = true;
 }
 
 int64_t SdlGraphics::ClippedPixels(const SDL_Rect& rect) const {
@@ -331,6 +341,7 @@ void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>
         if (!handle) return;  // another device's texture, or its device is gone
         submitting_ = const_cast<SdlTexture*>(t);
     }
+    Batch(texture);
     Submit(handle, vertices, indices, 1.0f, false);
     submitting_ = nullptr;
 }
@@ -346,11 +357,14 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
             v.color.g += (1.0f - v.color.g) * whiten;
             v.color.b += (1.0f - v.color.b) * whiten;
         }
+        Batch(nullptr);
         Submit(nullptr, mixed, indices, 1.0f, false);
         return;
     }
     auto* t = dynamic_cast<const SdlTexture*>(texture);
     if (!t || !t->Handle()) return;
+    Batch(texture);
+    if (whiten > 0.0f) Batch(nullptr);  // the silhouette is a texture of its own
     submitting_ = const_cast<SdlTexture*>(t);
     Submit(t->Handle(), vertices, indices, 1.0f, false);
     submitting_ = nullptr;
@@ -362,6 +376,7 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
 
 void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
     ReleaseFill();
+    Batch(nullptr);
     if (surface_ && color.a >= 1.0f) {
         SDL_Rect clip{0, 0, width_, height_}, r{rect.x, rect.y, rect.w, rect.h}, hit;
         if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
@@ -431,6 +446,7 @@ void SdlGraphics::SetClip(const PixelRect* rect) {
 
 void SdlGraphics::Clear(Color color) {
     ReleaseFill();
+    Batch(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     Count(nullptr, static_cast<int64_t>(width_) * height_);

@@ -54,10 +54,15 @@ public:
 
     // What the frame so far cost the renderer: calls into it, changes of the texture between
     // consecutive textured calls, and pixels covered (overdraw included). Reset by BeginFrame.
+    // `batches` counts runs of draws through one source texture (an atlas page, a sprite's own
+    // texture; fills are runs of their own): a GPU renderer, which draws such a run as one call,
+    // issues that many draw calls; `sourceSwitches` counts the texture changes between them.
     struct FrameStats {
         int drawCalls = 0;
         int textureSwitches = 0;
         int64_t pixelsFilled = 0;
+        int batches = 0;
+        int sourceSwitches = 0;
     };
     const FrameStats& Stats() const { return stats_; }
 
@@ -96,7 +101,13 @@ private:
     std::vector<int> bandEdges_;
     std::vector<std::pair<int, int>> spans_;
 
+    // Counts a draw asked for through `source` (null: a fill) into the batch statistics.
+    void Batch(const Texture* source);
+
     FrameStats stats_;
+    const Texture* batchSource_ = nullptr;
+    const Texture* lastSource_ = nullptr;
+    bool inBatch_ = false;
     const void* lastTexture_ = nullptr;
     std::vector<unsigned char> scratch_;  // SDL_Vertex buffer reused between calls
     SdlTexture* submitting_ = nullptr;    // whose pixels the texture being submitted shows

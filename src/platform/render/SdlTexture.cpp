@@ -32,7 +32,7 @@ SdlTexture::~SdlTexture() {
     if (!*deviceAlive_) return;
     if (texture_) SDL_DestroyTexture(texture_);
     if (silhouette_) SDL_DestroyTexture(silhouette_);
-    for (const Stretch& st : stretches_) SDL_DestroyTexture(st.texture);
+    for (const auto& [key, st] : stretches_) SDL_DestroyTexture(st.texture);
 }
 
 SDL_Texture* SdlTexture::Make(const std::vector<uint8_t>& rgba) const {
@@ -72,15 +72,21 @@ SDL_Texture* SdlTexture::Silhouette() {
     return silhouette_;
 }
 
+size_t SdlTexture::StretchHash::operator()(const StretchKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    return static_cast<size_t>(h);
+}
+
 SDL_Texture* SdlTexture::Stretched(int sx, int sy, int sw, int sh, int w, int h, int flip) {
     if (!*deviceAlive_ || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return nullptr;
     if (sx < 0 || sy < 0 || sx + sw > width_ || sy + sh > height_) return nullptr;
     ++uses_;
-    for (Stretch& st : stretches_)
-        if (st.sx == sx && st.sy == sy && st.sw == sw && st.sh == sh && st.w == w && st.h == h && st.flip == flip) {
-            st.lastUse = uses_;
-            return st.texture;
-        }
+    const StretchKey key{sx, sy, sw, sh, w, h, flip};
+    if (auto it = stretches_.find(key); it != stretches_.end()) {
+        it->second.lastUse = uses_;
+        return it->second.texture;
+    }
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), width_, height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* made = nullptr;
@@ -97,14 +103,16 @@ SDL_Texture* SdlTexture::Stretched(int sx, int sy, int sw, int sh, int w, int h,
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (!made) return nullptr;
-    if (stretches_.size() >= MAX_STRETCHES) {
+    const int64_t budget = std::max<int64_t>(STRETCH_BUDGET_MIN, 2 * static_cast<int64_t>(width_) * height_);
+    while (!stretches_.empty() && stretchedTexels_ + static_cast<int64_t>(w) * h > budget) {
         auto oldest = std::min_element(stretches_.begin(), stretches_.end(),
-                                       [](const Stretch& a, const Stretch& b) { return a.lastUse < b.lastUse; });
-        SDL_DestroyTexture(oldest->texture);
-        *oldest = stretches_.back();
-        stretches_.pop_back();
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        stretchedTexels_ -= static_cast<int64_t>(oldest->first.w) * oldest->first.h;
+        SDL_DestroyTexture(oldest->second.texture);
+        stretches_.erase(oldest);
     }
-    stretches_.push_back({sx, sy, sw, sh, w, h, flip, made, uses_});
+    stretches_.emplace(key, Stretch{made, uses_});
+    stretchedTexels_ += static_cast<int64_t>(w) * h;
     return made;
 }
 

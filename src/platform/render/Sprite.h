@@ -29,6 +29,8 @@ struct Sprite {
     // Sets drawMin..drawMax from the texture's visible texels (a sprite covering the whole
     // texture; the library does this for every sprite it loads).
     void FitDrawnPart();
+    // The same from the texels with alpha given in the region's own texels.
+    void FitDrawnPart(const PixelRect& visible);
 };
 
 // The texture and UV range to draw with; no sprite means flat colour over the whole quad.
@@ -50,6 +52,9 @@ public:
 
     // Folder the sprites load from: sprites/ under the asset root (AssetRoot::Path()).
     static std::string Directory();
+    // The list of atlas pages (SpriteAtlas): sprites/atlas.json; without it every sprite has a
+    // texture of its own. A broken list raises a DataError naming it from the first Get.
+    static std::string AtlasList();
     // The shared sprite of that name; loads it on first use. Throws std::runtime_error naming
     // the name and the folder when no such file exists or it cannot be decoded. Needs a
     // Graphics device (Graphics::Current()); without one it throws as well.
