@@ -115,6 +115,8 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : SdlGraphics(renderer, nullptr
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
     if (!renderer_) throw std::invalid_argument("SdlGraphics: null renderer");
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
 }
@@ -294,8 +296,10 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
     // Writes every pixel it covers, whatever was there.
     const bool opaqueCopy = submitting_ && submitting_->Opaque() && c.a == 255;
-    // Stretched or mirrored: the stretch made once for this size, then copied as it is.
-    if (submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
+    // Stretched or mirrored: the stretch made once for this size, then copied as it is. Only in
+    // software: a GPU scales for nothing, and copies from one texture (an atlas page) in a row go
+    // as one draw call there, which a texture per size would break up.
+    if (software_ && submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
         if (SDL_Texture* ready = submitting_->Stretched(src.x, src.y, src.w, src.h, dst.w, dst.h, flip)) {
             if (tinted) {
                 SDL_SetTextureColorMod(ready, c.r, c.g, c.b);

@@ -77,6 +77,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // offscreen only
+    bool software_ = true;            // the renderer draws on the CPU
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int width_ = 0;
     int height_ = 0;
