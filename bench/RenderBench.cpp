@@ -1,9 +1,10 @@
 // 1,000 sprites through our renderer (sorting, projection, submission) against the same picture
 // drawn straight through SDL the fastest way it offers: these quads face the camera, so each is
-// an axis-aligned rectangle on screen; the texture is stretched once to each size on screen
-// (outside the timing) and each quad goes as one unscaled SDL_RenderCopy (a quad that is not
-// goes as SDL_RenderGeometry), on the same offscreen software device. The ratio of the two times is the
-// renderer's overhead. Allocations are counted (a replaced operator new) and given per sprite.
+// an axis-aligned rectangle on screen; the coin's visible part is stretched once to each size on
+// screen (outside the timing) and each quad goes as one unscaled SDL_RenderCopy (a quad that is
+// not goes as SDL_RenderGeometry) after one fill of the background, on the same offscreen software
+// device. The ratio of the two times is the renderer's overhead. Allocations are counted (a
+// replaced operator new) and given per sprite.
 
 #include <benchmark/benchmark.h>
 
@@ -89,6 +90,7 @@ void BM_OurRenderer1000Sprites(benchmark::State& state) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["tex_switches"] = stats.textureSwitches;
     state.counters["mpx_filled"] = static_cast<double>(stats.pixelsFilled) * 1e-6;
+    state.counters["gpu_calls"] = stats.batches;
 }
 BENCHMARK(BM_OurRenderer1000Sprites)->Unit(benchmark::kMillisecond);
 
