@@ -299,6 +299,17 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     // Stretched or mirrored: the stretch made once for this size, then copied as it is. Only in
     // software: a GPU scales for nothing, and copies from one texture (an atlas page) in a row go
     // as one draw call there, which a texture per size would break up.
+    // A steady tint is baked into that copy too: the renderer tints texel by texel otherwise.
+    if (software_ && submitting_ && tinted)
+        if (SDL_Texture* baked = submitting_->Tinted(src.x, src.y, src.w, src.h, dst.w, dst.h, flip,
+                                                     uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a)) {
+            submitting_->PrepareBlend(baked, c.a != 255);
+            if (!opaqueCopy) ReleaseFill();
+            Count(baked, ClippedPixels(dst));
+            SDL_RenderCopy(renderer_, baked, nullptr, &dst);
+            if (opaqueCopy) Cover(dst);
+            return true;
+        }
     if (software_ && submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
         if (SDL_Texture* ready = submitting_->Stretched(src.x, src.y, src.w, src.h, dst.w, dst.h, flip)) {
             if (tinted) {

@@ -74,15 +74,37 @@ SDL_Texture* SdlTexture::Silhouette() {
 
 size_t SdlTexture::StretchHash::operator()(const StretchKey& k) const {
     uint64_t h = 1469598103934665603ull;
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h, k.flip}) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    for (uint32_t v : {uint32_t(k.sx), uint32_t(k.sy), uint32_t(k.sw), uint32_t(k.sh), uint32_t(k.w), uint32_t(k.h),
+                       uint32_t(k.flip), k.tint})
+        h = (h ^ v) * 1099511628211ull;
     return static_cast<size_t>(h);
 }
 
 SDL_Texture* SdlTexture::Stretched(int sx, int sy, int sw, int sh, int w, int h, int flip) {
+    return MakeStretch({sx, sy, sw, sh, w, h, flip, UNTINTED});
+}
+
+SDL_Texture* SdlTexture::Tinted(int sx, int sy, int sw, int sh, int w, int h, int flip, uint32_t rgba) {
+    if (rgba == UNTINTED) return Stretched(sx, sy, sw, sh, w, h, flip);
+    const StretchKey plain{sx, sy, sw, sh, w, h, flip, UNTINTED};
+    StretchKey key = plain;
+    key.tint = rgba;
+    if (stretches_.count(key)) return MakeStretch(key);
+    // Asked for with the same tint last time too: steady, so worth baking.
+    if (lastTint_.size() > 512) lastTint_.clear();
+    auto [it, fresh] = lastTint_.try_emplace(plain, rgba);
+    if (fresh || it->second != rgba) {
+        it->second = rgba;
+        return nullptr;
+    }
+    return MakeStretch(key);
+}
+
+SDL_Texture* SdlTexture::MakeStretch(const StretchKey& key) {
+    const auto [sx, sy, sw, sh, w, h, flip, tint] = key;
     if (!*deviceAlive_ || w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return nullptr;
     if (sx < 0 || sy < 0 || sx + sw > width_ || sy + sh > height_) return nullptr;
     ++uses_;
-    const StretchKey key{sx, sy, sw, sh, w, h, flip};
     if (auto it = stretches_.find(key); it != stretches_.end()) {
         it->second.lastUse = uses_;
         return it->second.texture;
@@ -91,13 +113,31 @@ SDL_Texture* SdlTexture::Stretched(int sx, int sy, int sw, int sh, int w, int h,
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* made = nullptr;
     SDL_Rect area{sx, sy, sw, sh};
-    if (from && to && SDL_SoftStretchLinear(from, &area, to, nullptr) == 0) {
+    bool copied = false;
+    if (from && to) {
+        if (sw == w && sh == h) {
+            // The same size is a plain copy of the texels, as the renderer would take them.
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            copied = SDL_BlitSurface(from, &area, to, nullptr) == 0;
+        } else {
+            copied = SDL_SoftStretchLinear(from, &area, to, nullptr) == 0;
+        }
+    }
+    if (copied) {
         auto* px = static_cast<uint32_t*>(to->pixels);
         const int stride = to->pitch / 4;
         if (flip & SDL_FLIP_HORIZONTAL)
             for (int y = 0; y < h; ++y) std::reverse(px + y * stride, px + y * stride + w);
         if (flip & SDL_FLIP_VERTICAL)
             for (int y = 0; y < h / 2; ++y) std::swap_ranges(px + y * stride, px + y * stride + w, px + (h - 1 - y) * stride);
+        if (tint != UNTINTED) {
+            // Each channel times the tint's, as the renderer's tinted copy takes it.
+            const uint32_t m[4] = {tint >> 24, (tint >> 16) & 0xFF, (tint >> 8) & 0xFF, tint & 0xFF};
+            for (int y = 0; y < h; ++y) {
+                auto* row = static_cast<uint8_t*>(to->pixels) + static_cast<size_t>(y) * to->pitch;
+                for (int x = 0; x < w * 4; ++x) row[x] = static_cast<uint8_t>(row[x] * m[x & 3] / 255);
+            }
+        }
         made = Upload(to->pixels, w, h, to->pitch);
     }
     if (from) SDL_FreeSurface(from);

@@ -46,10 +46,17 @@ public:
     // serves many sprites), the least recently used going first. Null once the device is gone or
     // on failure.
     SDL_Texture* Stretched(int sx, int sy, int sw, int sh, int w, int h, int flip);
+    // The same with the tint `rgba` (0xRRGGBBAA) multiplied into its texels, so it is copied
+    // without the renderer's per-texel tinting; made only for a tint asked for twice in a row
+    // (a steady one: a gauge's colour, a shadow's alpha), null before that, for a tint that keeps
+    // changing (a fade) and once the device is gone.
+    SDL_Texture* Tinted(int sx, int sy, int sw, int sh, int w, int h, int flip, uint32_t rgba);
 
 private:
+    static constexpr uint32_t UNTINTED = 0xFFFFFFFFu;
     struct StretchKey {
         int sx, sy, sw, sh, w, h, flip;
+        uint32_t tint;
         bool operator==(const StretchKey&) const = default;
     };
     struct StretchHash {
@@ -62,6 +69,7 @@ private:
     static constexpr int64_t STRETCH_BUDGET_MIN = 256 * 256;
 
     SDL_Texture* Make(const std::vector<uint8_t>& rgba) const;
+    SDL_Texture* MakeStretch(const StretchKey& key);
     // A texture of w x h from RGBA8 pixels (rows `pitch` bytes apart), in the device's layout.
     SDL_Texture* Upload(const void* rgba, int w, int h, int pitch) const;
 
@@ -77,6 +85,7 @@ private:
     SDL_Texture* silhouette_ = nullptr;
     std::unordered_map<StretchKey, Stretch, StretchHash> stretches_;
     int64_t stretchedTexels_ = 0;
+    std::unordered_map<StretchKey, uint32_t, StretchHash> lastTint_;  // keyed untinted
     uint64_t uses_ = 0;
 };
 

@@ -286,6 +286,29 @@ TEST_F(SpriteRendererTest, TheBackgroundShowsWhereOpaqueSpritesLeaveItAndUnderTr
     EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), RED));
 }
 
+// A steady tint is baked into the device's copy of the sprite; each frame must still show the
+// tint of that frame, whether it holds, changes or goes, at the art's own size and stretched.
+TEST_F(SpriteRendererTest, EachFrameShowsItsOwnTintThroughTheBakedCopies) {
+    const Color sequence[] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1},
+                              {1, 1, 1, 1}, {0, 1, 0, 1}, {0, 1, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 1, 0, 0.5f}};
+    const Rgba expected[] = {GREEN, GREEN, GREEN, RED, RED, {255, 255, 255, 255}, GREEN,
+                             {0, 128, 127, 255}, {0, 128, 127, 255}, {0, 128, 127, 255}};
+    auto white = SolidSprite({255, 255, 255, 255}, 16, 16, 16.0f);
+    auto& own = AddSprite("own size", white, {-1.5f, 0, 0});
+    auto& stretched = AddSprite("stretched", white, {1.5f, 0, 0});
+    own.transform().SetLocalScale(glm::vec3(16.0f / camera->PixelsPerUnit()));  // 16 texels on 16 pixels
+    stretched.transform().SetLocalScale({1.7f, 1.3f, 1.0f});
+    for (size_t i = 0; i < std::size(sequence); ++i) {
+        own.SetColor(sequence[i]);
+        stretched.SetColor(sequence[i]);
+        Draw();
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), expected[i], 3))
+            << "frame " << i << ", own size: " << At(camera->WorldToScreenPoint({-1.5f, 0, 0}));
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.5f, 0, 0})), expected[i], 3))
+            << "frame " << i << ", stretched: " << At(camera->WorldToScreenPoint({1.5f, 0, 0}));
+    }
+}
+
 // A sprite whose art sits inside a transparent margin draws only that part: the same picture
 // (the edge's filtering aside) for fewer pixels, mirrored or not.
 TEST_F(SpriteRendererTest, OnlyTheVisiblePartOfASpriteIsDrawn) {
