@@ -51,6 +51,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/SdlGraphics.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 #include "squad/PlayerCursor.h"
@@ -157,6 +158,9 @@ struct PlayScene {
     void Run(benchmark::State& state, double entities, bool counted = false) {
         double ms = 0.0;
         int64_t frames = 0, shots = 0;
+        // What the drawn frames cost the renderer (the offscreen device counts it).
+        auto* device = setup.draw ? dynamic_cast<SdlGraphics*>(Graphics::Current()) : nullptr;
+        double calls = 0.0, switches = 0.0, pixels = 0.0, batches = 0.0, sourceSwitches = 0.0;
         int since = 0;
         for (auto _ : state) {
             if (++since >= TOP_UP_FRAMES) {
@@ -172,6 +176,13 @@ struct PlayScene {
             if (counted) CALLGRIND_TOGGLE_COLLECT;
             ms += CpuMs() - t0;
             ++frames;
+            if (device) {
+                calls += device->Stats().drawCalls;
+                switches += device->Stats().textureSwitches;
+                pixels += static_cast<double>(device->Stats().pixelsFilled);
+                batches += device->Stats().batches;
+                sourceSwitches += device->Stats().sourceSwitches;
+            }
         }
         const double frame = frames ? ms / static_cast<double>(frames) : 0.0;
         state.counters["frame_ms"] = frame;
@@ -182,6 +193,14 @@ struct PlayScene {
         state.counters["shots_avg"] = frames >= TOP_UP_FRAMES ? static_cast<double>(shots) /
                                                                    static_cast<double>(frames / TOP_UP_FRAMES)
                                                              : 0.0;
+        if (device && frames > 0) {
+            state.counters["draw_calls"] = calls / static_cast<double>(frames);
+            state.counters["tex_switches"] = switches / static_cast<double>(frames);
+            state.counters["mpx_filled"] = pixels / static_cast<double>(frames) * 1e-6;
+            // What a GPU renderer that draws a run through one texture as one call would issue.
+            state.counters["gpu_calls"] = batches / static_cast<double>(frames);
+            state.counters["src_switches"] = sourceSwitches / static_cast<double>(frames);
+        }
         if (entities > 0) state.counters["us_per_entity"] = frame * 1000.0 / entities;
     }
 };

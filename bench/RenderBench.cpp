@@ -1,9 +1,10 @@
 // 1,000 sprites through our renderer (sorting, projection, submission) against the same picture
 // drawn straight through SDL the fastest way it offers: these quads face the camera, so each is
-// an axis-aligned rectangle on screen; the texture is stretched once to each size on screen
-// (outside the timing) and each quad goes as one unscaled SDL_RenderCopy (a quad that is not
-// goes as SDL_RenderGeometry), on the same offscreen software device. The ratio of the two times is the
-// renderer's overhead. Allocations are counted (a replaced operator new) and given per sprite.
+// an axis-aligned rectangle on screen; the coin's visible part is stretched once to each size on
+// screen (outside the timing) and each quad goes as one unscaled SDL_RenderCopy (a quad that is
+// not goes as SDL_RenderGeometry) after one fill of the background, on the same offscreen software
+// device. The ratio of the two times is the renderer's overhead. Allocations are counted (a
+// replaced operator new) and given per sprite.
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +86,11 @@ void BM_OurRenderer1000Sprites(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * SPRITES);
     state.counters["drawn"] = scene.render->LastDrawnRenderers();
     state.counters["allocs_per_sprite"] = allocs / static_cast<double>(state.iterations() * SPRITES);
+    const auto& stats = static_cast<SdlGraphics&>(scene.render->GetGraphics()).Stats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["tex_switches"] = stats.textureSwitches;
+    state.counters["mpx_filled"] = static_cast<double>(stats.pixelsFilled) * 1e-6;
+    state.counters["gpu_calls"] = stats.batches;
 }
 BENCHMARK(BM_OurRenderer1000Sprites)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +104,8 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
         glm::vec3 corners[4];
         sr->WorldCorners(corners);
         std::vector<SDL_Vertex> v(4);
-        const glm::vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        glm::vec2 uv[4];
+        sr->CornerUvs(uv);
         for (int i = 0; i < 4; ++i) {
             glm::vec3 s = scene.camera->WorldToScreenPoint(corners[i]);
             v[i].position = {s.x, s.y};
@@ -129,7 +136,14 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
     SDL_Renderer* r = scene.Sdl();
     const auto* source = static_cast<const SdlTexture*>(scene.sprites[0]->GetSprite()->texture.get());
     auto* texture = source->Handle();
-    // The texture stretched to each size on screen, once.
+    // The drawn part of the texture (every sprite is the same coin), stretched to each size on
+    // screen, once.
+    glm::vec2 uv[4];
+    scene.sprites[0]->CornerUvs(uv);
+    const SDL_Rect part{static_cast<int>(std::lround(uv[0].x * static_cast<float>(source->Width()))),
+                        static_cast<int>(std::lround(uv[2].y * static_cast<float>(source->Height()))),
+                        static_cast<int>(std::lround((uv[1].x - uv[0].x) * static_cast<float>(source->Width()))),
+                        static_cast<int>(std::lround((uv[0].y - uv[2].y) * static_cast<float>(source->Height())))};
     std::map<std::pair<int, int>, SDL_Texture*> stretched;
     {
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(source->Pixels().data()), source->Width(),
@@ -137,7 +151,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
         for (const SDL_Rect& d : rects) {
             if (d.w <= 0 || d.h <= 0 || stretched.count({d.w, d.h})) continue;
             SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_RGBA32);
-            SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+            SDL_SoftStretchLinear(from, &part, to, nullptr);
             SDL_Texture* t = SDL_CreateTextureFromSurface(scene.Sdl(), to);
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             stretched[{d.w, d.h}] = t;
@@ -147,8 +161,7 @@ void BM_RawSdl1000Quads(benchmark::State& state) {
     }
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (auto _ : state) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
+        // The camera's background over the whole output is the one fill this picture needs.
         SDL_Rect vp{0, 0, 540, 960};
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 158, 219, 250, 255);

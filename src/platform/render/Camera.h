@@ -38,6 +38,8 @@ public:
     static Camera* Main();
     // Every enabled camera in draw order (lower depth first, then enable order).
     static std::vector<Camera*> AllCameras();
+    // The same into `out` (cleared first), which keeps its storage from frame to frame.
+    static void AllCameras(std::vector<Camera*>& out);
 
     float OrthographicSize() const { return orthographicSize_; }  // half height, world units
     void SetOrthographicSize(float size);

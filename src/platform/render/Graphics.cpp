@@ -4,6 +4,8 @@
 
 namespace marimo {
 
+PixelRect Texture::VisibleBounds() const { return {0, 0, Width(), Height()}; }
+
 namespace {
 Graphics* g_current = nullptr;
 uint64_t g_serial = 0;

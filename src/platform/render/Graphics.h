@@ -19,21 +19,27 @@
 namespace marimo {
 
 // A texture owned by the graphics device; shared by every sprite cut from it.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
 class Texture {
 public:
     virtual ~Texture() = default;
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The smallest texel rectangle outside which every texel is fully transparent (the whole
+    // texture when that is not known): what is left out of it need not be drawn.
+    virtual PixelRect VisibleBounds() const;
+    // Its RGBA8 texels (row-major) when the device keeps them, else null (then sprites cannot be
+    // packed into atlas pages and are drawn from textures of their own).
+    virtual const std::vector<uint8_t>* Texels() const { return nullptr; }
 };
 
 struct Vertex {
     glm::vec2 position;  // output pixels
     Color color;         // multiplies the texel
     glm::vec2 uv;        // 0..1
-};
-
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
 };
 
 class Graphics {

@@ -48,15 +48,15 @@ RenderSystem* RenderSystem::Find(const World& world) { return world.GetSubsystem
 
 int RenderSystem::AddOverlayDrawer(std::function<void(Graphics&)> drawer, int order) {
     int token = nextToken_++;
-    Overlay o{token, order, std::move(drawer)};
     auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
-                               [](int value, const Overlay& e) { return value < e.order; });
-    overlays_.insert(at, std::move(o));
+                               [](int value, const std::shared_ptr<Overlay>& e) { return value < e->order; });
+    overlays_.insert(at, std::make_shared<Overlay>(Overlay{token, order, std::move(drawer)}));
     return token;
 }
 
 void RenderSystem::RemoveOverlayDrawer(int token) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [&](const Overlay& o) { return o.token == token; }),
+    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(),
+                                   [&](const std::shared_ptr<Overlay>& o) { return o->token == token; }),
                     overlays_.end());
 }
 
@@ -75,19 +75,27 @@ void RenderSystem::DrawFrame() {
         g.SetClip(nullptr);
     else
         g.Clear(letterboxColor);
-    g.FillRect(vp, emptyColor);
+    Camera::AllCameras(cameras_);
+    // A camera whose opaque background fills the whole viewport hides the empty colour.
+    const bool covered = std::any_of(cameras_.begin(), cameras_.end(), [&](const Camera* c) {
+        const glm::vec4 r = c->PixelRect();
+        return c->BackgroundColor().a >= 1.0f && std::floor(r.x) <= vp.x && std::floor(r.y) <= vp.y &&
+               std::floor(r.x) + std::ceil(r.z) >= vp.x + vp.w && std::floor(r.y) + std::ceil(r.w) >= vp.y + vp.h;
+    });
+    if (!covered) g.FillRect(vp, emptyColor);
     lastDrawn_ = 0;
-    for (Camera* camera : Camera::AllCameras()) DrawCamera(*camera);
+    for (Camera* camera : cameras_) DrawCamera(*camera);
     g.SetClip(&vp);
-    // Copied: a drawer may add or remove drawers.
-    auto overlays = overlays_;
-    for (auto& o : overlays) {
+    // A snapshot: a drawer may add or remove drawers.
+    overlaySnapshot_.assign(overlays_.begin(), overlays_.end());
+    for (auto& o : overlaySnapshot_) {
         try {
-            o.draw(g);
+            o->draw(g);
         } catch (const std::exception& e) {
             Log::Exception(e);
         }
     }
+    overlaySnapshot_.clear();
     g.SetClip(nullptr);
 }
 
@@ -100,30 +108,27 @@ void RenderSystem::DrawCamera(Camera& camera) {
     g.SetClip(&clip);
     g.FillRect(clip, camera.BackgroundColor());
 
-    // The sort keys copied in, so sorting does not chase each renderer.
-    struct Item {
-        Renderer* renderer;
-        float depth;
-        int order;
-        uint64_t serial;
-    };
-    std::vector<Item> items;
-    auto renderers = Renderer::ActiveRenderers();
-    items.reserve(renderers.size());
-    glm::mat4 view = camera.WorldToCameraMatrix();
-    for (Renderer* rnd : renderers) {
+    std::vector<Item>& items = items_;
+    items.clear();
+    Renderer::ActiveRenderers(renderers_);
+    items.reserve(renderers_.size());
+    const glm::mat4 view = camera.WorldToCameraMatrix();
+    const glm::mat4 toScreen = camera.WorldToScreenMatrix();  // also fills the memo the pin serves
+    const glm::vec4 rect = camera.PixelRect();
+    const float farClip = camera.FarClipPlane();
+    for (Renderer* rnd : renderers_) {
         glm::vec3 p = rnd->SortPoint();
         float depth = view[0][2] * p.x + view[1][2] * p.y + view[2][2] * p.z + view[3][2];
-        if (depth > camera.FarClipPlane()) continue;
+        if (depth > farClip || !rnd->MayShow(toScreen, rect)) continue;
         items.push_back({rnd, depth, rnd->SortingOrder(), rnd->EnableSerial()});
     }
-    // Back to front: sort order first (ground below units whatever its depth), then farther first.
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Back to front: sort order first (ground below units whatever its depth), then farther first,
+    // then enable order; enable serials are unique, so the order is total and needs no stable sort.
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.serial < b.serial;
     });
-    camera.WorldToScreenMatrix();  // fills the memo the pin serves
     struct Pin {
         Camera& camera;
         explicit Pin(Camera& c) : camera(c) { camera.pinned_ = true; }

@@ -6,6 +6,7 @@
 // While installed, its device is Graphics::Current(). Install is idempotent; the plain Install
 // makes an offscreen device (no window needed), the SDL backend passes its window's device.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace marimo {
 
 class Camera;
+class Renderer;
 class World;
 
 class RenderSystem : public Subsystem {
@@ -64,9 +66,22 @@ private:
         int order;
         std::function<void(Graphics&)> draw;
     };
+    // A renderer with its sort keys copied in, so sorting does not chase each renderer.
+    struct Item {
+        Renderer* renderer;
+        float depth;
+        int order;
+        uint64_t serial;
+    };
 
     std::unique_ptr<Graphics> graphics_;
-    std::vector<Overlay> overlays_;
+    // Shared, so a drawer that adds or removes drawers while it runs is not moved under itself.
+    std::vector<std::shared_ptr<Overlay>> overlays_;
+    // Kept from frame to frame, so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<Overlay>> overlaySnapshot_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Item> items_;
     int nextToken_ = 1;
     int lastDrawn_ = 0;
 };

@@ -60,9 +60,16 @@ void Renderer::OnDisable() {
 
 std::vector<Renderer*> Renderer::ActiveRenderers() {
     std::vector<Renderer*> out;
-    out.reserve(Registry().size());
-    Sweep(&out);
+    ActiveRenderers(out);
     return out;
 }
+
+void Renderer::ActiveRenderers(std::vector<Renderer*>& out) {
+    out.clear();
+    out.reserve(Registry().size());
+    Sweep(&out);
+}
+
+bool Renderer::MayShow(const glm::mat4&, const glm::vec4&) { return true; }
 
 }  // namespace marimo

@@ -38,6 +38,19 @@ std::vector<uint8_t> SurfacePixels(SDL_Surface* surface) {
     return out;
 }
 
+// The pixels the triangles cover, by their areas (overlaps counted twice, as they are drawn).
+int64_t TrianglePixels(const SDL_Vertex* v, size_t count, const std::vector<int>& indices) {
+    const size_t n = indices.empty() ? count : indices.size();
+    double area = 0.0;
+    for (size_t i = 0; i + 2 < n; i += 3) {
+        const SDL_FPoint& a = v[indices.empty() ? i : static_cast<size_t>(indices[i])].position;
+        const SDL_FPoint& b = v[indices.empty() ? i + 1 : static_cast<size_t>(indices[i + 1])].position;
+        const SDL_FPoint& c = v[indices.empty() ? i + 2 : static_cast<size_t>(indices[i + 2])].position;
+        area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+    }
+    return static_cast<int64_t>(std::lround(area));
+}
+
 bool EndsWith(const std::string& s, const char* suffix) {
     size_t n = std::strlen(suffix);
     if (s.size() < n) return false;
@@ -102,6 +115,8 @@ SdlGraphics::SdlGraphics(SDL_Renderer* renderer) : SdlGraphics(renderer, nullptr
 
 SdlGraphics::SdlGraphics(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
     if (!renderer_) throw std::invalid_argument("SdlGraphics: null renderer");
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     RefreshSize();
 }
@@ -110,7 +125,9 @@ std::unique_ptr<SdlGraphics> SdlGraphics::CreateOffscreen(int width, int height)
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("SdlGraphics: offscreen size must be positive, got " + std::to_string(width) + " x " +
                                     std::to_string(height));
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB on both sides of a copy is the layout SDL's software blits have fast paths for (a
+    // tinted copy into RGBA falls back to its generic per-pixel blitter); textures match it.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) throw std::runtime_error(std::string("SdlGraphics: offscreen surface: ") + SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
@@ -151,7 +168,14 @@ void SdlGraphics::RefreshSize() {
     viewport_ = LetterboxViewport(w, h);
 }
 
-void SdlGraphics::BeginFrame() { RefreshSize(); }
+void SdlGraphics::BeginFrame() {
+    ReleaseFill();
+    RefreshSize();
+    stats_ = {};
+    lastTexture_ = nullptr;
+    batchSource_ = lastSource_ = nullptr;
+    inBatch_ = false;
+}
 
 void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
                          float alphaScale, bool whiteColor) {
@@ -168,8 +192,13 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
             out[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a * alphaScale)};
     }
     if (TryCopy(sdlTexture, out, vertices.size(), indices)) return;
+    ReleaseFill();
     // Untextured triangles take the renderer's draw blend mode, which opaque fills switch off.
     if (!sdlTexture) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (submitting_ && sdlTexture)
+        submitting_->PrepareBlend(static_cast<SDL_Texture*>(sdlTexture),
+                                  std::any_of(out, out + vertices.size(), [](const SDL_Vertex& x) { return x.color.a != 255; }));
+    Count(sdlTexture, TrianglePixels(out, vertices.size(), indices));
     SDL_RenderGeometry(renderer_, static_cast<SDL_Texture*>(sdlTexture), out, static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -177,6 +206,30 @@ void SdlGraphics::Submit(void* sdlTexture, const std::vector<Vertex>& vertices, 
 namespace {
 bool Near(float a, float b) { return std::abs(a - b) < 1e-3f; }
 }  // namespace
+
+void SdlGraphics::Count(const void* texture, int64_t pixels) {
+    ++stats_.drawCalls;
+    stats_.pixelsFilled += pixels;
+    if (texture && texture != lastTexture_) {
+        if (lastTexture_) ++stats_.textureSwitches;
+        lastTexture_ = texture;
+    }
+}
+
+void SdlGraphics::Batch(const Texture* source) {
+    if (!inBatch_ || source != batchSource_) ++stats_.batches;
+    if (source && lastSource_ && source != lastSource_) ++stats_.sourceSwitches;
+    if (source) lastSource_ = source;
+    batchSource_ = source;
+    inBatch_ = true;
+}
+
+int64_t SdlGraphics::ClippedPixels(const SDL_Rect& rect) const {
+    SDL_Rect clip{0, 0, width_, height_};
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    SDL_Rect hit;
+    return SDL_IntersectRect(&rect, &clip, &hit) ? static_cast<int64_t>(hit.w) * hit.h : 0;
+}
 
 // A sprite facing the camera is an axis-aligned rectangle on screen with one colour, and its
 // texture runs along its edges: a copy of a texel rectangle, maybe mirrored. The software
@@ -218,14 +271,18 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     auto* texture = static_cast<SDL_Texture*>(sdlTexture);
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    // Whole texels only: a copy cannot start between two.
+    // A copy starts and ends on whole texels. An edge between two (a partly filled gauge) moves to
+    // the nearer one when that shifts it by at most half a pixel on screen; else triangles draw it.
     const float sx0 = std::min(uA, uB) * static_cast<float>(tw), sx1 = std::max(uA, uB) * static_cast<float>(tw);
     const float sy0 = std::min(vA, vB) * static_cast<float>(th), sy1 = std::max(vA, vB) * static_cast<float>(th);
-    if (!Near(sx0, std::round(sx0)) || !Near(sx1, std::round(sx1)) || !Near(sy0, std::round(sy0)) ||
-        !Near(sy1, std::round(sy1)))
+    const float pxPerTexelX = std::abs(xB - xA) / (sx1 - sx0), pxPerTexelY = std::abs(yB - yA) / (sy1 - sy0);
+    auto snaps = [](float s, float pxPerTexel) { return std::abs(s - std::round(s)) * pxPerTexel <= 0.5f || Near(s, std::round(s)); };
+    if (!snaps(sx0, pxPerTexelX) || !snaps(sx1, pxPerTexelX) || !snaps(sy0, pxPerTexelY) || !snaps(sy1, pxPerTexelY))
         return false;
-    const SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
-                       static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    const int tx0 = static_cast<int>(std::lround(sx0)), tx1 = static_cast<int>(std::lround(sx1));
+    const int ty0 = static_cast<int>(std::lround(sy0)), ty1 = static_cast<int>(std::lround(sy1));
+    if (tx1 <= tx0 || ty1 <= ty0) return false;
+    const SDL_Rect src{tx0, ty0, tx1 - tx0, ty1 - ty0};
     // The pixels whose centres the two triangles would cover, so neighbouring quads (the ground's
     // tiles) still meet without a seam.
     const int x0 = static_cast<int>(std::ceil(std::min(xA, xB) - 0.5f)), x1 = static_cast<int>(std::ceil(std::max(xA, xB) - 0.5f));
@@ -237,14 +294,33 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
     if ((yA < yB) != (vA < vB)) flip |= SDL_FLIP_VERTICAL;
     const SDL_Color c = v[0].color;
     const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
-    // Stretched or mirrored: the stretch made once for this size, then copied as it is.
-    if (submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
+    // Writes every pixel it covers, whatever was there.
+    const bool opaqueCopy = submitting_ && submitting_->Opaque() && c.a == 255;
+    // Stretched or mirrored: the stretch made once for this size, then copied as it is. Only in
+    // software: a GPU scales for nothing, and copies from one texture (an atlas page) in a row go
+    // as one draw call there, which a texture per size would break up.
+    // A steady tint is baked into that copy too: the renderer tints texel by texel otherwise.
+    if (software_ && submitting_ && tinted)
+        if (SDL_Texture* baked = submitting_->Tinted(src.x, src.y, src.w, src.h, dst.w, dst.h, flip,
+                                                     uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a)) {
+            submitting_->PrepareBlend(baked, c.a != 255);
+            if (!opaqueCopy) ReleaseFill();
+            Count(baked, ClippedPixels(dst));
+            SDL_RenderCopy(renderer_, baked, nullptr, &dst);
+            if (opaqueCopy) Cover(dst);
+            return true;
+        }
+    if (software_ && submitting_ && (flip != SDL_FLIP_NONE || src.w != dst.w || src.h != dst.h))
         if (SDL_Texture* ready = submitting_->Stretched(src.x, src.y, src.w, src.h, dst.w, dst.h, flip)) {
             if (tinted) {
                 SDL_SetTextureColorMod(ready, c.r, c.g, c.b);
                 SDL_SetTextureAlphaMod(ready, c.a);
             }
+            submitting_->PrepareBlend(ready, c.a != 255);
+            if (!opaqueCopy) ReleaseFill();
+            Count(ready, ClippedPixels(dst));
             SDL_RenderCopy(renderer_, ready, nullptr, &dst);
+            if (opaqueCopy) Cover(dst);
             if (tinted) {
                 SDL_SetTextureColorMod(ready, 255, 255, 255);
                 SDL_SetTextureAlphaMod(ready, 255);
@@ -255,10 +331,14 @@ bool SdlGraphics::TryCopy(void* sdlTexture, const void* sdlVertices, size_t coun
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
     }
+    if (submitting_) submitting_->PrepareBlend(texture, c.a != 255);
+    if (!opaqueCopy) ReleaseFill();
+    Count(texture, ClippedPixels(dst));
     if (flip == SDL_FLIP_NONE)
         SDL_RenderCopy(renderer_, texture, &src, &dst);
     else
         SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (opaqueCopy) Cover(dst);
     // The texture is shared: the next triangles through it take their colour from the vertices.
     if (tinted) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -276,6 +356,7 @@ void SdlGraphics::DrawGeometry(const Texture* texture, const std::vector<Vertex>
         if (!handle) return;  // another device's texture, or its device is gone
         submitting_ = const_cast<SdlTexture*>(t);
     }
+    Batch(texture);
     Submit(handle, vertices, indices, 1.0f, false);
     submitting_ = nullptr;
 }
@@ -291,11 +372,14 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
             v.color.g += (1.0f - v.color.g) * whiten;
             v.color.b += (1.0f - v.color.b) * whiten;
         }
+        Batch(nullptr);
         Submit(nullptr, mixed, indices, 1.0f, false);
         return;
     }
     auto* t = dynamic_cast<const SdlTexture*>(texture);
     if (!t || !t->Handle()) return;
+    Batch(texture);
+    if (whiten > 0.0f) Batch(nullptr);  // the silhouette is a texture of its own
     submitting_ = const_cast<SdlTexture*>(t);
     Submit(t->Handle(), vertices, indices, 1.0f, false);
     submitting_ = nullptr;
@@ -306,14 +390,67 @@ void SdlGraphics::DrawGeometryFlash(const Texture* texture, const std::vector<Ve
 }
 
 void SdlGraphics::FillRect(const PixelRect& rect, Color color) {
+    ReleaseFill();
+    Batch(nullptr);
+    if (surface_ && color.a >= 1.0f) {
+        SDL_Rect clip{0, 0, width_, height_}, r{rect.x, rect.y, rect.w, rect.h}, hit;
+        if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&r, &clip, &hit)) return;
+        holding_ = true;
+        heldRect_ = {hit.x, hit.y, hit.w, hit.h};
+        heldColor_ = color;
+        return;
+    }
     // Opaque fills need no blending, which the software renderer does pixel by pixel.
     SDL_SetRenderDrawBlendMode(renderer_, color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
     SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
+    Count(nullptr, ClippedPixels(r));
     SDL_RenderFillRect(renderer_, &r);
 }
 
+void SdlGraphics::Cover(const SDL_Rect& rect) {
+    if (holding_ && rect.w > 0 && rect.h > 0) covers_.push_back({rect.x, rect.y, rect.w, rect.h});
+}
+
+void SdlGraphics::ReleaseFill() {
+    if (!holding_) return;
+    holding_ = false;
+    const int hx0 = heldRect_.x, hx1 = heldRect_.x + heldRect_.w, hy0 = heldRect_.y, hy1 = heldRect_.y + heldRect_.h;
+    // Horizontal bands in which the same copies cross; in each, the gaps between them are filled.
+    bandEdges_.assign({hy0, hy1});
+    for (const PixelRect& c : covers_) {
+        bandEdges_.push_back(std::clamp(c.y, hy0, hy1));
+        bandEdges_.push_back(std::clamp(c.y + c.h, hy0, hy1));
+    }
+    std::sort(bandEdges_.begin(), bandEdges_.end());
+    bandEdges_.erase(std::unique(bandEdges_.begin(), bandEdges_.end()), bandEdges_.end());
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(heldColor_.r), ToByte(heldColor_.g), ToByte(heldColor_.b), 255);
+    auto fill = [&](int x0, int x1, int y0, int y1) {
+        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        Count(nullptr, static_cast<int64_t>(r.w) * r.h);
+        SDL_RenderFillRect(renderer_, &r);
+    };
+    for (size_t b = 0; b + 1 < bandEdges_.size(); ++b) {
+        const int y0 = bandEdges_[b], y1 = bandEdges_[b + 1];
+        spans_.clear();
+        for (const PixelRect& c : covers_)
+            if (c.y <= y0 && c.y + c.h >= y1 && c.x < hx1 && c.x + c.w > hx0)
+                spans_.emplace_back(std::max(c.x, hx0), std::min(c.x + c.w, hx1));
+        std::sort(spans_.begin(), spans_.end());
+        int x = hx0;
+        for (const auto& [from, to] : spans_) {
+            if (from > x) fill(x, from, y0, y1);
+            x = std::max(x, to);
+        }
+        if (x < hx1) fill(x, hx1, y0, y1);
+    }
+    covers_.clear();
+}
+
 void SdlGraphics::SetClip(const PixelRect* rect) {
+    ReleaseFill();
     if (!rect) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -323,8 +460,11 @@ void SdlGraphics::SetClip(const PixelRect* rect) {
 }
 
 void SdlGraphics::Clear(Color color) {
+    ReleaseFill();
+    Batch(nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+    Count(nullptr, static_cast<int64_t>(width_) * height_);
     SDL_RenderClear(renderer_);
 }
 
@@ -374,6 +514,7 @@ std::shared_ptr<Texture> SdlGraphics::CreateTexture(int width, int height, const
 }
 
 std::vector<uint8_t> SdlGraphics::ReadPixels() {
+    ReleaseFill();
     std::vector<uint8_t> out(static_cast<size_t>(width_) * height_ * 4);
     if (out.empty()) return out;
     SDL_RenderSetClipRect(renderer_, nullptr);

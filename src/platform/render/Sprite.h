@@ -19,8 +19,18 @@ struct Sprite {
     glm::vec2 sizePixels{0.0f};   // size of the region in texture pixels
     glm::vec2 pivot{0.5f, 0.5f};  // 0..1 within the region, origin bottom-left (0.5, 0 = feet)
     float pixelsPerUnit = 100.0f;
+    // The part of the region a world sprite draws, 0..1 of the region, origin top-left: its
+    // visible texels with one transparent texel around them (so filtering at its edge is as
+    // over the whole region). The rest is see-through and costs pixels only.
+    glm::vec2 drawMin{0.0f, 0.0f};
+    glm::vec2 drawMax{1.0f, 1.0f};
 
     glm::vec2 WorldSize() const { return sizePixels / pixelsPerUnit; }
+    // Sets drawMin..drawMax from the texture's visible texels (a sprite covering the whole
+    // texture; the library does this for every sprite it loads).
+    void FitDrawnPart();
+    // The same from the texels with alpha given in the region's own texels.
+    void FitDrawnPart(const PixelRect& visible);
 };
 
 // The texture and UV range to draw with; no sprite means flat colour over the whole quad.
@@ -42,6 +52,9 @@ public:
 
     // Folder the sprites load from: sprites/ under the asset root (AssetRoot::Path()).
     static std::string Directory();
+    // The list of atlas pages (SpriteAtlas): sprites/atlas.json; without it every sprite has a
+    // texture of its own. A broken list raises a DataError naming it from the first Get.
+    static std::string AtlasList();
     // The shared sprite of that name; loads it on first use. Throws std::runtime_error naming
     // the name and the folder when no such file exists or it cannot be decoded. Loaded on the
     // current device (Graphics::Current(); the null device gives a texture of the right size).

@@ -41,19 +41,28 @@ public:
     // The renderer's overrides become exactly the block's (an empty block clears them).
     void SetPropertyBlock(const MaterialPropertyBlock& block);
 
-    // The quad's corners in world space (bottom-left, bottom-right, top-right, top-left of the
-    // sprite before flips); empty size without a sprite.
+    // The drawn quad's corners in world space (bottom-left, bottom-right, top-right, top-left of
+    // the sprite before flips): the sprite's drawn part (Sprite::drawMin..drawMax), empty without
+    // a sprite. CornerUvs gives the texture coordinates at those corners, flips applied.
     void WorldCorners(glm::vec3 out[4]) const;
+    void CornerUvs(glm::vec2 out[4]) const;
 
     glm::vec3 SortPoint() const override;
+    bool MayShow(const glm::mat4& toScreen, const glm::vec4& pixelRect) override;
     void Render(Graphics& graphics, const Camera& camera) override;
 
 private:
+    // The quad's corners in output pixels (WorldCorners' order); false when it misses the rect.
+    bool ScreenCorners(const glm::mat4& toScreen, const glm::vec4& pixelRect, glm::vec2 out[4]) const;
+
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::White();
     bool flipX_ = false;
     bool flipY_ = false;
     MaterialPropertyBlock::Floats floats_;
+    // Worked out by MayShow for the Render that follows it.
+    glm::vec2 screen_[4];
+    bool prepared_ = false;
 };
 
 }  // namespace marimo

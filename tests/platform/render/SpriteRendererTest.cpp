@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -231,6 +232,123 @@ TEST_F(SpriteRendererTest, StretchedSpritesKeepTheirLookAcrossManySizesAndMirror
             const int edge = static_cast<int>(1.0f * scale * ppu) + 2;
             EXPECT_TRUE(Near(At(static_cast<int>(c.x) + edge, static_cast<int>(c.y)), BLUE)) << scale;
         }
+}
+
+// An opaque texture is copied without blending; a translucent tint must still blend it over
+// the background, whether the sprite goes as a copy (facing the camera) or as triangles (turned).
+TEST_F(SpriteRendererTest, ATranslucentTintBlendsAnOpaqueTextureOverTheBackground) {
+    struct Case {
+        const char* name;
+        float turn;
+        float alpha;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"copy, untinted", 0.0f, 1.0f, RED},
+        {"copy, half alpha", 0.0f, 0.5f, {128, 0, 127, 255}},
+        {"triangles, untinted", 30.0f, 1.0f, RED},
+        {"triangles, half alpha", 30.0f, 0.5f, {128, 0, 127, 255}},
+    };
+    auto opaque = SolidSprite(RED);
+    for (const Case& c : cases) {
+        auto& sr = AddSprite(c.name, opaque, {0, 0, 0});
+        sr.transform().SetRotation(glm::angleAxis(glm::radians(c.turn), glm::vec3(0, 0, 1)));
+        sr.SetColor({1, 1, 1, c.alpha});
+        Draw();
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({0, 0, 0})), c.expected))
+            << c.name << ": " << At(camera->WorldToScreenPoint({0, 0, 0}));
+        world.Destroy(&sr.gameObject());
+        world.StepFrames(1);
+    }
+}
+
+// The camera's background is held back under opaque sprites and filled only where they leave it
+// showing; a translucent sprite drawn next blends over the background, not over stale pixels.
+TEST_F(SpriteRendererTest, TheBackgroundShowsWhereOpaqueSpritesLeaveItAndUnderTranslucentOnes) {
+    auto& device = static_cast<SdlGraphics&>(render.GetGraphics());
+    device.FillRect({0, 0, W, H}, {0, 1, 0, 1});  // stale green the frame must paint over
+    auto opaque = SolidSprite(RED);
+    AddSprite("opaque", opaque, {-1.5f, 0, 0});
+    auto& glass = AddSprite("glass", opaque, {1.5f, 0, 0});
+    glass.SetColor({1, 1, 1, 0.5f});
+    glass.SetSortingOrder(1);
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), RED));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.5f, 0, 0})), {128, 0, 127, 255}))
+        << At(camera->WorldToScreenPoint({1.5f, 0, 0}));
+    for (glm::vec3 p : {glm::vec3(0, 3, 0), glm::vec3(-1.5f, -3, 0), glm::vec3(0, 0, 0)})
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint(p)), BLUE)) << p.x << ", " << p.y;
+    // Opaque sprites alone (nothing drawn after them in the frame): the rest is background too.
+    world.Destroy(&glass.gameObject());
+    world.StepFrames(1);
+    Draw();
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.5f, 0, 0})), BLUE));
+    EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), RED));
+}
+
+// A steady tint is baked into the device's copy of the sprite; each frame must still show the
+// tint of that frame, whether it holds, changes or goes, at the art's own size and stretched.
+TEST_F(SpriteRendererTest, EachFrameShowsItsOwnTintThroughTheBakedCopies) {
+    const Color sequence[] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}, {1, 0, 0, 1}, {1, 0, 0, 1},
+                              {1, 1, 1, 1}, {0, 1, 0, 1}, {0, 1, 0, 0.5f}, {0, 1, 0, 0.5f}, {0, 1, 0, 0.5f}};
+    const Rgba expected[] = {GREEN, GREEN, GREEN, RED, RED, {255, 255, 255, 255}, GREEN,
+                             {0, 128, 127, 255}, {0, 128, 127, 255}, {0, 128, 127, 255}};
+    auto white = SolidSprite({255, 255, 255, 255}, 16, 16, 16.0f);
+    auto& own = AddSprite("own size", white, {-1.5f, 0, 0});
+    auto& stretched = AddSprite("stretched", white, {1.5f, 0, 0});
+    own.transform().SetLocalScale(glm::vec3(16.0f / camera->PixelsPerUnit()));  // 16 texels on 16 pixels
+    stretched.transform().SetLocalScale({1.7f, 1.3f, 1.0f});
+    for (size_t i = 0; i < std::size(sequence); ++i) {
+        own.SetColor(sequence[i]);
+        stretched.SetColor(sequence[i]);
+        Draw();
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({-1.5f, 0, 0})), expected[i], 3))
+            << "frame " << i << ", own size: " << At(camera->WorldToScreenPoint({-1.5f, 0, 0}));
+        EXPECT_TRUE(Near(At(camera->WorldToScreenPoint({1.5f, 0, 0})), expected[i], 3))
+            << "frame " << i << ", stretched: " << At(camera->WorldToScreenPoint({1.5f, 0, 0}));
+    }
+}
+
+// A sprite whose art sits inside a transparent margin draws only that part: the same picture
+// (the edge's filtering aside) for fewer pixels, mirrored or not.
+TEST_F(SpriteRendererTest, OnlyTheVisiblePartOfASpriteIsDrawn) {
+    std::vector<uint8_t> px(32 * 32 * 4, 0);
+    for (int y = 8; y < 20; ++y)  // the art: 16 x 12 texels, off centre
+        for (int x = 4; x < 20; ++x) {
+            uint8_t* p = &px[(y * 32 + x) * 4];
+            p[0] = x < 12 ? 255 : 0, p[1] = x < 12 ? 0 : 255, p[2] = 0, p[3] = 255;
+        }
+    auto whole = MakeSprite(32, 32, px, 8.0f);
+    auto fitted = MakeSprite(32, 32, px, 8.0f);
+    fitted->FitDrawnPart();
+    EXPECT_EQ(fitted->drawMin, glm::vec2(3.0f / 32.0f, 7.0f / 32.0f));
+    EXPECT_EQ(fitted->drawMax, glm::vec2(21.0f / 32.0f, 21.0f / 32.0f));
+    auto& device = static_cast<SdlGraphics&>(render.GetGraphics());
+    for (bool mirrored : {false, true}) {
+        auto picture = [&](const std::shared_ptr<Sprite>& sprite, int64_t& filled) {
+            auto& sr = AddSprite("art", sprite, {0.3f, -0.2f, 0});
+            sr.SetFlipX(mirrored);
+            Draw();
+            filled = device.Stats().pixelsFilled;
+            world.Destroy(&sr.gameObject());
+            world.StepFrames(1);
+            return pixels;
+        };
+        int64_t wholeFilled = 0, fittedFilled = 0;
+        const std::vector<uint8_t> a = picture(whole, wholeFilled);
+        const std::vector<uint8_t> b = picture(fitted, fittedFilled);
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0, far = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            int d = 0;
+            for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(a[i + k]) - int(b[i + k])));
+            differing += d > 0;
+            far += d > 96;
+        }
+        EXPECT_EQ(far, 0) << (mirrored ? "mirrored" : "plain");
+        EXPECT_LT(differing, 200) << (mirrored ? "mirrored" : "plain");  // the art's outline only
+        EXPECT_LT(fittedFilled, wholeFilled) << (mirrored ? "mirrored" : "plain");
+    }
 }
 
 // An output wider than 9:16 gets bars left and right; a taller one above and below.
