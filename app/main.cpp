@@ -39,6 +39,7 @@
 #include "platform/render/RenderSystem.h"
 #include "replay/Recording.h"
 #include "replay/ReplayRun.h"
+#include "replay/RunKeeper.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -168,6 +169,7 @@ void PrintRunSummary(Session& s, uint64_t ran, bool headless) {
 int FinishWindowRun(Session& s, const marimo::Options& options) {
     marimo::RenderSystem& rs = *marimo::RenderSystem::Find(s.world);
     uint64_t ran = s.world.GetTime().FrameCount();
+    if (marimo::RunKeeper* keeper = marimo::RunKeeper::Find(s.world)) keeper->Finish();
     if (!options.screenshot.empty()) {
         rs.DrawFrame();
         if (!SaveScreenshot(rs, options.screenshot)) return 1;
@@ -209,6 +211,7 @@ int Run(marimo::Options options) {
         options.headless = true;
         s.autoplayData.emplace();
     }
+    if (replay) marimo::ReplayRun::UseSettings(*replay);
     const bool screenshot = !options.screenshot.empty();
     if (screenshot) CheckScreenshotFolder(options.screenshot);
     const marimo::DisplayData display = marimo::DisplayData::LoadFile(marimo::AssetRoot::Path());
@@ -249,6 +252,9 @@ int Run(marimo::Options options) {
         if (!options.scene.empty() && !world.HasScene(options.scene))
             throw UserError("--scene: no scene named '" + options.scene + "'");
         if (options.autoplay) marimo::Random::Seed(options.seed);
+        // A window session records its input, and keeps its runs to be watched again.
+        if (!headless && !options.autoplay && options.scene.empty())
+            marimo::RunKeeper::BeginSession(world, marimo::AssetRoot::Path());
         world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
     }
 
@@ -322,6 +328,7 @@ int Run(marimo::Options options) {
         Session* kept = session.release();
         static std::unique_ptr<marimo::RealTimeDriver> driver;
         driver = std::make_unique<marimo::RealTimeDriver>(world, *kept->backend);
+        driver->SetMaxCatchUpSteps(display.maxCatchUpSteps);
         marimo::BrowserFrameDriver::Start(
             *driver, static_cast<unsigned long>(frames),
             [kept, options] {
@@ -339,7 +346,11 @@ int Run(marimo::Options options) {
             });
     }
 #else
-    if (runFrames) marimo::RealTimeDriver(world, *s.backend).Run(static_cast<unsigned long>(frames));
+    if (runFrames) {
+        marimo::RealTimeDriver driver(world, *s.backend);
+        driver.SetMaxCatchUpSteps(display.maxCatchUpSteps);
+        driver.Run(static_cast<unsigned long>(frames));
+    }
 #endif
     return FinishWindowRun(s, options);
 }

@@ -49,6 +49,9 @@ public:
     // and say why once.
     bool Save();
 
+    // Every stored value by key, in key order.
+    const std::map<std::string, std::variant<int, float>, std::less<>>& All() const { return values_; }
+
     // Empty for settings that live only in memory.
     const std::filesystem::path& FilePath() const { return file_; }
 
