@@ -39,7 +39,9 @@
 #include "platform/render/RenderSystem.h"
 #include "replay/Recording.h"
 #include "replay/ReplayRun.h"
+#include "replay/Playback.h"
 #include "replay/RunKeeper.h"
+#include "replay/SessionSwitch.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -197,13 +199,21 @@ int Run(marimo::Options options) {
     if (const char* env = std::getenv("MARIMO_HEADLESS"); env && std::strcmp(env, "1") == 0) options.headless = true;
     auto session = std::make_unique<Session>();
     Session& s = *session;
-    // A replay is an autoplay whose input comes from the file, on the recorded seed.
+    // A replay is an autoplay whose input comes from the file, on the recorded seed; in a window
+    // it is watched (Playback), on settings of its own so the player's stay as they are.
     std::optional<marimo::Recording> replay;
+    bool watching = false;
     if (!options.replay.empty()) {
-        if (options.autoplay || !options.headless) throw UserError("--replay plays headless: use it with --headless alone");
+        if (options.autoplay) throw UserError("--replay plays a recording: use it without --autoplay");
         replay = marimo::ReplayRun::LoadFor(options.replay, marimo::AssetRoot::Path());
         options.seed = replay->seed;
-        options.autoplay = true;
+        if (options.headless) {
+            options.autoplay = true;
+        } else {
+            watching = true;
+            options.dev = true;  // a watched run is no play: its analytics are only logged
+            s.autoplayData.emplace();
+        }
     }
     if (!options.record.empty() && !options.autoplay) throw UserError("--record records an --autoplay run");
     if (options.autoplay) {
@@ -234,6 +244,12 @@ int Run(marimo::Options options) {
             }
         }
     }
+    if (watching && headless) {
+        // No window to watch in: the replay's summary instead.
+        watching = false;
+        options.autoplay = true;
+        QuietLogForAutoplay();
+    }
     // Headless runs use the silent sound driver; drawing still has an offscreen device, so
     // sprites load the same way.
     if (headless) setenv("MARIMO_HEADLESS", "1", 1);
@@ -251,11 +267,12 @@ int Run(marimo::Options options) {
         s.content->RegisterScenes(world);
         if (!options.scene.empty() && !world.HasScene(options.scene))
             throw UserError("--scene: no scene named '" + options.scene + "'");
-        if (options.autoplay) marimo::Random::Seed(options.seed);
+        if (options.autoplay || watching) marimo::Random::Seed(options.seed);
         // A window session records its input, and keeps its runs to be watched again.
-        if (!headless && !options.autoplay && options.scene.empty())
+        if (!headless && !options.autoplay && !watching && options.scene.empty())
             marimo::RunKeeper::BeginSession(world, marimo::AssetRoot::Path());
         world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
+        if (watching) marimo::Playback::Begin(world, *replay, marimo::PlaybackOverlayData::LoadFile(marimo::AssetRoot::Path()));
     }
 
     if (options.autoplay) {
@@ -329,6 +346,7 @@ int Run(marimo::Options options) {
         static std::unique_ptr<marimo::RealTimeDriver> driver;
         driver = std::make_unique<marimo::RealTimeDriver>(world, *kept->backend);
         driver->SetMaxCatchUpSteps(display.maxCatchUpSteps);
+        if (marimo::Playback* playback = marimo::Playback::Find(world)) playback->Attach(*driver);
         marimo::BrowserFrameDriver::Start(
             *driver, static_cast<unsigned long>(frames),
             [kept, options] {
@@ -349,15 +367,14 @@ int Run(marimo::Options options) {
     if (runFrames) {
         marimo::RealTimeDriver driver(world, *s.backend);
         driver.SetMaxCatchUpSteps(display.maxCatchUpSteps);
+        if (marimo::Playback* playback = marimo::Playback::Find(world)) playback->Attach(driver);
         driver.Run(static_cast<unsigned long>(frames));
     }
 #endif
     return FinishWindowRun(s, options);
 }
 
-int Main(int argc, char** argv) {
-    marimo::Options options;
-    if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
+int RunReporting(const marimo::Options& options) {
     try {
         return Run(options);
     } catch (const UserError& e) {
@@ -375,6 +392,26 @@ int Main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
+    }
+}
+
+int Main(int argc, char** argv) {
+    marimo::Options options;
+    if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
+#ifndef __EMSCRIPTEN__
+    // One session after another in this process: the title's "watch best run", a playback's way
+    // back to the title. (The page owns the browser's loop, so there a session is the page's.)
+    marimo::SessionSwitch::SetAvailable(true);
+#endif
+    for (marimo::Options next = options;;) {
+        const int code = RunReporting(next);
+        std::optional<marimo::NextSession> asked = marimo::SessionSwitch::Take();
+        if (code != 0 || !asked) return code;
+        next = options;
+        next.replay = asked->replay;
+        next.headless = false;
+        next.frames.reset();
+        next.screenshot.clear();
     }
 }
 

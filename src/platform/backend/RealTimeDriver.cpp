@@ -41,10 +41,10 @@ bool RealTimeDriver::Step() {
     const double now = backend_.Now();
     // The time in the background does not count, even when the application went and came back
     // between two passes (a browser tab runs no frame while hidden).
-    if (world_.ApplicationPaused() || backend_.TakeBackgrounded()) {
+    if (world_.ApplicationPaused() || held_ || backend_.TakeBackgrounded()) {
         last_ = now;
         accumulator_ = 0.0;
-        if (world_.ApplicationPaused()) return true;
+        if (world_.ApplicationPaused() || held_) return true;
     }
     if (!started_) {
         // The first pass shows a frame at once.
@@ -86,7 +86,7 @@ void RealTimeDriver::Run(unsigned long maxSteps) {
     SetStepLimit(maxSteps);
     while (maxSteps == 0 || frames_ < maxSteps) {
         if (!Step()) break;
-        if (world_.ApplicationPaused()) {
+        if (world_.ApplicationPaused() || held_) {
             backend_.Sleep(0.05);  // in the background
             last_ = backend_.Now();
             continue;

@@ -46,6 +46,10 @@ public:
     int Speed() const { return speed_; }
     // At least 1.
     void SetMaxCatchUpSteps(int steps);
+    // Held: no steps and no drawing, and the time meanwhile does not count, as in the background
+    // (a playback whose player went away: the game itself is not paused).
+    void SetHeld(bool held) { held_ = held; }
+    bool Held() const { return held_; }
     // No pass runs the steps beyond `steps` in all (0 = no limit); Run sets it.
     void SetStepLimit(unsigned long steps) { stepLimit_ = steps; }
 
@@ -61,6 +65,7 @@ private:
     bool started_ = false;
     double lastFrameSeconds_ = 0.0;
     bool lastPassStepped_ = false;
+    bool held_ = false;
     unsigned long frames_ = 0;
     unsigned long presented_ = 0;
     int speed_ = 1;
