@@ -42,7 +42,7 @@ bool Holds(glm::vec2 position, glm::vec2 size, glm::dvec2 canvas) {
 }  // namespace
 
 PlaybackOverlayData PlaybackOverlayData::Read(const DataNode& n) {
-    n.CheckFields({"speeds", "skipSpeed", "fontSize", "panelColor", "textColor", "barPosition", "barSize", "tagPosition",
+    n.CheckFields({"speeds", "skipSpeed", "fontSize", "panelColor", "textColor", "stripPosition", "stripSize", "barPosition", "barSize", "tagPosition",
                    "speedButtonPosition", "speedButtonSize", "skippingPosition", "endPanelPosition", "endPanelSize",
                    "backButtonPosition", "backButtonSize", "tagLabel", "speedFormat", "skippingLabel", "endedLabel",
                    "backLabel"});
@@ -57,6 +57,8 @@ PlaybackOverlayData PlaybackOverlayData::Read(const DataNode& n) {
     d.fontSize = ReadIntIn(n, "fontSize", 8, 200);
     d.panelColor = ReadColor(n, "panelColor");
     d.textColor = ReadColor(n, "textColor");
+    d.stripPosition = ReadVec2(n, "stripPosition");
+    d.stripSize = ReadSize(n, "stripSize");
     d.barPosition = ReadVec2(n, "barPosition");
     d.barSize = ReadSize(n, "barSize");
     d.tagPosition = ReadVec2(n, "tagPosition");
@@ -107,7 +109,9 @@ PlaybackOverlay& PlaybackOverlay::Build(World& world, const PlaybackOverlayData&
         return i;
     };
 
-    text(root, "ReplayTag", d.tagLabel, d.tagPosition, {d.barSize.x, d.fontSize * 1.4f});
+    panel(root, "Strip", d.stripPosition, d.stripSize);
+    text(root, "ReplayTag", d.tagLabel, d.tagPosition,
+         {d.stripSize.x * 0.5f - d.barSize.x * 0.5f - 20.0f, d.fontSize * 1.4f});
     UIFactory::CreateImage(root, "ProgressBack", "gauge_bg", d.barPosition, d.barSize);
     Image& fill = UIFactory::CreateImage(root, "ProgressFill", "gauge_fill", d.barPosition, d.barSize);
     fill.SetType(Image::Type::Filled);

@@ -32,6 +32,7 @@ struct PlaybackOverlayData {
     int fontSize = 0;
     Color panelColor = Color::White();
     Color textColor = Color::White();
+    glm::vec2 stripPosition{0.0f}, stripSize{0.0f};  // the panel under the tag, bar and speed
     glm::vec2 barPosition{0.0f}, barSize{0.0f};
     glm::vec2 tagPosition{0.0f};
     glm::vec2 speedButtonPosition{0.0f}, speedButtonSize{0.0f};

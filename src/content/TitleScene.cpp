@@ -67,7 +67,7 @@ void BuildWatchBest(Transform& root, const TitleSceneData& d, const BestRunOffer
         const std::string& why = offer.state == BestRunOffer::State::OtherVersion ? d.watchOtherVersion
                                  : offer.state == BestRunOffer::State::OtherData  ? d.watchOtherData
                                                                                    : d.watchOtherTarget;
-        const glm::vec2 size{Canvas::REFERENCE_WIDTH * 0.9f, d.watchNoteFontSize * 2.8f};
+        const glm::vec2 size{Canvas::REFERENCE_WIDTH * 0.66f, d.watchNoteFontSize * 2.8f};
         Text& note = UIFactory::CreateText(root, "WatchBestNote", why, d.watchNoteFontSize, d.watchNotePosition, size);
         note.SetColor(d.logoOutlineColor);
         return;
