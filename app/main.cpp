@@ -1,6 +1,9 @@
 // The marimo-squad executable: the game in a window, or headless (fixed 1/60 s frames as fast
 // as the machine allows) with --headless, or when no display can be opened. `--help` lists the
-// options (Options.h).
+// options (Options.h). Each mode is one function below over the one boot (boot/GameBoot.h):
+// window, headless (and its screenshot), autoplay (and --record), replay (headless, or watched
+// in a window), and the browser's frame loop. A session may ask for another after it (the
+// title's "watch best run", a playback's way back to the title: SessionSwitch).
 //
 // Exit codes: 0 done; 1 a fault in the program (or the screenshot could not be written);
 // 2 a usage error, or assets that are missing or broken (one line naming what and where).
@@ -8,38 +11,38 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
-#include <memory>
 #include <string>
 #include <system_error>
 
 #include "AssetManifest.h"
+#include "Environment.h"
 #include "Options.h"
 #include "autoplay/AutoplayRun.h"
+#include "boot/GameBoot.h"
 #include "content/GameContent.h"
 #include "content/ShowcaseScene.h"
-#include "flow/FlowHost.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
+#include "platform/backend/Backend.h"
 #include "platform/backend/DisplayData.h"
 #include "platform/backend/FrameStats.h"
 #include "platform/backend/HeadlessDriver.h"
-#include "platform/backend/Platform.h"
 #include "platform/backend/RealTimeDriver.h"
-#include "platform/backend/SdlBackend.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "replay/Recording.h"
-#include "replay/ReplayRun.h"
+#include "content/PlaybackOverlay.h"
 #include "replay/Playback.h"
+#include "replay/ReplayRun.h"
 #include "replay/RunKeeper.h"
 #include "replay/SessionSwitch.h"
 
@@ -51,7 +54,7 @@
 
 namespace {
 
-// Bad input from the user or the asset folder: exit 2 with its message, no stack trace.
+// Bad input from the user: exit 2 with its message, no stack trace.
 struct UserError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -70,27 +73,8 @@ void CheckScreenshotFolder(const std::string& path) {
                           "' does not exist; create it or choose another path");
 }
 
-// The asset folder this run uses, checked against the files the game was built with.
-std::string FindAssets(const marimo::Options& options) {
-    std::string root;
-    try {
-        root = options.assets.empty() ? marimo::AssetRoot::Path() : options.assets;
-    } catch (const marimo::AssetRootError& e) {
-        throw UserError(e.what());
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_directory(root, ec)) {
-        auto files = marimo::AssetManifest();
-        throw UserError("asset folder '" + root + "' does not exist" +
-                        (files.empty() ? std::string() : std::string(" (it should hold ") + files[0] + ", ...)"));
-    }
-    std::string missing = marimo::AssetRoot::FirstMissing(root, marimo::AssetManifest());
-    if (!missing.empty()) throw UserError("asset folder '" + root + "' is incomplete: " + missing + " is missing");
-    return root;
-}
-
-bool SaveScreenshot(marimo::RenderSystem& rs, const std::string& path) {
-    if (!rs.HasGraphics() || !rs.GetGraphics().SavePng(path)) {
+bool SaveScreenshot(const std::string& path) {
+    if (!marimo::Graphics::Current()->SavePng(path)) {
         std::fprintf(stderr, "marimo-squad: could not write screenshot '%s'\n", path.c_str());
         return false;
     }
@@ -101,12 +85,12 @@ bool SaveScreenshot(marimo::RenderSystem& rs, const std::string& path) {
 // alone: unless MARIMO_DATA_DIR names a folder, it keeps its data in a fresh one, removed after.
 struct AutoplayDataFolder {
     std::filesystem::path made;
-    AutoplayDataFolder() {
-        if (const char* set = std::getenv("MARIMO_DATA_DIR"); set && set[0] != '\0') return;
+    explicit AutoplayDataFolder(marimo::PlatformConfig& platform) {
+        if (!platform.dataFolder.empty()) return;
         std::string pattern = (std::filesystem::temp_directory_path() / "marimo-autoplay-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a data folder for the autoplay");
         made = pattern;
-        setenv("MARIMO_DATA_DIR", pattern.c_str(), 1);
+        platform.dataFolder = pattern;
     }
     ~AutoplayDataFolder() {
         std::error_code ec;
@@ -125,9 +109,8 @@ void QuietLogForAutoplay() {
 
 // MARIMO_AUTOPLAY_PROGRESS=1 (scripts/play without a display): a line on stderr per game minute,
 // so a user sees the run going.
-std::function<void(marimo::World&, const marimo::RunSummary&)> MinuteLines() {
-    const char* env = std::getenv("MARIMO_AUTOPLAY_PROGRESS");
-    if (!env || std::strcmp(env, "1") != 0) return {};
+std::function<void(marimo::World&, const marimo::RunSummary&)> MinuteLines(bool wanted) {
+    if (!wanted) return {};
     auto printed = std::make_shared<int>(0);  // minutes told so far
     return [printed](marimo::World&, const marimo::RunSummary& s) {
         if (s.timeline.empty()) return;
@@ -143,6 +126,13 @@ double WallSeconds() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// What one run is to be: the options, the environment read once, and the boot they make.
+struct Launch {
+    marimo::Options options;
+    marimo::Environment env;
+    marimo::BootOptions boot;
+};
+
 // Everything one run holds. On the heap: in the browser main's frame is unwound when the frame
 // loop starts, while the run goes on. Members end in reverse order: the backend before the
 // world, the world before the content its scenes read.
@@ -150,35 +140,174 @@ struct Session {
     std::optional<AutoplayDataFolder> autoplayData;
     std::shared_ptr<marimo::GameContent> content;
     marimo::World world;
-    std::unique_ptr<marimo::SdlBackend> backend;
+    std::unique_ptr<marimo::Backend> backend;
+    bool headless = true;
+
+    void Take(marimo::BootedGame game) {
+        content = std::move(game.content);
+        backend = std::move(game.backend);
+        headless = game.headless;
+    }
 };
 
 // The closing line of a run: frames and the frame times on the wall clock (the work of a
 // frame, and the period between frames).
-void PrintRunSummary(Session& s, uint64_t ran, bool headless) {
+void PrintRunSummary(Session& s, uint64_t ran) {
     auto& frameStats = *marimo::FrameStats::Find(s.world);
     const marimo::FrameStats::Summary work = frameStats.Work(), period = frameStats.Period();
     std::printf("{\"frames\": %llu, \"gameTime\": %.3f, \"headless\": %s, "
                 "\"frameMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}, "
                 "\"periodMs\": {\"p50\": %.3f, \"p99\": %.3f, \"max\": %.3f}}\n",
                 static_cast<unsigned long long>(ran),
-                s.world.GetTime().Time(), headless ? "true" : "false", work.p50Ms, work.p99Ms, work.maxMs,
+                s.world.GetTime().Time(), s.headless ? "true" : "false", work.p50Ms, work.p99Ms, work.maxMs,
                 period.p50Ms, period.p99Ms, period.maxMs);
     std::fflush(stdout);
 }
 
+// --- The bot's runs: autoplay (with --record) and replay -------------------------------------
+
+// After a bot's run: the recording, the timeline and the screenshot asked for, then the summary.
+int FinishBotRun(Session& s, const marimo::Options& options, const marimo::RunSummary& summary,
+                 const marimo::Recording* recorded) {
+    if (recorded && !options.record.empty()) {
+        try {
+            recorded->Save(options.record);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "marimo-squad: could not write the recording: %s\n", e.what());
+            return 1;
+        }
+    }
+    if (!options.report.empty()) {
+        std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
+        out << summary.ReportJson();
+        if (!out.flush()) {
+            std::fprintf(stderr, "marimo-squad: could not write the report '%s'\n", options.report.c_str());
+            return 1;
+        }
+    }
+    if (!options.screenshot.empty()) {
+        // An end screen fades in: let it settle before the picture (the summary is taken).
+        marimo::HeadlessDriver settle(s.world);
+        if (summary.result != "timeout") settle.StepFrames(90);
+        s.world.SetDrawingEnabled(true);
+        marimo::RenderSystem::Find(s.world)->DrawFrame();
+        if (!SaveScreenshot(options.screenshot)) return 1;
+    }
+    std::printf("%s\n", summary.ToJson().c_str());
+    return 0;
+}
+
+// A bot's run is headless, as a first-time player in a data folder of its own, quiet, on its seed.
+std::unique_ptr<Session> StartBotRun(Launch& launch, uint32_t seed) {
+    if (launch.options.showcase) throw UserError("--autoplay plays the game, not the showcase");
+    auto session = std::make_unique<Session>();
+    session->autoplayData.emplace(launch.boot.platform);
+    launch.boot.platform.headless = true;
+    launch.boot.seed = seed;
+    if (!launch.options.screenshot.empty()) CheckScreenshotFolder(launch.options.screenshot);
+    QuietLogForAutoplay();
+    session->Take(marimo::GameBoot::Start(session->world, launch.boot));
+    return session;
+}
+
+// --autoplay: the bot plays; --record also keeps its input.
+int RunAutoplay(Launch& launch) {
+    const marimo::Options& options = launch.options;
+    std::unique_ptr<Session> s = StartBotRun(launch, options.seed);
+    marimo::AutoplayOptions run;
+    run.seed = options.seed;
+    run.seconds = options.seconds;
+    run.bot = *marimo::BotKindFromName(options.bot);
+    run.clock = WallSeconds;
+    run.afterFrame = MinuteLines(launch.env.autoplayProgress);
+    marimo::Recording recorded;
+    const marimo::RunSummary summary = marimo::ReplayRun::Autoplay(s->world, run, marimo::AssetRoot::Path(), recorded);
+    return FinishBotRun(*s, options, summary, &recorded);
+}
+
+int RunWatch(Launch& launch, const marimo::Recording& replay);
+
+// --replay: a recorded run played back on its seed and its stored settings, as the bot's run
+// was; headless it prints the summary, in a window it is watched.
+int RunReplay(Launch& launch) {
+    const marimo::Options& options = launch.options;
+    if (options.autoplay) throw UserError("--replay plays a recording: use it without --autoplay");
+    if (!options.record.empty()) throw UserError("--record records an --autoplay run");
+    const marimo::Recording replay = marimo::ReplayRun::LoadFor(options.replay, launch.boot.platform.assetRoot);
+    launch.boot.settings = replay.settings;
+    if (!launch.boot.platform.headless) return RunWatch(launch, replay);
+    std::unique_ptr<Session> s = StartBotRun(launch, replay.seed);
+    const marimo::RunSummary summary = marimo::ReplayRun::Play(s->world, replay, WallSeconds);
+    return FinishBotRun(*s, options, summary, nullptr);
+}
+
+// --- Frames: headless, or in a window --------------------------------------------------------
+
+// The game (or the showcase) booted for frames; the window when one was asked for and opens.
+std::unique_ptr<Session> StartFrames(Launch& launch) {
+    if (!launch.options.screenshot.empty()) CheckScreenshotFolder(launch.options.screenshot);
+    auto session = std::make_unique<Session>();
+    if (launch.options.showcase) {
+        session->Take(marimo::GameBoot::StartPlatform(session->world, launch.boot));
+        marimo::ShowcaseScene::Register(session->world);
+        session->world.LoadScene(marimo::ShowcaseScene::NAME);
+    } else {
+        session->Take(marimo::GameBoot::Start(session->world, launch.boot));
+        // A window session records its input, and keeps its runs to be watched again.
+        if (!session->headless && launch.options.scene.empty())
+            marimo::RunKeeper::BeginSession(session->world, marimo::AssetRoot::Path());
+    }
+    return session;
+}
+
+// Headless: fixed frames (60 unless --frames says), only the last one drawn, for a screenshot.
+int RunHeadless(Session& s, const marimo::Options& options) {
+    const bool screenshot = !options.screenshot.empty();
+    uint64_t frames = options.frames.value_or(marimo::Options::DEFAULT_HEADLESS_FRAMES);
+    // A screenshot is of a drawn frame, so a screenshot run runs at least one.
+    if (screenshot && frames == 0) frames = 1;
+    marimo::HeadlessDriver driver(s.world);
+    uint64_t ran = driver.RunUntilQuit(screenshot ? frames - 1 : frames);
+    if (screenshot) {
+        s.world.SetDrawingEnabled(true);
+        if (!s.world.QuitRequested()) {
+            driver.StepFrames(1);
+            ++ran;
+        } else {
+            marimo::RenderSystem::Find(s.world)->DrawFrame();
+        }
+        if (!SaveScreenshot(options.screenshot)) return 1;
+    }
+    PrintRunSummary(s, ran);
+    return 0;
+}
+
 // After a window run's last frame: the screenshot asked for, then the summary.
 int FinishWindowRun(Session& s, const marimo::Options& options) {
-    marimo::RenderSystem& rs = *marimo::RenderSystem::Find(s.world);
     uint64_t ran = s.world.GetTime().FrameCount();
     if (marimo::RunKeeper* keeper = marimo::RunKeeper::Find(s.world)) keeper->Finish();
     if (!options.screenshot.empty()) {
-        rs.DrawFrame();
-        if (!SaveScreenshot(rs, options.screenshot)) return 1;
+        marimo::RenderSystem::Find(s.world)->DrawFrame();
+        if (!SaveScreenshot(options.screenshot)) return 1;
     }
-    PrintRunSummary(s, ran, false);
+    PrintRunSummary(s, ran);
     s.backend.reset();
     return 0;
+}
+
+// The frames a window run runs: --frames N, none for --frames 0 (but 1 for a screenshot);
+// unset: until the window closes.
+std::optional<unsigned long> WindowFrames(const marimo::Options& options) {
+    uint64_t frames = options.frames.value_or(0);
+    if (!options.screenshot.empty() && options.frames && frames == 0) frames = 1;
+    if (options.frames && frames == 0) return std::nullopt;
+    return static_cast<unsigned long>(frames);
+}
+
+// The window loop: the game in fixed steps; a playback steers it when one is watched.
+void ReadyDriver(marimo::RealTimeDriver& driver, Session& s) {
+    driver.SetMaxCatchUpSteps(marimo::DisplayData::LoadFile(marimo::AssetRoot::Path()).maxCatchUpSteps);
+    if (marimo::Playback* playback = marimo::Playback::Find(s.world)) playback->Attach(driver);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -188,190 +317,105 @@ int FinishWindowRun(Session& s, const marimo::Options& options) {
     emscripten_force_exit(code);
     __builtin_unreachable();
 }
+
+// The browser owns the frame loop: the run outlives this call, and the browser calls each
+// frame from its event loop.
+int RunInBrowser(std::unique_ptr<Session> session, const marimo::Options& options) {
+    session->world.SetDrawingEnabled(true);
+    const std::optional<unsigned long> frames = WindowFrames(options);
+    if (!frames) return FinishWindowRun(*session, options);
+    Session* kept = session.release();
+    static std::unique_ptr<marimo::RealTimeDriver> driver;
+    driver = std::make_unique<marimo::RealTimeDriver>(kept->world, *kept->backend);
+    ReadyDriver(*driver, *kept);
+    marimo::BrowserFrameDriver::Start(
+        *driver, *frames,
+        [kept, options] {
+            int code = 1;
+            try {
+                code = FinishWindowRun(*kept, options);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+            }
+            EndInBrowser(kept, code);
+        },
+        [kept](const std::string& failure) {
+            std::fprintf(stderr, "marimo-squad: %s\n", failure.c_str());
+            EndInBrowser(kept, 1);
+        });
+}
+#else
+// A window: real-time frames until it closes (or --frames N).
+int RunWindow(std::unique_ptr<Session> session, const marimo::Options& options) {
+    Session& s = *session;
+    s.world.SetDrawingEnabled(true);
+    if (const std::optional<unsigned long> frames = WindowFrames(options)) {
+        marimo::RealTimeDriver driver(s.world, *s.backend);
+        ReadyDriver(driver, s);
+        driver.Run(*frames);
+    }
+    return FinishWindowRun(s, options);
+}
 #endif
 
-int Run(marimo::Options options) {
+int RunFrames(std::unique_ptr<Session> session, const marimo::Options& options) {
+    if (session->headless) return RunHeadless(*session, options);
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(std::move(session), options);
+#else
+    return RunWindow(std::move(session), options);
+#endif
+}
+
+// --replay in a window: watched (Playback) on its seed and settings, in a data folder of its
+// own so the player's stay as they are; no display: the headless replay's summary instead.
+int RunWatch(Launch& launch, const marimo::Recording& replay) {
+    if (!launch.options.screenshot.empty()) CheckScreenshotFolder(launch.options.screenshot);
+    auto session = std::make_unique<Session>();
+    session->autoplayData.emplace(launch.boot.platform);
+    launch.boot.flow.dev = true;  // a watched run is no play: its analytics are only logged
+    launch.boot.seed = replay.seed;
+    session->Take(marimo::GameBoot::Start(session->world, launch.boot));
+    if (session->headless) {
+        QuietLogForAutoplay();
+        const marimo::RunSummary summary = marimo::ReplayRun::Play(session->world, replay, WallSeconds);
+        return FinishBotRun(*session, launch.options, summary, nullptr);
+    }
+    marimo::Playback::Begin(session->world, replay, marimo::PlaybackOverlayData::LoadFile(marimo::AssetRoot::Path()));
+    return RunFrames(std::move(session), launch.options);
+}
+
+// --- The options, checked, and the mode they pick -------------------------------------------
+
+Launch MakeLaunch(marimo::Options options) {
 #ifdef __EMSCRIPTEN__
     // The page's assets are packaged into the module's file system at /assets.
     if (options.assets.empty()) options.assets = "/assets";
 #endif
-    marimo::AssetRoot::Use(FindAssets(options));
-    if (const char* env = std::getenv("MARIMO_HEADLESS"); env && std::strcmp(env, "1") == 0) options.headless = true;
-    auto session = std::make_unique<Session>();
-    Session& s = *session;
-    // A replay is an autoplay whose input comes from the file, on the recorded seed; in a window
-    // it is watched (Playback), on settings of its own so the player's stay as they are.
-    std::optional<marimo::Recording> replay;
-    bool watching = false;
-    if (!options.replay.empty()) {
-        if (options.autoplay) throw UserError("--replay plays a recording: use it without --autoplay");
-        replay = marimo::ReplayRun::LoadFor(options.replay, marimo::AssetRoot::Path());
-        options.seed = replay->seed;
-        if (options.headless) {
-            options.autoplay = true;
-        } else {
-            watching = true;
-            options.dev = true;  // a watched run is no play: its analytics are only logged
-            s.autoplayData.emplace();
-        }
-    }
-    if (!options.record.empty() && !options.autoplay) throw UserError("--record records an --autoplay run");
-    if (options.autoplay) {
-        if (options.showcase) throw UserError("--autoplay plays the game, not the showcase");
-        options.headless = true;
-        s.autoplayData.emplace();
-    }
-    if (replay) marimo::ReplayRun::UseSettings(*replay);
-    const bool screenshot = !options.screenshot.empty();
-    if (screenshot) CheckScreenshotFolder(options.screenshot);
-    const marimo::DisplayData display = marimo::DisplayData::LoadFile(marimo::AssetRoot::Path());
+    Launch launch;
+    launch.env = marimo::Environment::Read();
+    if (launch.env.logDebug) marimo::Log::SetDebugEcho(true);
+    marimo::BootOptions& boot = launch.boot;
+    boot.platform = launch.env.platform;
+    if (!options.assets.empty()) boot.platform.assetRoot = options.assets;
+    boot.platform.headless = options.headless || launch.env.platform.headless;
+    boot.assetFiles = marimo::AssetManifest();
+    // The folder is checked before anything else: a wrong one is the first thing said.
+    boot.platform.assetRoot = marimo::GameBoot::FindAssets(boot.platform, boot.assetFiles);
+    boot.flow = {options.dev, options.analyticsUrl, options.reportUrl};
+    boot.scene = options.scene;
+    boot.measureFrames = true;
+    launch.options = std::move(options);
+    return launch;
+}
 
-    marimo::World& world = s.world;
-    if (options.autoplay) QuietLogForAutoplay();
-    bool headless = options.headless;
-    if (!headless) {
-        if (!marimo::SdlBackend::DisplayAvailable()) {
-            marimo::Log::Info("marimo-squad: no display, running headless");
-            headless = true;
-        } else {
-            try {
-                marimo::SdlBackendOptions window;
-                window.maxPixelRatio = display.maxPixelRatio;
-                s.backend = std::make_unique<marimo::SdlBackend>(world, window);
-            } catch (const std::exception& e) {
-                marimo::Log::Info(std::string("marimo-squad: ") + e.what() + "; running headless");
-                headless = true;
-            }
-        }
-    }
-    if (watching && headless) {
-        // No window to watch in: the replay's summary instead.
-        watching = false;
-        options.autoplay = true;
-        QuietLogForAutoplay();
-    }
-    // Headless runs use the silent sound driver; drawing still has an offscreen device, so
-    // sprites load the same way.
-    if (headless) setenv("MARIMO_HEADLESS", "1", 1);
-    marimo::Platform::Install(world);
-    marimo::FrameStats::Install(world);
-    marimo::RenderSystem& rs = *marimo::RenderSystem::Find(world);
-
-    // Every data file is read (strictly) before the first frame: a broken one stops here.
-    if (options.showcase) {
-        marimo::ShowcaseScene::Register(world);
-        world.LoadScene(marimo::ShowcaseScene::NAME);
-    } else {
-        s.content = marimo::GameContent::Load(world, marimo::AssetRoot::Path());
-        marimo::FlowHost::Start(world, {options.dev, options.analyticsUrl, options.reportUrl}, s.content->flow);
-        s.content->RegisterScenes(world);
-        if (!options.scene.empty() && !world.HasScene(options.scene))
-            throw UserError("--scene: no scene named '" + options.scene + "'");
-        if (options.autoplay || watching) marimo::Random::Seed(options.seed);
-        // A window session records its input, and keeps its runs to be watched again.
-        if (!headless && !options.autoplay && !watching && options.scene.empty())
-            marimo::RunKeeper::BeginSession(world, marimo::AssetRoot::Path());
-        world.LoadScene(options.scene.empty() ? marimo::GameContent::BOOT_SCENE : options.scene);
-        if (watching) marimo::Playback::Begin(world, *replay, marimo::PlaybackOverlayData::LoadFile(marimo::AssetRoot::Path()));
-    }
-
-    if (options.autoplay) {
-        marimo::AutoplayOptions run;
-        run.seed = options.seed;
-        run.seconds = options.seconds;
-        run.bot = *marimo::BotKindFromName(options.bot);
-        run.clock = WallSeconds;
-        run.afterFrame = MinuteLines();
-        marimo::Recording recorded;
-        marimo::RunSummary summary = replay ? marimo::ReplayRun::Play(world, *replay, WallSeconds)
-                                            : marimo::ReplayRun::Autoplay(world, run, marimo::AssetRoot::Path(), recorded);
-        if (!options.record.empty()) {
-            try {
-                recorded.Save(options.record);
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "marimo-squad: could not write the recording: %s\n", e.what());
-                return 1;
-            }
-        }
-        if (!options.report.empty()) {
-            std::ofstream out(options.report, std::ios::binary | std::ios::trunc);
-            out << summary.ReportJson();
-            if (!out.flush()) {
-                std::fprintf(stderr, "marimo-squad: could not write the report '%s'\n", options.report.c_str());
-                return 1;
-            }
-        }
-        if (screenshot) {
-            // An end screen fades in: let it settle before the picture (the summary is taken).
-            marimo::HeadlessDriver settle(world);
-            if (summary.result != "timeout") settle.StepFrames(90);
-            world.SetDrawingEnabled(true);
-            rs.DrawFrame();
-            if (!SaveScreenshot(rs, options.screenshot)) return 1;
-        }
-        std::printf("%s\n", summary.ToJson().c_str());
-        return 0;
-    }
-
-    // A screenshot is of a drawn frame, so a screenshot run runs at least one.
-    if (headless) {
-        uint64_t frames = options.frames.value_or(marimo::Options::DEFAULT_HEADLESS_FRAMES);
-        if (screenshot && frames == 0) frames = 1;
-        marimo::HeadlessDriver driver(world);
-        // Only the last frame is drawn, and only for a screenshot.
-        uint64_t ran = driver.RunUntilQuit(screenshot ? frames - 1 : frames);
-        if (screenshot) {
-            world.SetDrawingEnabled(true);
-            if (!world.QuitRequested()) {
-                driver.StepFrames(1);
-                ++ran;
-            } else {
-                rs.DrawFrame();
-            }
-            if (!SaveScreenshot(rs, options.screenshot)) return 1;
-        }
-        PrintRunSummary(s, ran, true);
-        return 0;
-    }
-
-    world.SetDrawingEnabled(true);
-    uint64_t frames = options.frames.value_or(0);
-    if (screenshot && options.frames && frames == 0) frames = 1;
-    // --frames 0 runs none; no --frames runs until the window closes.
-    const bool runFrames = !options.frames || frames > 0;
-#ifdef __EMSCRIPTEN__
-    if (runFrames) {
-        // The run outlives this call: the browser calls each frame from its event loop.
-        Session* kept = session.release();
-        static std::unique_ptr<marimo::RealTimeDriver> driver;
-        driver = std::make_unique<marimo::RealTimeDriver>(world, *kept->backend);
-        driver->SetMaxCatchUpSteps(display.maxCatchUpSteps);
-        if (marimo::Playback* playback = marimo::Playback::Find(world)) playback->Attach(*driver);
-        marimo::BrowserFrameDriver::Start(
-            *driver, static_cast<unsigned long>(frames),
-            [kept, options] {
-                int code = 1;
-                try {
-                    code = FinishWindowRun(*kept, options);
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "marimo-squad: %s\n", e.what());
-                }
-                EndInBrowser(kept, code);
-            },
-            [kept](const std::string& failure) {
-                std::fprintf(stderr, "marimo-squad: %s\n", failure.c_str());
-                EndInBrowser(kept, 1);
-            });
-    }
-#else
-    if (runFrames) {
-        marimo::RealTimeDriver driver(world, *s.backend);
-        driver.SetMaxCatchUpSteps(display.maxCatchUpSteps);
-        if (marimo::Playback* playback = marimo::Playback::Find(world)) playback->Attach(driver);
-        driver.Run(static_cast<unsigned long>(frames));
-    }
-#endif
-    return FinishWindowRun(s, options);
+int Run(marimo::Options options) {
+    Launch launch = MakeLaunch(std::move(options));
+    if (!launch.options.replay.empty()) return RunReplay(launch);
+    if (!launch.options.record.empty() && !launch.options.autoplay)
+        throw UserError("--record records an --autoplay run");
+    if (launch.options.autoplay) return RunAutoplay(launch);
+    return RunFrames(StartFrames(launch), launch.options);
 }
 
 int RunReporting(const marimo::Options& options) {
@@ -383,6 +427,9 @@ int RunReporting(const marimo::Options& options) {
     } catch (const ScreenshotError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
+    } catch (const marimo::BootError& e) {
+        std::fprintf(stderr, "marimo-squad: %s\n", e.what());
+        return 2;
     } catch (const marimo::DataError& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 2;

@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/device/Device.h"
 
 namespace marimo {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 void OneShots(benchmark::State& state, bool loopback) {
     auto dir = std::filesystem::temp_directory_path() / ("marimo-audio-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
+    Device::UseDataDirectory(dir);
     setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetEcho(false);
     auto clip = AudioClip::Load(AssetLoader::DefaultRoot() + "/sounds/hit.ogg");

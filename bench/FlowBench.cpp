@@ -27,6 +27,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/Network.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/device/Device.h"
 
 namespace marimo {
 namespace {
@@ -68,7 +69,7 @@ struct OwnDataDir {
         std::string pattern = (std::filesystem::temp_directory_path() / "marimo-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("no temp folder");
         dir = pattern;
-        setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
+        Device::UseDataDirectory(dir);
     }
     ~OwnDataDir() {
         std::error_code ec;

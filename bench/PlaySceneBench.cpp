@@ -36,7 +36,7 @@
 #include <valgrind/callgrind.h>
 
 #include "autoplay/AutoplayRun.h"
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "combat/Actor.h"
 #include "combat/ActorBasicData.h"
 #include "combat/Projectile.h"
@@ -64,7 +64,6 @@ constexpr const char* ENEMY = "EnemyMinion";
 constexpr const char* ITEM = "GoldCoin";
 
 void Headless() {
-    setenv("MARIMO_HEADLESS", "1", 1);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);

@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "content/GameContent.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/device/Device.h"
 #include "replay/Recording.h"
 #include "replay/ReplayRun.h"
 
@@ -26,7 +27,7 @@ void RecordingSize(benchmark::State& state) {
     const BotKind bot = state.range(1) == 0 ? BotKind::Fair : BotKind::Monkey;
     auto dir = std::filesystem::temp_directory_path() / ("marimo-replay-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
+    Device::UseDataDirectory(dir);
     setenv("ALSOFT_DRIVERS", "null", 0);
     Log::SetEcho(false);
     Recording recording;

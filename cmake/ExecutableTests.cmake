@@ -95,6 +95,24 @@ marimo_game_test(ScreenshotIntoAMissingFolderSaysWhatToDo
 marimo_game_test(DeadDisplayRunsHeadless "ARGS=--frames|2" "SET_ENV=DISPLAY=:7391"
   "UNSET_ENV=SDL_VIDEODRIVER|WAYLAND_DISPLAY|MARIMO_HEADLESS" EXPECT_CODE=0
   "EXPECT_STDOUT=\"headless\": true" "EXPECT_STDERR=cannot open the display DISPLAY=:7391.*running headless")
+# The modes' option checks: each conflict is one line and exit 2, before anything runs.
+marimo_game_test(RecordNeedsAnAutoplay "ARGS=--headless|--record|${MARIMO_TEST_OUT}/never.mrpl" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --record records an --autoplay run\n$" STDERR_LINES=1)
+marimo_game_test(ReplayDoesNotRecord
+  "ARGS=--headless|--replay|${CMAKE_SOURCE_DIR}/README.md|--record|${MARIMO_TEST_OUT}/never.mrpl" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --record records an --autoplay run\n$" STDERR_LINES=1)
+marimo_game_test(AutoplayIsNotTheShowcase "ARGS=--autoplay|--showcase" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --autoplay plays the game, not the showcase\n$" STDERR_LINES=1)
+marimo_game_test(UnknownSceneIsNamed "ARGS=--headless|--scene|Nowhere" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --scene: no scene named 'Nowhere'\n$" STDERR_LINES=1)
+# MARIMO_HEADLESS=1 is --headless: no window is tried, even where a display is named.
+marimo_game_test(HeadlessFromTheEnvironment "ARGS=--frames|2" "SET_ENV=DISPLAY=:7391|MARIMO_HEADLESS=1"
+  "UNSET_ENV=SDL_VIDEODRIVER|WAYLAND_DISPLAY" EXPECT_CODE=0 "EXPECT_STDOUT=\"headless\": true"
+  "REJECT_STDERR=display|running headless")
+# An autoplay keeps its data where MARIMO_DATA_DIR says (else in a folder of its own, removed after).
+marimo_game_test(AutoplayKeepsItsDataInTheNamedFolder "ARGS=--autoplay|--seed|2|--seconds|2|--bot|passive"
+  "SET_ENV=MARIMO_DATA_DIR=${MARIMO_TEST_OUT}/autoplay-data" EXPECT_CODE=0
+  FILE=${MARIMO_TEST_OUT}/autoplay-data/settings.json MIN_FILE_SIZE=1)
 # Installed into a prefix, the game finds its assets there and nowhere else.
 set(MARIMO_TEST_PREFIX ${MARIMO_TEST_OUT}/prefix)
 marimo_game_test(InstalledGameRunsFromItsPrefix EXE=${MARIMO_TEST_PREFIX}/bin/marimo-squad

@@ -2,6 +2,7 @@
 #   -DEXE=<program>                 -DARGS=<arg|arg|...>   ("<empty>" stands for an empty argument)
 #   -DSET_ENV=<NAME=value|...>      -DUNSET_ENV=<NAME|...>
 #   -DEXPECT_CODE=<n>               -DEXPECT_STDOUT=<regex>   -DEXPECT_STDERR=<regex>
+#   -DREJECT_STDERR=<regex>         (stderr must not match)
 #   -DSTDERR_LINES=<n>              (exactly that many lines on stderr)
 #   -DFILE=<path> -DMIN_FILE_SIZE=<bytes>   (a file the run writes, at least that big)
 #   -DINSTALL_FROM=<build tree> -DINSTALL_PREFIX=<dir>   (install there first; EXE may be under it)
@@ -57,6 +58,9 @@ if(DEFINED EXPECT_STDOUT AND NOT out MATCHES "${EXPECT_STDOUT}")
 endif()
 if(DEFINED EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
   fail("stderr does not match: ${EXPECT_STDERR}")
+endif()
+if(DEFINED REJECT_STDERR AND err MATCHES "${REJECT_STDERR}")
+  fail("stderr matches what it must not: ${REJECT_STDERR}")
 endif()
 if(DEFINED STDERR_LINES)
   string(REGEX MATCHALL "\n" newlines "${err}")

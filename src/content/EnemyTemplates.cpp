@@ -19,7 +19,6 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -29,15 +28,7 @@ namespace {
 
 std::vector<std::shared_ptr<Sprite>> Looks(const ItemKindData& kind) {
     std::vector<std::shared_ptr<Sprite>> out;
-    for (const std::string& name : kind.sprites) {
-        if (Graphics::Current()) {
-            out.push_back(SpriteLibrary::Get(name));
-        } else {
-            auto sprite = std::make_shared<Sprite>();
-            sprite->name = name;
-            out.push_back(std::move(sprite));
-        }
-    }
+    for (const std::string& name : kind.sprites) out.push_back(SpriteLibrary::Get(name));
     return out;
 }
 

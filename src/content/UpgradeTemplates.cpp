@@ -12,7 +12,6 @@
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -60,10 +59,7 @@ std::shared_ptr<AnimationClip> FadeClip(const char* name, float from, float to) 
     return clip;
 }
 
-// Sprites need a graphics device; without one (headless tests) effects draw flat squares and
-// renderers stay empty, which changes nothing a test looks at.
-std::shared_ptr<Sprite> SpriteIfDrawing(const std::string& name, glm::vec2 pivot = {0.5f, 0.5f}) {
-    if (!Graphics::Current()) return nullptr;
+std::shared_ptr<Sprite> EffectSprite(const std::string& name, glm::vec2 pivot = {0.5f, 0.5f}) {
     return SpriteLibrary::Get(name, pivot, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT);
 }
 
@@ -93,7 +89,7 @@ GameObject& BuildBurst(World& world, const BurstLook& look) {
     ps.shapeAngle = 35.0f;
     ps.bursts.push_back({0.0f, look.count});
     ps.colorOverLifetime = {{0.0f, Color::White()}, {1.0f, Color{1.0f, 1.0f, 1.0f, 0.0f}}};
-    ps.sprite = SpriteIfDrawing(look.sprite);
+    ps.sprite = EffectSprite(look.sprite);
     return root;
 }
 
@@ -107,11 +103,11 @@ GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data
     GameObject& area = world.CreateObject("Area", &root.transform());
     area.transform().SetLocalScale(glm::vec3(data.range * 2.0f));
     auto& ring = area.AddComponent<SpriteRenderer>();
-    ring.SetSprite(SpriteIfDrawing("ring"));
+    ring.SetSprite(EffectSprite("ring"));
     ring.SetColor(Color{1.0f, 0.5f, 0.3f, 0.3f});
     GameObject& body = world.CreateObject("Body", &root.transform());
     auto& sprite = body.AddComponent<SpriteRenderer>();
-    sprite.SetSprite(SpriteIfDrawing(data.sprite, {0.5f, 0.0f}));
+    sprite.SetSprite(EffectSprite(data.sprite, {0.5f, 0.0f}));
     sprite.SetSortingOrder(1);
     root.AddComponentWith<AttackBuffTotem>([&](AttackBuffTotem& t) {
         t.range = &range;

@@ -1,6 +1,6 @@
 #pragma once
 // A recording played in a window. The world is booted as the recorded one was (its seed, its
-// stored settings: ReplayRun::UseSettings) and the recording's input goes in before each fixed
+// stored settings: BootOptions::settings) and the recording's input goes in before each fixed
 // step; the player's own input goes to the playback's controls instead (an InputDiverter), so
 // nothing of it reaches the game. The session's beginning up to the kept run passes fast
 // (skipSpeed); then the run plays at the chosen speed, more fixed steps per drawn frame (the

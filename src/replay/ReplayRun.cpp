@@ -1,7 +1,6 @@
 #include "replay/ReplayRun.h"
 
 #include "flow/ExceptionLogger.h"
-#include "platform/storage/Settings.h"
 #include "replay/ReplayFeeder.h"
 #include "replay/RecordingStamp.h"
 #include "replay/RunRecording.h"
@@ -13,17 +12,6 @@ Recording ReplayRun::LoadFor(const std::string& path, const std::string& assetRo
     const std::string mismatch = RecordingStamp::Current(assetRoot).Mismatch(rec);
     if (!mismatch.empty()) throw RecordingError("'" + path + "' does not play here: " + mismatch);
     return rec;
-}
-
-void ReplayRun::UseSettings(const Recording& recording) {
-    Settings& settings = Settings::Shared();
-    settings.DeleteAll();
-    for (const auto& [key, value] : recording.settings) {
-        if (const int* i = std::get_if<int>(&value))
-            settings.SetInt(key, *i);
-        else
-            settings.SetFloat(key, std::get<float>(value));
-    }
 }
 
 RunSummary ReplayRun::Play(World& world, const Recording& recording, std::function<double()> clock) {

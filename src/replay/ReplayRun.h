@@ -3,8 +3,7 @@
 // made exactly as the recorded run's was.
 //
 //   Recording rec = ReplayRun::LoadFor(path, assetRoot);  // RecordingError: damaged, or another build
-//   ReplayRun::UseSettings(rec);           // in a data folder of the replay's own
-//   ... load the game's content ...
+//   boot.settings = rec.settings;          // in a data folder of the replay's own (BootOptions)
 //   Random::Seed(rec.seed);  world.LoadScene(GameContent::BOOT_SCENE);
 //   RunSummary s = ReplayRun::Play(world, rec, clock);
 
@@ -22,10 +21,6 @@ class ReplayRun {
 public:
     // Reads `path` and checks it against this build; RecordingError in one line otherwise.
     static Recording LoadFor(const std::string& path, const std::string& assetRoot);
-
-    // Puts the recording's stored settings in place of the data folder's (in memory), so the
-    // game reads what the recorded one read. Before the game's content loads.
-    static void UseSettings(const Recording& recording);
 
     // Plays the recording in a world booted with its seed; the summary is the recorded run's.
     static RunSummary Play(World& world, const Recording& recording, std::function<double()> clock = {});

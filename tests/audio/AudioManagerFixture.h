@@ -17,27 +17,25 @@
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/device/Device.h"
 #include "support/LogCapture.h"
 
 namespace marimo::testaudio {
 
 // Points the settings at a new empty folder of the test's own before the world opens them, and
-// puts the variable back afterwards, so no later test reads or writes this folder.
+// puts the old one back afterwards, so no later test reads or writes this folder.
 struct PrivateDataDir {
     std::filesystem::path dir;
-    std::optional<std::string> previous;
+    std::filesystem::path previous;
     PrivateDataDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "marimo-audio-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("PrivateDataDir: no temporary folder");
         dir = pattern;
-        if (const char* old = std::getenv("MARIMO_DATA_DIR")) previous = old;
-        setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
+        previous = Device::ChosenDataDirectory();
+        Device::UseDataDirectory(dir);
     }
     ~PrivateDataDir() {
-        if (previous)
-            setenv("MARIMO_DATA_DIR", previous->c_str(), 1);
-        else
-            unsetenv("MARIMO_DATA_DIR");
+        Device::UseDataDirectory(previous);
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "autoplay/AutoplayRun.h"
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "content/GameContent.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/Log.h"

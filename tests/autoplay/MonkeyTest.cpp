@@ -8,7 +8,7 @@
 #include <string>
 
 #include "autoplay/AutoplayRun.h"
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "autoplay/PlayInvariants.h"
 #include "content/GameContent.h"
 #include "content/PauseMenu.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "content/GameContent.h"
 #include "content/PlaybackOverlay.h"
 #include "platform/assets/AssetRoot.h"
@@ -18,6 +18,7 @@
 #include "platform/core/RandomSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputCapture.h"
+#include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 #include "replay/Playback.h"
 #include "replay/ReplayRun.h"
@@ -74,7 +75,7 @@ Recording BotRecording() {
 
 RunSummary Headless(const Recording& recording) {
     TestWorld world(recording.seed);
-    ReplayRun::UseSettings(recording);
+    Settings::Shared().ReplaceAll(recording.settings);
     std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
     world.LoadScene(GameContent::BOOT_SCENE);
     return ReplayRun::Play(world, recording);
@@ -86,7 +87,7 @@ TEST(PlaybackTest, WatchedFastWithARestlessPlayerItEndsAsTheHeadlessReplay) {
     const RunSummary headless = Headless(recording);
 
     TestWorld world(recording.seed);
-    ReplayRun::UseSettings(recording);
+    Settings::Shared().ReplaceAll(recording.settings);
     std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
     world.LoadScene(GameContent::BOOT_SCENE);
     const PlaybackOverlayData look = PlaybackOverlayData::LoadFile(AssetRoot::Path());

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "flow/ExceptionLogger.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "autoplay/AutoplayRun.h"
-#include "autoplay/GameBoot.h"
+#include "boot/GameBoot.h"
 #include "autoplay/GameView.h"
 #include "autoplay/RunRecorder.h"
 #include "content/GameContent.h"
@@ -134,7 +134,7 @@ WindowRun PlayInAWindow() {
 
 RunSummary PlayBack(const Recording& recording, bool withSettings) {
     TestWorld world(recording.seed);
-    if (withSettings) ReplayRun::UseSettings(recording);
+    if (withSettings) Settings::Shared().ReplaceAll(recording.settings);
     std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
     world.LoadScene(GameContent::BOOT_SCENE);
     return ReplayRun::Play(world, Recording::Decode(recording.Encode()));

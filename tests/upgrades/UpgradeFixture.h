@@ -51,7 +51,8 @@ struct UpgradeAssets {
             auto found = methods.find(name);
             return found == methods.end() ? nullptr : found->second;
         };
-        refs.spriteExists = [](const std::string& name) { return name.rfind("icon_", 0) == 0; };
+        // Icons only name sprites; the placed totem is built, so its sprite is a shipped one.
+        refs.spriteExists = [](const std::string& name) { return name.rfind("icon_", 0) == 0 || name == "totem_buff"; };
         return refs;
     }
 };
@@ -82,7 +83,7 @@ inline const char* OFFER_JSON = R"({
   },
   "selector": { "_hpRecoverAbility": "hp", "_marimoAbilities": ["summon_a", "summon_b"],
                 "_uniqueAbilities": ["auto", "atk", "spd", "def"] },
-  "placedTotem": { "range": 3, "buffPercent01": 0.25, "sprite": "icon_totem" }
+  "placedTotem": { "range": 3, "buffPercent01": 0.25, "sprite": "totem_buff" }
 })";
 
 // A test world with a screen canvas, ready for the upgrade screens.

@@ -25,6 +25,11 @@ const std::string& ExecutableDir() {
     return dir;
 }
 
+std::string& UsedRoot() {
+    static std::string root;
+    return root;
+}
+
 }  // namespace
 
 std::vector<std::string> AssetRoot::Candidates() {
@@ -36,7 +41,7 @@ std::vector<std::string> AssetRoot::Candidates() {
 }
 
 std::string AssetRoot::Path() {
-    if (const char* env = std::getenv(ENVIRONMENT); env && *env) return env;
+    if (!UsedRoot().empty()) return UsedRoot();
     std::vector<std::string> candidates = Candidates();
     std::string looked;
     for (const std::string& dir : candidates) {
@@ -48,7 +53,7 @@ std::string AssetRoot::Path() {
                          "); pass --assets DIR or set " + ENVIRONMENT);
 }
 
-void AssetRoot::Use(const std::string& dir) { ::setenv(ENVIRONMENT, dir.c_str(), 1); }
+void AssetRoot::Use(const std::string& dir) { UsedRoot() = dir; }
 
 std::string AssetRoot::FirstMissing(const std::string& root, std::span<const char* const> files) {
     for (const char* file : files) {

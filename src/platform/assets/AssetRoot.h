@@ -1,8 +1,7 @@
 #pragma once
 // The one folder every asset is read from (data/, sprites/, sounds/, fonts/). It is found at run
 // time, never through a path compiled into the binary, in this order:
-//   1. MARIMO_ASSETS when set (the executable's --assets sets it, so the whole process, its
-//      children and a test harness agree on one root);
+//   1. the folder given to Use (the executable's --assets, else its MARIMO_ASSETS);
 //   2. <folder of the executable>/../share/marimo-squad, the copy installed beside it;
 //   3. <folder of the executable>/assets, the build tree's copy.
 
@@ -24,13 +23,13 @@ public:
     static constexpr const char* INSTALLED = "../share/marimo-squad";
     static constexpr const char* BUILD_TREE = "assets";
 
-    // The root in use. MARIMO_ASSETS is taken as it stands (a wrong one shows up as missing
-    // files named under it); otherwise the first candidate folder that exists. Throws
+    // The root in use. A folder given to Use is taken as it stands (a wrong one shows up as
+    // missing files named under it); otherwise the first candidate folder that exists. Throws
     // AssetRootError naming the folders looked at when there is none.
     static std::string Path();
-    // Makes `dir` the root for the rest of the process (sets MARIMO_ASSETS).
+    // Makes `dir` the root for the rest of the process; empty goes back to finding it.
     static void Use(const std::string& dir);
-    // The folders Path() tries when MARIMO_ASSETS is not set, in order.
+    // The folders Path() tries when none was given to Use, in order.
     static std::vector<std::string> Candidates();
     // The first of `files` (relative, '/'-separated) that is not a regular file under `root`;
     // empty when all are there.

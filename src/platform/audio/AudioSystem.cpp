@@ -21,8 +21,10 @@ ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
 
 AudioSystem& AudioSystem::Install(World& world) { return Install(world, ""); }
 
-AudioSystem& AudioSystem::Install(World& world, const std::string& deviceName) {
+AudioSystem& AudioSystem::Install(World& world, const std::string& deviceName, const std::string& driver) {
     if (auto* existing = world.GetSubsystem<AudioSystem>()) return *existing;
+    // OpenAL Soft takes its driver only from its environment or its configuration file.
+    if (!driver.empty()) setenv("ALSOFT_DRIVERS", driver.c_str(), 0);
     return world.AddSubsystem<AudioSystem>(world, Mode::Device, deviceName, 0);
 }
 
@@ -81,8 +83,6 @@ void AudioSystem::GoSilent(const std::string& why) {
 }
 
 void AudioSystem::Open(const std::string& deviceName) {
-    // Headless runs must never grab a speaker.
-    if (std::getenv("MARIMO_HEADLESS") && !std::getenv("ALSOFT_DRIVERS")) setenv("ALSOFT_DRIVERS", "null", 0);
     device_ = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
     if (!device_) {
         GoSilent(deviceName.empty() ? "no sound device could be opened"

@@ -3,7 +3,7 @@
 // every AudioSource in step with it once a frame (gains through mixer groups, placement, clips
 // that ended). The World owns it; install it once:
 //
-//   AudioSystem::Install(world);                 // a real device, the null driver headless
+//   AudioSystem::Install(world, "", "null");      // the default device; headless: no speaker
 //   auto& audio = AudioSystem::InstallLoopback(world, 48000);   // tests: the mix in memory
 //
 // With no device at all it logs one warning and runs silent: every call still works and
@@ -33,11 +33,12 @@ public:
 
     enum class Mode { Device, Loopback, Silent };
 
-    // The default device; when MARIMO_HEADLESS is set and ALSOFT_DRIVERS is not, the null
-    // driver. A world that has a sound system already gets that one.
+    // The default device. A world that has a sound system already gets that one.
     static AudioSystem& Install(World& world);
-    // A named device ("" = the default); a name that cannot be opened runs silent.
-    static AudioSystem& Install(World& world, const std::string& deviceName);
+    // A named device ("" = the default); a name that cannot be opened runs silent. A `driver`
+    // ("null": no speaker, for headless runs) is asked of OpenAL Soft unless the user's own
+    // ALSOFT_DRIVERS names one.
+    static AudioSystem& Install(World& world, const std::string& deviceName, const std::string& driver = "");
     // The loopback device: stereo float output at `sampleRate`, no limiter, no HRTF.
     static AudioSystem& InstallLoopback(World& world, int sampleRate = DEFAULT_LOOPBACK_RATE);
     // The world's sound system, installing the default one when there is none yet.

@@ -52,6 +52,12 @@ bool EnvSet(const char* name) {
 
 bool IsHeadlessDriver(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
 
+// Whether a video driver was asked of SDL, by the options (a hint) or by SDL's own variable.
+bool DriverAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked && *asked;
+}
+
 std::string DisplayName() {
     for (const char* name : {"WAYLAND_DISPLAY", "DISPLAY"})
         if (EnvSet(name)) return std::string(name) + "=" + std::getenv(name);
@@ -60,12 +66,12 @@ std::string DisplayName() {
 
 }  // namespace
 
-bool SdlBackend::DisplayAvailable() {
+bool SdlBackend::DisplayAvailable(const std::string& videoDriver) {
 #if defined(__linux__) && !defined(__ANDROID__)
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    std::string d = driver ? driver : "";
-    if (IsHeadlessDriver(d)) return false;
-    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && d != "kmsdrm") return false;
+    if (IsHeadlessDriver(videoDriver)) return false;
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && videoDriver != "kmsdrm") return false;
+#else
+    (void)videoDriver;
 #endif
     return true;
 }
@@ -80,13 +86,14 @@ SdlBackend::SdlBackend(World& world, const SdlBackendOptions& options) : world_(
     // SDL sizes the canvas from the page's CSS box times the device pixel ratio, asked here.
     marimo_set_pixel_ratio_cap(options.maxPixelRatio);
 #endif
+    if (!options.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
         throw std::runtime_error(std::string("SdlBackend: cannot start video: ") + SDL_GetError());
     ownsSdl_ = true;
     // A display that is named but cannot be opened makes SDL fall back, without a word, to a
     // driver that draws nowhere: the game would run an invisible window until killed.
     if (std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        IsHeadlessDriver(driver) && !EnvSet("SDL_VIDEODRIVER")) {
+        IsHeadlessDriver(driver) && !DriverAsked()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
         ownsSdl_ = false;
         throw std::runtime_error("SdlBackend: cannot open the display " + DisplayName() + " (SDL found only its " +

@@ -9,7 +9,8 @@
 // One backend per process. Construction initialises SDL video and throws std::runtime_error
 // with SDL's message when there is no display, or when the display named (DISPLAY,
 // WAYLAND_DISPLAY) cannot be opened and SDL would fall back to its offscreen or dummy driver
-// without being asked to (SDL_VIDEODRIVER); the caller may then run headless.
+// without being asked to (SdlBackendOptions::videoDriver, or SDL_VIDEODRIVER); the caller may
+// then run headless.
 
 #include <string>
 
@@ -30,6 +31,8 @@ struct SdlBackendOptions {
     // In the browser, the canvas's pixels per CSS pixel are at most this (devicePixelRatio
     // beyond it costs frames, not sharpness a player sees); 0 leaves the browser's ratio.
     float maxPixelRatio = 0.0f;
+    // The SDL video driver asked for; empty: SDL's own choice.
+    std::string videoDriver;
 };
 
 class SdlBackend : public Backend {
@@ -39,9 +42,9 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // True when a display can be used (a video driver initialises and, on X11/Wayland, a
-    // display variable is set).
-    static bool DisplayAvailable();
+    // True when a display can be used with that video driver ("": SDL's choice): it is not one
+    // that draws nowhere and, on X11/Wayland, a display variable is set.
+    static bool DisplayAvailable(const std::string& videoDriver = "");
 
     bool PollEvents(World& world) override;
     void Present() override;

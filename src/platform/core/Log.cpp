@@ -41,10 +41,7 @@ struct LogState {
     std::optional<std::thread::id> mainThread;
     int nextToken = 1;
     bool echo = true;
-    bool debugEcho = [] {
-        const char* env = std::getenv("MARIMO_LOG_DEBUG");
-        return env && std::string_view(env) == "1";
-    }();
+    bool debugEcho = false;
     std::array<int, 6> counts{};
 };
 

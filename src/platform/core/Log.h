@@ -2,8 +2,8 @@
 // The game's log: debug, info, warning, error, exception and assert messages, each with a stack
 // trace where it helps, and a hook that others subscribe to (the exception reporter, tests).
 // Any thread may log; the message is counted and echoed at once. Debug messages (chatter such as
-// every press and lift) reach the subscribers but are echoed only when asked (SetDebugEcho, or
-// MARIMO_LOG_DEBUG=1 in the environment).
+// every press and lift) reach the subscribers but are echoed only when asked (SetDebugEcho; the
+// executable asks for MARIMO_LOG_DEBUG=1).
 //
 // Subscribers run on the main thread only, never under the log's lock, in subscription order:
 //  - a message from another thread is queued and delivered on the main thread at the start of

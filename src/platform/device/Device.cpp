@@ -153,11 +153,21 @@ void Device::OverridePreferredLocales(std::optional<std::vector<std::string>> lo
 
 std::string Device::SystemLanguage() { return LanguageOfLocale(SystemLocale()); }
 
+namespace {
+std::filesystem::path& UsedDataDirectory() {
+    static std::filesystem::path dir;
+    return dir;
+}
+}  // namespace
+
+void Device::UseDataDirectory(const std::filesystem::path& dir) { UsedDataDirectory() = dir; }
+
+const std::filesystem::path& Device::ChosenDataDirectory() { return UsedDataDirectory(); }
+
 std::filesystem::path Device::DataDirectory() {
     std::filesystem::path dir;
-    const char* overridden = std::getenv("MARIMO_DATA_DIR");
-    if (overridden != nullptr && overridden[0] != '\0') {
-        dir = overridden;
+    if (!UsedDataDirectory().empty()) {
+        dir = UsedDataDirectory();
     } else {
         char* pref = SDL_GetPrefPath("marimo", "marimo-squad");
         if (pref == nullptr) throw std::runtime_error(std::string("no user data folder: ") + SDL_GetError());

@@ -49,9 +49,15 @@ public:
     // id is still returned and an error is logged.
     static std::string DeviceIdIn(const std::filesystem::path& dir);
 
-    // The user's data folder: MARIMO_DATA_DIR when set, else the platform's per-user folder for
-    // the game. Made when missing; raises std::runtime_error when it cannot be found or made.
+    // The user's data folder: the one given to UseDataDirectory, else the platform's per-user
+    // folder for the game. Made when missing; raises std::runtime_error when it cannot be
+    // found or made.
     static std::filesystem::path DataDirectory();
+    // The data folder for the rest of the process (the executable's MARIMO_DATA_DIR, a test's
+    // own folder); empty goes back to the per-user folder.
+    static void UseDataDirectory(const std::filesystem::path& dir);
+    // The folder given to UseDataDirectory; empty when none is.
+    static const std::filesystem::path& ChosenDataDirectory();
 
     // URL form escaping: letters, digits and "-_.~" are kept, a space becomes "+", every other
     // byte becomes %XX (upper-case hex). UTF-8 text is escaped byte by byte.

@@ -56,16 +56,18 @@ public:
 };
 
 std::unique_ptr<VibrationDevice> device;
-const ClassReset vibrationReset([] { device.reset(); });
+bool controllersAllowed = false;
+const ClassReset vibrationReset([] {
+    device.reset();
+    controllersAllowed = false;
+});
 
 std::unique_ptr<VibrationDevice> Choose() {
 #ifdef __EMSCRIPTEN__
     if (marimo_can_vibrate()) return std::make_unique<BrowserVibration>();
     return std::make_unique<NoVibration>();
 #else
-    // Headless runs (tests, autoplay) never open input devices.
-    const char* headless = std::getenv("MARIMO_HEADLESS");
-    if (!(headless && std::string(headless) == "1") && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    if (controllersAllowed && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) {
             if (!SDL_IsGameController(i)) continue;
             SDL_GameController* c = SDL_GameControllerOpen(i);
@@ -85,6 +87,12 @@ VibrationDevice& Current() {
 }  // namespace
 
 void Vibration::Install(std::unique_ptr<VibrationDevice> d) { device = std::move(d); }
+
+void Vibration::AllowControllers(bool allow) {
+    if (allow == controllersAllowed) return;
+    controllersAllowed = allow;
+    device.reset();  // chosen again on the next use
+}
 
 bool Vibration::Available() { return Current().Available(); }
 

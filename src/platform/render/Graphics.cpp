@@ -1,5 +1,7 @@
 #include "platform/render/Graphics.h"
 
+#include "platform/render/NullGraphics.h"
+
 namespace marimo {
 
 namespace {
@@ -7,7 +9,7 @@ Graphics* g_current = nullptr;
 uint64_t g_serial = 0;
 }  // namespace
 
-Graphics* Graphics::Current() { return g_current; }
+Graphics* Graphics::Current() { return g_current ? g_current : &NullGraphics::Instance(); }
 
 void Graphics::SetCurrent(Graphics* graphics) {
     if (graphics == g_current) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The frame's drawing target: the one place that talks to the GPU-side renderer. World drawing
 // (sprites, particles, trails) and the screen UI both draw through it. Owned by the render
-// system; reached with Graphics::Current() (null when nothing draws, e.g. a headless run
-// without screenshots).
+// system; reached with Graphics::Current(), never null: while no device is set it is the null
+// device (NullGraphics), which draws nothing and loads textures for their size.
 //
 // Coordinates are pixels of the output, origin top-left, y down. The game picture is the
 // 9 x 16 `Viewport()` inside the output; the rest is letterbox.
@@ -40,6 +40,7 @@ class Graphics {
 public:
     virtual ~Graphics() = default;
     static Graphics* Current();
+    // Null goes back to the null device.
     static void SetCurrent(Graphics* graphics);
     // Changes every time SetCurrent installs a different device (caches keyed to a device).
     static uint64_t DeviceSerial();

@@ -38,7 +38,6 @@ std::shared_ptr<Texture> LoadNamed(const std::string& name) {
     if (!SafeName(name))
         throw std::runtime_error("SpriteLibrary: invalid sprite name '" + name + "' (sprites are files in " + dir + ")");
     Graphics* g = Graphics::Current();
-    if (!g) throw std::runtime_error("SpriteLibrary: cannot load sprite '" + name + "' from " + dir + ": no graphics device");
     std::string path;
     for (const char* ext : {".svg", ".png"}) {
         std::string candidate = dir + "/" + name + ext;

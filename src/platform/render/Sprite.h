@@ -43,8 +43,8 @@ public:
     // Folder the sprites load from: sprites/ under the asset root (AssetRoot::Path()).
     static std::string Directory();
     // The shared sprite of that name; loads it on first use. Throws std::runtime_error naming
-    // the name and the folder when no such file exists or it cannot be decoded. Needs a
-    // Graphics device (Graphics::Current()); without one it throws as well.
+    // the name and the folder when no such file exists or it cannot be decoded. Loaded on the
+    // current device (Graphics::Current(); the null device gives a texture of the right size).
     static std::shared_ptr<Sprite> Get(const std::string& name);
     // Like Get, with the pivot and pixels-per-unit set for a new sprite entry of that name.
     static std::shared_ptr<Sprite> Get(const std::string& name, glm::vec2 pivot, float pixelsPerUnit);

@@ -15,7 +15,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace marimo {
 
@@ -49,6 +51,8 @@ public:
     // and say why once.
     bool Save();
 
+    // Replaces every value with these (a replay's: what the recorded game read), in memory.
+    void ReplaceAll(const std::vector<std::pair<std::string, std::variant<int, float>>>& values);
     // Every stored value by key, in key order.
     const std::map<std::string, std::variant<int, float>, std::less<>>& All() const { return values_; }
 

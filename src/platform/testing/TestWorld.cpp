@@ -5,23 +5,23 @@
 #include <system_error>
 
 #include "platform/core/Random.h"
+#include "platform/device/Device.h"
 
 namespace marimo {
 
 namespace detail {
 
 TestDataFolder::TestDataFolder() {
-    const char* named = std::getenv("MARIMO_DATA_DIR");
-    if (named && named[0] != '\0') return;
+    if (!Device::ChosenDataDirectory().empty()) return;
     std::string pattern = (std::filesystem::temp_directory_path() / "marimo-world-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("TestWorld: cannot make a temporary data folder");
     dir = pattern;
-    setenv("MARIMO_DATA_DIR", dir.c_str(), 1);
+    Device::UseDataDirectory(dir);
 }
 
 TestDataFolder::~TestDataFolder() {
     if (dir.empty()) return;
-    unsetenv("MARIMO_DATA_DIR");
+    Device::UseDataDirectory({});
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

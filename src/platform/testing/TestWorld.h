@@ -1,7 +1,7 @@
 #pragma once
 // A fresh world for a test: fixed 1/60 s frames, a seeded random source, no wall clock.
 // Stored data (settings, device id) goes to a new empty folder of the world's own, removed with
-// it, unless the test named one (MARIMO_DATA_DIR set before the world is made): no test reads
+// it, unless the test named one (Device::UseDataDirectory before the world is made): no test reads
 // what another stored, nor touches the user's real data folder.
 //
 //   TestWorld w;

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/NullGraphics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlGraphics.h"
 #include "platform/testing/TestWorld.h"
@@ -71,7 +72,7 @@ TEST_F(SdlBackendTest, WindowDeviceBecomesTheRenderSystemsDevice) {
     backend.reset();
     // The window took its renderer along; the render system let go of it first.
     EXPECT_FALSE(rs->HasGraphics());
-    EXPECT_EQ(Graphics::Current(), nullptr);
+    EXPECT_EQ(Graphics::Current(), &NullGraphics::Instance());
     world.StepFrames(1);  // drawing with no device does nothing
 }
 
@@ -164,12 +165,9 @@ TEST_F(SdlBackendTest, PausingCancelsHeldTouches) {
 }
 
 TEST(SdlBackendDisplayTest, DriversWithoutAScreenAndAMissingDisplayMeanNoDisplay) {
+    setenv("DISPLAY", ":99", 1);
+    for (const char* driver : {"offscreen", "dummy"}) EXPECT_FALSE(SdlBackend::DisplayAvailable(driver)) << driver;
     // Each test has its own process, so changing the environment here touches no other test.
-    for (const char* driver : {"offscreen", "dummy"}) {
-        setenv("SDL_VIDEODRIVER", driver, 1);
-        EXPECT_FALSE(SdlBackend::DisplayAvailable()) << driver;
-    }
-    unsetenv("SDL_VIDEODRIVER");
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     EXPECT_FALSE(SdlBackend::DisplayAvailable());

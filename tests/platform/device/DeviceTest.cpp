@@ -71,7 +71,7 @@ TEST(DeviceInfoTest, SystemLanguageFollowsTheLocaleVariablesInOrder) {
 
 TEST_F(DeviceTest, TheDataFolderIsTheOverrideAndIsMadeWhenMissing) {
     EXPECT_EQ(Device::DataDirectory(), dir_);
-    setenv("MARIMO_DATA_DIR", (dir_ / "a" / "b").c_str(), 1);
+    Device::UseDataDirectory(dir_ / "a" / "b");
     EXPECT_EQ(Device::DataDirectory(), dir_ / "a" / "b");
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "a" / "b"));
 }

@@ -16,7 +16,6 @@
 #include "platform/backend/Platform.h"
 #include "platform/testing/TestWorld.h"
 #include "support/LogCapture.h"
-#include "support/ScopedEnv.h"
 
 namespace marimo {
 namespace {
@@ -41,9 +40,10 @@ TEST(VibrationTest, BuzzesReachTheDeviceClampedAndEmptyOnesAreDropped) {
     EXPECT_FLOAT_EQ(calls[1].second, 1.0f);
 }
 
+// A headless platform opens no controller to rumble.
 TEST(VibrationTest, HeadlessThereIsNothingToBuzzAndBuzzesAreDropped) {
-    testing::ScopedEnv headless("MARIMO_HEADLESS", "1");
     TestWorld world;
+    Platform::Start(world, PlatformConfig{});
     EXPECT_FALSE(Vibration::Available());
     Vibration::Vibrate(0.1f, 1.0f);
     EXPECT_FALSE(Vibration::Available());

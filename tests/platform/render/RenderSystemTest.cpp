@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/render/RenderFixture.h"
+#include "platform/render/NullGraphics.h"
 #include "platform/render/SdlTexture.h"
 #include "platform/render/Screen.h"
 
@@ -117,7 +118,7 @@ TEST(RenderSystemLifetimeTest, SpritesOutlivingTheDeviceAreHarmless) {
         RenderSystem::Install(world, 90, 160);
         kept = SpriteLibrary::Get("coin_1");
     }
-    EXPECT_EQ(Graphics::Current(), nullptr);
+    EXPECT_EQ(Graphics::Current(), &NullGraphics::Instance());
     kept.reset();  // its texture's device is gone: nothing to free twice
     TestWorld world;
     RenderSystem::Install(world, 90, 160);

@@ -9,7 +9,9 @@
 
 #include <unistd.h>
 
+#include "platform/assets/AssetRoot.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SdlGraphics.h"
 #include "platform/testing/TestWorld.h"
 
 namespace marimo {
@@ -62,11 +64,25 @@ TEST(SpriteLibraryTest, NamesThatLeaveTheFolderAreRefused) {
     }
 }
 
-TEST(SpriteLibraryTest, WithoutAGraphicsDeviceLoadingFails) {
+// Without a drawing device the null one stands in: a sprite has its picture's size, and a
+// missing or undecodable file fails as it does on a real device.
+TEST(SpriteLibraryTest, WithoutADrawingDeviceSpritesLoadForTheirSize) {
     TestWorld world;
-    std::string error = ErrorOf("spark");
-    EXPECT_NE(error.find("no graphics device"), std::string::npos) << error;
-    EXPECT_NE(error.find("spark"), std::string::npos) << error;
+    auto offscreen = SdlGraphics::CreateOffscreen(90, 160);
+    auto drawn = offscreen->LoadTexture(SpriteLibrary::Directory() + "/coin_1.svg");
+    std::shared_ptr<Sprite> sprite = SpriteLibrary::Get("coin_1");
+    ASSERT_NE(sprite->texture, nullptr);
+    EXPECT_EQ(sprite->sizePixels, glm::vec2(drawn->Width(), drawn->Height()));
+    EXPECT_NE(ErrorOf("no_such_sprite").find("no sprite 'no_such_sprite'"), std::string::npos);
+
+    auto dir = ::testing::TempDir() + "marimo_null_sprites_" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir + "/sprites");
+    { std::ofstream(dir + "/sprites/broken.png") << "not a png"; }
+    AssetRoot::Use(dir);
+    std::string error = ErrorOf("broken");
+    AssetRoot::Use("");
+    EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SpriteLibraryTest, UndecodableFileIsReportedWithItsName) {
@@ -75,9 +91,9 @@ TEST(SpriteLibraryTest, UndecodableFileIsReportedWithItsName) {
     auto dir = ::testing::TempDir() + "marimo_sprites_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir + "/sprites");
     { std::ofstream(dir + "/sprites/broken.png") << "not a png"; }
-    ::setenv("MARIMO_ASSETS", dir.c_str(), 1);
+    AssetRoot::Use(dir);
     std::string error = ErrorOf("broken");
-    ::unsetenv("MARIMO_ASSETS");
+    AssetRoot::Use("");
     EXPECT_NE(error.find("broken"), std::string::npos) << error;
     EXPECT_NE(error.find("cannot be decoded"), std::string::npos) << error;
     std::filesystem::remove_all(dir);

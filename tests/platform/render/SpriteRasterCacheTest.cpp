@@ -10,6 +10,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/render/SdlTexture.h"
 #include "platform/render/SpriteRasterCache.h"
+#include "platform/device/Device.h"
 
 namespace marimo {
 namespace {
@@ -23,21 +24,18 @@ protected:
         fs::temp_directory_path() / ("marimo-raster-" + std::to_string(::getpid()) + "-" +
                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path svg = root / "art" / "blob.svg";
-    std::string before;
+    fs::path before;
 
     void SetUp() override {
         fs::remove_all(root);
         fs::create_directories(root / "art");
         fs::create_directories(root / "data");
-        if (const char* d = std::getenv("MARIMO_DATA_DIR")) before = d;
-        setenv("MARIMO_DATA_DIR", (root / "data").c_str(), 1);
+        before = Device::ChosenDataDirectory();
+        Device::UseDataDirectory(root / "data");
         WriteSvg("#ff0000");
     }
     void TearDown() override {
-        if (before.empty())
-            unsetenv("MARIMO_DATA_DIR");
-        else
-            setenv("MARIMO_DATA_DIR", before.c_str(), 1);
+        Device::UseDataDirectory(before);
         fs::remove_all(root);
     }
 
@@ -114,7 +112,7 @@ TEST_F(SpriteRasterCacheTest, EachScaleHasItsOwnEntry) {
 
 TEST_F(SpriteRasterCacheTest, WithoutAUsableDataFolderSpritesStillLoad) {
     std::ofstream(root / "plain-file") << "x";
-    setenv("MARIMO_DATA_DIR", (root / "plain-file" / "data").c_str(), 1);
+    Device::UseDataDirectory(root / "plain-file" / "data");
     Log::SetEcho(false);
     EXPECT_EQ(Load()[0], 255);
     EXPECT_EQ(Load()[0], 255);

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh data folder for one test: made under the system temp folder, named by
-// MARIMO_DATA_DIR while the test runs, removed afterwards. Also records what the log says.
+// the process's data folder while the test runs, removed afterwards. Also records what the log says.
 
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 
 #include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
+#include "platform/device/Device.h"
 
 namespace marimo {
 
@@ -30,8 +31,8 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "marimo-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
-        if (const char* old = std::getenv("MARIMO_DATA_DIR")) oldDataDir_ = old;
-        setenv("MARIMO_DATA_DIR", dir_.c_str(), 1);
+        oldDataDir_ = Device::ChosenDataDirectory();
+        Device::UseDataDirectory(dir_);
         // A fresh application start without a world: nothing cached from an earlier test (the
         // device id, the shared settings) points at another folder.
         ClassReset::RunAll();
@@ -44,8 +45,7 @@ protected:
     void TearDown() override {
         Log::Unsubscribe(token_);
         Log::SetEcho(true);
-        if (oldDataDir_) setenv("MARIMO_DATA_DIR", oldDataDir_->c_str(), 1);
-        else unsetenv("MARIMO_DATA_DIR");
+        Device::UseDataDirectory(oldDataDir_);
         std::error_code ec;
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(dir_, ec);
@@ -74,7 +74,7 @@ protected:
     std::vector<Entry> log_;
 
 private:
-    std::optional<std::string> oldDataDir_;
+    std::filesystem::path oldDataDir_;
     int token_ = 0;
 };
 
