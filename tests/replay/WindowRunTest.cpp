@@ -56,8 +56,10 @@ public:
             Input::InjectPointerDown(0, position_);
             down_ = true;
         } else if (down_ && p % 20 < 12) {
-            // Sub-pixel moves, as a high-density touch screen gives them.
+            // Sub-pixel moves, as a high-density touch screen gives them, and several a frame
+            // as a fast mouse does.
             position_ += glm::vec2{random_.Range(-6.3f, 6.3f), random_.Range(-6.3f, 6.3f)};
+            Input::InjectPointerMove(0, position_ + glm::vec2{random_.Range(-9.0f, 9.0f), 4.0f});
             Input::InjectPointerMove(0, position_);
         } else if (down_) {
             Input::InjectPointerUp(0, position_);
@@ -152,6 +154,13 @@ TEST(WindowRunTest, AKeptWindowRunReplaysHeadlessToTheSameSummary) {
     bool paused = false;
     for (const RecordedEvent& e : played.kept.events) paused |= e.event.kind == InputEvent::Kind::Pause;
     EXPECT_TRUE(paused);
+    // A finger's moves between two frames are kept as the last of them.
+    for (size_t i = 1; i < played.kept.events.size(); ++i) {
+        const RecordedEvent &a = played.kept.events[i - 1], &b = played.kept.events[i];
+        EXPECT_FALSE(a.frame == b.frame && a.event.kind == InputEvent::Kind::Move && b.event.kind == InputEvent::Kind::Move &&
+                     a.event.fingerId == b.event.fingerId)
+            << "event " << i;
+    }
 
     const RunSummary replayed = PlayBack(played.kept, true);
     EXPECT_EQ(replayed.ToJson(false), played.summary.ToJson(false));
