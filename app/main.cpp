@@ -40,7 +40,6 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "replay/Recording.h"
-#include "content/PlaybackOverlay.h"
 #include "replay/Playback.h"
 #include "replay/ReplayRun.h"
 #include "replay/RunKeeper.h"
@@ -255,7 +254,7 @@ std::unique_ptr<Session> StartFrames(Launch& launch) {
         session->Take(marimo::GameBoot::Start(session->world, launch.boot));
         // A window session records its input, and keeps its runs to be watched again.
         if (!session->headless && launch.options.scene.empty())
-            marimo::RunKeeper::BeginSession(session->world, marimo::AssetRoot::Path());
+            marimo::RunKeeper::BeginSession(session->world, marimo::AssetRoot::Path(), session->content->runStore);
     }
     return session;
 }
@@ -381,7 +380,7 @@ int RunWatch(Launch& launch, const marimo::Recording& replay) {
         const marimo::RunSummary summary = marimo::ReplayRun::Play(session->world, replay, WallSeconds);
         return FinishBotRun(*session, launch.options, summary, nullptr);
     }
-    marimo::Playback::Begin(session->world, replay, marimo::PlaybackOverlayData::LoadFile(marimo::AssetRoot::Path()));
+    marimo::Playback::Begin(session->world, replay, session->content->playback);
     return RunFrames(std::move(session), launch.options);
 }
 

@@ -17,6 +17,7 @@
 #include "content/EffectTemplates.h"
 #include "content/EndScreens.h"
 #include "content/PauseMenu.h"
+#include "content/PlaybackOverlay.h"
 #include "content/PlayHud.h"
 #include "content/TitleScene.h"
 #include "content/TutorialPages.h"
@@ -30,6 +31,7 @@
 #include "squad/SquadData.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/blessings/BlessingLibrary.h"
+#include "replay/RunStore.h"
 
 namespace marimo {
 
@@ -73,6 +75,8 @@ struct GameContent {
     BattlefieldData battlefield;
     PauseMenuData pauseMenu;
     TitleSceneData title;
+    RunStoreData runStore;         // the kept runs (replays.json)
+    PlaybackOverlayData playback;  // a watched run's controls (playback.json)
     PlaySceneData play;
     PlayHudData hud;
     EndScreensData endScreens;

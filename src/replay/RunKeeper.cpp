@@ -23,9 +23,8 @@ RunKeeper& RunKeeper::Begin(World& world, const RecordingStamp& stamp, RunStore 
     return keeper;
 }
 
-RunKeeper& RunKeeper::BeginSession(World& world, const std::string& assetRoot) {
-    return Begin(world, RecordingStamp::Current(assetRoot),
-                 RunStore(Device::DataDirectory(), RunStoreData::LoadFile(assetRoot)));
+RunKeeper& RunKeeper::BeginSession(World& world, const std::string& assetRoot, const RunStoreData& store) {
+    return Begin(world, RecordingStamp::Current(assetRoot), RunStore(Device::DataDirectory(), store));
 }
 
 RunKeeper* RunKeeper::Find(const World& world) { return world.GetSubsystem<RunKeeper>(); }

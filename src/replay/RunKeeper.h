@@ -37,7 +37,7 @@ public:
     static RunKeeper& Begin(World& world, const RecordingStamp& stamp, RunStore store,
                             std::optional<uint32_t> seed = std::nullopt);
     // Begin with this build's stamp and the store in the player's data folder.
-    static RunKeeper& BeginSession(World& world, const std::string& assetRoot);
+    static RunKeeper& BeginSession(World& world, const std::string& assetRoot, const RunStoreData& store);
     static RunKeeper* Find(const World& world);
 
     RunKeeper(World& world, RunStore store);
