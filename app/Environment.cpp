@@ -21,6 +21,7 @@ Environment Environment::Read() {
     env.platform.dataFolder = Get("MARIMO_DATA_DIR");
     env.platform.videoDriver = Get("SDL_VIDEODRIVER");
     env.logDebug = Get("MARIMO_LOG_DEBUG") == "1";
+    env.devStage = Get("MARIMO_DEV_STAGE");
     env.autoplayProgress = Get("MARIMO_AUTOPLAY_PROGRESS") == "1";
     return env;
 }

@@ -26,6 +26,7 @@
 #include "Options.h"
 #include "autoplay/AutoplayRun.h"
 #include "boot/GameBoot.h"
+#include "content/DevStage.h"
 #include "content/GameContent.h"
 #include "content/ShowcaseScene.h"
 #include "platform/assets/AssetRoot.h"
@@ -394,6 +395,7 @@ Launch MakeLaunch(marimo::Options options) {
     Launch launch;
     launch.env = marimo::Environment::Read();
     if (launch.env.logDebug) marimo::Log::SetDebugEcho(true);
+    marimo::DevStage::Use(launch.env.devStage);
     marimo::BootOptions& boot = launch.boot;
     boot.platform = launch.env.platform;
     if (!options.assets.empty()) boot.platform.assetRoot = options.assets;

@@ -155,3 +155,9 @@ add_test(NAME App.ReplayReportExtractsTheRecording
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DTOOL=${CMAKE_SOURCE_DIR}/tools/replay-report
           -DWORK=${MARIMO_TEST_OUT}/replay-report -P ${CMAKE_SOURCE_DIR}/cmake/tests/ReplayReport.cmake)
 set_tests_properties(App.ReplayReportExtractsTheRecording PROPERTIES ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT}")
+
+# tools/plot-timelines draws two runs' timelines and refuses a file that is no report.
+add_test(NAME Tools.PlotTimelinesDrawsRuns
+  COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DTOOL=${CMAKE_SOURCE_DIR}/tools/plot-timelines
+          -DWORK=${MARIMO_TEST_OUT}/plot-timelines -P ${CMAKE_SOURCE_DIR}/cmake/tests/PlotTimelines.cmake)
+set_tests_properties(Tools.PlotTimelinesDrawsRuns PROPERTIES ENVIRONMENT "${MARIMO_TEST_ENVIRONMENT}")

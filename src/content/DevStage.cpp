@@ -1,6 +1,5 @@
 #include "content/DevStage.h"
 
-#include <cstdlib>
 #include <sstream>
 
 #include "content/PauseMenu.h"
@@ -21,11 +20,19 @@
 
 namespace marimo {
 
-void DevStage::BuildFromEnvironment(World& world) {
-    const char* env = std::getenv("MARIMO_DEV_STAGE");
-    if (!env || !*env) return;
+namespace {
+std::string& Asked() {
+    static std::string list;
+    return list;
+}
+}  // namespace
+
+void DevStage::Use(const std::string& list) { Asked() = list; }
+
+void DevStage::BuildIfAsked(World& world) {
+    if (Asked().empty()) return;
     std::vector<std::string> actions;
-    std::stringstream list(env);
+    std::stringstream list(Asked());
     for (std::string a; std::getline(list, a, ',');)
         if (!a.empty()) actions.push_back(a);
     world.CreateObject("DevStage").AddComponentWith<DevStage>([&](DevStage& s) { s.actions = std::move(actions); });

@@ -12,7 +12,8 @@
 // gold:N, energy:N, marimos:N (N more brawlers by the cursor),
 // guide:ID (holds the blessing button ID down, showing its guide), wipe (every marimo gone: the
 // game over). On the title, pause opens its settings. An unknown action is logged
-// as a warning and skipped. Without the variable nothing is built.
+// as a warning and skipped. Without the variable nothing is built. The executable reads the
+// variable and hands the list over with Use.
 
 #include <string>
 #include <vector>
@@ -25,8 +26,11 @@ class World;
 
 class DevStage : public Component {
 public:
-    // Adds the stage to the scene when MARIMO_DEV_STAGE is set.
-    static void BuildFromEnvironment(World& world);
+    // The actions for every scene that builds a stage, comma-separated, for the rest of the
+    // process; empty: none.
+    static void Use(const std::string& list);
+    // Adds the stage to the scene when actions were given.
+    static void BuildIfAsked(World& world);
 
     std::vector<std::string> actions;
 

@@ -125,7 +125,7 @@ void MainScene::Build(World& world, const GameContent& c) {
     // Made after the offer, so the offer's first frame does not restart the clock the pages stop.
     TutorialPages::Build(world, c.tutorial, &pause);
     world.CreateObject("Haptics").AddComponent<Haptics>();
-    DevStage::BuildFromEnvironment(world);
+    DevStage::BuildIfAsked(world);
 }
 
 }  // namespace marimo

@@ -238,7 +238,7 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
     if (SessionSwitch::Available()) BuildWatchBest(root, d, BestRunOffer::ForThisGame(AssetRoot::Path()));
 
     PauseMenu::Build(world, root, menu, PauseMenu::Mode::Settings);
-    DevStage::BuildFromEnvironment(world);
+    DevStage::BuildIfAsked(world);
 }
 
 }  // namespace marimo

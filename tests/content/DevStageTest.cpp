@@ -7,19 +7,19 @@
 #include "flow/FlowFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/testing/TestWorld.h"
-#include "support/ScopedEnv.h"
 
 namespace marimo {
 namespace {
 
 TEST(DevStageTest, ActionsApplyOnTheSecondFrameAndAnUnknownOneIsOnlyWarnedAbout) {
-    testing::ScopedEnv env("MARIMO_DEV_STAGE", "gold:80,energy:5,bogus:1");
+    DevStage::Use("gold:80,energy:5,bogus:1");
     testing::LogLines log;
     TestWorld world;
     GameObject& managers = world.CreateObject("managers");
     GoldManager& gold = managers.AddComponent<GoldManager>();
     EnergyManager& energy = managers.AddComponent<EnergyManager>();
-    DevStage::BuildFromEnvironment(world);
+    DevStage::BuildIfAsked(world);
+    DevStage::Use("");
     world.StepFrames(1);
     EXPECT_EQ(gold.Gold(), 0) << "the first frame's starts come first";
     world.StepFrames(1);
@@ -30,10 +30,9 @@ TEST(DevStageTest, ActionsApplyOnTheSecondFrameAndAnUnknownOneIsOnlyWarnedAbout)
     EXPECT_EQ(log.Count(LogType::Warning, "MARIMO_DEV_STAGE: unknown action 'bogus:1'"), 1) << "once";
 }
 
-TEST(DevStageTest, WithoutTheVariableNothingIsBuilt) {
-    testing::ScopedEnv env("MARIMO_DEV_STAGE", nullptr);
+TEST(DevStageTest, WithoutActionsNothingIsBuilt) {
     TestWorld world;
-    DevStage::BuildFromEnvironment(world);
+    DevStage::BuildIfAsked(world);
     EXPECT_EQ(world.FindObjectOfType<DevStage>(), nullptr);
 }
 
