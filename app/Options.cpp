@@ -86,7 +86,8 @@ void AddOptions(CLI::App& app, Options& o) {
         ->check(NotEmpty("a file name"))
         ->type_name("FILE");
     app.add_option("--replay", o.replay,
-                   "Play a recorded run back with --headless and print its summary (JSON) as the autoplay does")
+                   "Watch a recorded run in a window (speed and progress on screen), or with --headless print its "
+                   "summary (JSON) as the autoplay does")
         ->check(NotEmpty("a file name"))
         ->type_name("FILE");
 }

@@ -25,7 +25,7 @@ struct Options {
     std::string bot = "fair";       // --bot fair|passive
     std::string report;             // --report FILE: the autoplay's per-second timeline
     std::string record;             // --record FILE: the autoplay's recording
-    std::string replay;             // --replay FILE: play a recording back (headless)
+    std::string replay;             // --replay FILE: watch a recording (a window), or its summary (headless)
 };
 
 // Reads argv into `options`. Returns the exit code to stop with: 0 after --help (printed on

@@ -1,8 +1,9 @@
 // The marimo-squad executable: the game in a window, or headless (fixed 1/60 s frames as fast
 // as the machine allows) with --headless, or when no display can be opened. `--help` lists the
 // options (Options.h). Each mode is one function below over the one boot (boot/GameBoot.h):
-// window, headless (and its screenshot), autoplay (and --record), replay, and the browser's
-// frame loop.
+// window, headless (and its screenshot), autoplay (and --record), replay (headless, or watched
+// in a window), and the browser's frame loop. A session may ask for another after it (the
+// title's "watch best run", a playback's way back to the title: SessionSwitch).
 //
 // Exit codes: 0 done; 1 a fault in the program (or the screenshot could not be written);
 // 2 a usage error, or assets that are missing or broken (one line naming what and where).
@@ -30,6 +31,7 @@
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
 #include "platform/backend/Backend.h"
+#include "platform/backend/DisplayData.h"
 #include "platform/backend/FrameStats.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/RealTimeDriver.h"
@@ -38,7 +40,10 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
 #include "replay/Recording.h"
+#include "replay/Playback.h"
 #include "replay/ReplayRun.h"
+#include "replay/RunKeeper.h"
+#include "replay/SessionSwitch.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -218,13 +223,17 @@ int RunAutoplay(Launch& launch) {
     return FinishBotRun(*s, options, summary, &recorded);
 }
 
-// --replay: a recorded run played back headless, on its seed, as the bot's run was.
+int RunWatch(Launch& launch, const marimo::Recording& replay);
+
+// --replay: a recorded run played back on its seed and its stored settings, as the bot's run
+// was; headless it prints the summary, in a window it is watched.
 int RunReplay(Launch& launch) {
     const marimo::Options& options = launch.options;
-    if (options.autoplay || !launch.boot.platform.headless)
-        throw UserError("--replay plays headless: use it with --headless alone");
+    if (options.autoplay) throw UserError("--replay plays a recording: use it without --autoplay");
     if (!options.record.empty()) throw UserError("--record records an --autoplay run");
     const marimo::Recording replay = marimo::ReplayRun::LoadFor(options.replay, launch.boot.platform.assetRoot);
+    launch.boot.settings = replay.settings;
+    if (!launch.boot.platform.headless) return RunWatch(launch, replay);
     std::unique_ptr<Session> s = StartBotRun(launch, replay.seed);
     const marimo::RunSummary summary = marimo::ReplayRun::Play(s->world, replay, WallSeconds);
     return FinishBotRun(*s, options, summary, nullptr);
@@ -237,6 +246,9 @@ std::unique_ptr<Session> StartFrames(Launch& launch) {
     if (!launch.options.screenshot.empty()) CheckScreenshotFolder(launch.options.screenshot);
     auto session = std::make_unique<Session>();
     session->Take(marimo::GameBoot::Start(session->world, launch.boot));
+    // A window session records its input, and keeps its runs to be watched again.
+    if (!session->headless && launch.options.scene.empty())
+        marimo::RunKeeper::BeginSession(session->world, marimo::AssetRoot::Path(), session->content->runStore);
     return session;
 }
 
@@ -265,6 +277,7 @@ int RunHeadless(Session& s, const marimo::Options& options) {
 // After a window run's last frame: the screenshot asked for, then the summary.
 int FinishWindowRun(Session& s, const marimo::Options& options) {
     uint64_t ran = s.world.GetTime().FrameCount();
+    if (marimo::RunKeeper* keeper = marimo::RunKeeper::Find(s.world)) keeper->Finish();
     if (!options.screenshot.empty()) {
         marimo::RenderSystem::Find(s.world)->DrawFrame();
         if (!SaveScreenshot(options.screenshot)) return 1;
@@ -281,6 +294,12 @@ std::optional<unsigned long> WindowFrames(const marimo::Options& options) {
     if (!options.screenshot.empty() && options.frames && frames == 0) frames = 1;
     if (options.frames && frames == 0) return std::nullopt;
     return static_cast<unsigned long>(frames);
+}
+
+// The window loop: the game in fixed steps; a playback steers it when one is watched.
+void ReadyDriver(marimo::RealTimeDriver& driver, Session& s) {
+    driver.SetMaxCatchUpSteps(marimo::DisplayData::LoadFile(marimo::AssetRoot::Path()).maxCatchUpSteps);
+    if (marimo::Playback* playback = marimo::Playback::Find(s.world)) playback->Attach(driver);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -300,6 +319,7 @@ int RunInBrowser(std::unique_ptr<Session> session, const marimo::Options& option
     Session* kept = session.release();
     static std::unique_ptr<marimo::RealTimeDriver> driver;
     driver = std::make_unique<marimo::RealTimeDriver>(kept->world, *kept->backend);
+    ReadyDriver(*driver, *kept);
     marimo::BrowserFrameDriver::Start(
         *driver, *frames,
         [kept, options] {
@@ -321,11 +341,41 @@ int RunInBrowser(std::unique_ptr<Session> session, const marimo::Options& option
 int RunWindow(std::unique_ptr<Session> session, const marimo::Options& options) {
     Session& s = *session;
     s.world.SetDrawingEnabled(true);
-    if (const std::optional<unsigned long> frames = WindowFrames(options))
-        marimo::RealTimeDriver(s.world, *s.backend).Run(*frames);
+    if (const std::optional<unsigned long> frames = WindowFrames(options)) {
+        marimo::RealTimeDriver driver(s.world, *s.backend);
+        ReadyDriver(driver, s);
+        driver.Run(*frames);
+    }
     return FinishWindowRun(s, options);
 }
 #endif
+
+int RunFrames(std::unique_ptr<Session> session, const marimo::Options& options) {
+    if (session->headless) return RunHeadless(*session, options);
+#ifdef __EMSCRIPTEN__
+    return RunInBrowser(std::move(session), options);
+#else
+    return RunWindow(std::move(session), options);
+#endif
+}
+
+// --replay in a window: watched (Playback) on its seed and settings, in a data folder of its
+// own so the player's stay as they are; no display: the headless replay's summary instead.
+int RunWatch(Launch& launch, const marimo::Recording& replay) {
+    if (!launch.options.screenshot.empty()) CheckScreenshotFolder(launch.options.screenshot);
+    auto session = std::make_unique<Session>();
+    session->autoplayData.emplace(launch.boot.platform);
+    launch.boot.flow.dev = true;  // a watched run is no play: its analytics are only logged
+    launch.boot.seed = replay.seed;
+    session->Take(marimo::GameBoot::Start(session->world, launch.boot));
+    if (session->headless) {
+        QuietLogForAutoplay();
+        const marimo::RunSummary summary = marimo::ReplayRun::Play(session->world, replay, WallSeconds);
+        return FinishBotRun(*session, launch.options, summary, nullptr);
+    }
+    marimo::Playback::Begin(session->world, replay, session->content->playback);
+    return RunFrames(std::move(session), launch.options);
+}
 
 // --- The options, checked, and the mode they pick -------------------------------------------
 
@@ -358,18 +408,10 @@ int Run(marimo::Options options) {
     if (!launch.options.record.empty() && !launch.options.autoplay)
         throw UserError("--record records an --autoplay run");
     if (launch.options.autoplay) return RunAutoplay(launch);
-    std::unique_ptr<Session> session = StartFrames(launch);
-    if (session->headless) return RunHeadless(*session, launch.options);
-#ifdef __EMSCRIPTEN__
-    return RunInBrowser(std::move(session), launch.options);
-#else
-    return RunWindow(std::move(session), launch.options);
-#endif
+    return RunFrames(StartFrames(launch), launch.options);
 }
 
-int Main(int argc, char** argv) {
-    marimo::Options options;
-    if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
+int RunReporting(const marimo::Options& options) {
     try {
         return Run(options);
     } catch (const UserError& e) {
@@ -390,6 +432,26 @@ int Main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "marimo-squad: %s\n", e.what());
         return 1;
+    }
+}
+
+int Main(int argc, char** argv) {
+    marimo::Options options;
+    if (std::optional<int> stop = marimo::ParseOptions(argc, argv, options)) return *stop;
+#ifndef __EMSCRIPTEN__
+    // One session after another in this process: the title's "watch best run", a playback's way
+    // back to the title. (The page owns the browser's loop, so there a session is the page's.)
+    marimo::SessionSwitch::SetAvailable(true);
+#endif
+    for (marimo::Options next = options;;) {
+        const int code = RunReporting(next);
+        std::optional<marimo::NextSession> asked = marimo::SessionSwitch::Take();
+        if (code != 0 || !asked) return code;
+        next = options;
+        next.replay = asked->replay;
+        next.headless = false;
+        next.frames.reset();
+        next.screenshot.clear();
     }
 }
 

@@ -154,8 +154,8 @@ marimo_game_test(ReplayRefusesANonRecording "ARGS=--headless|--replay|${CMAKE_SO
   "EXPECT_STDERR=^marimo-squad: '.*README.md': not a recording" STDERR_LINES=1)
 marimo_game_test(ReplayRefusesAMissingFile "ARGS=--headless|--replay|${MARIMO_TEST_OUT}/no-such.mrpl" EXPECT_CODE=2
   "EXPECT_STDERR=^marimo-squad: cannot read the recording" STDERR_LINES=1)
-marimo_game_test(ReplayNeedsHeadless "ARGS=--replay|${MARIMO_TEST_OUT}/no-such.mrpl|--autoplay" EXPECT_CODE=2
-  "EXPECT_STDERR=^marimo-squad: --replay plays headless" STDERR_LINES=1)
+marimo_game_test(ReplayIsNoAutoplay "ARGS=--replay|${MARIMO_TEST_OUT}/no-such.mrpl|--autoplay" EXPECT_CODE=2
+  "EXPECT_STDERR=^marimo-squad: --replay plays a recording: use it without --autoplay" STDERR_LINES=1)
 add_test(NAME App.ReplayReportExtractsTheRecording
   COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DTOOL=${CMAKE_SOURCE_DIR}/tools/replay-report
           -DWORK=${MARIMO_TEST_OUT}/replay-report -P ${CMAKE_SOURCE_DIR}/cmake/tests/ReplayReport.cmake)

@@ -10,6 +10,7 @@
 #include "platform/backend/FrameStats.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/storage/Settings.h"
 
 namespace marimo {
 
@@ -44,6 +45,7 @@ BootedGame GameBoot::StartPlatform(World& world, const BootOptions& options) {
 
 BootedGame GameBoot::Ready(World& world, const BootOptions& options) {
     BootedGame game = StartPlatform(world, options);
+    if (!options.settings.empty()) Settings::Shared().ReplaceAll(options.settings);
     // Every data file is read (strictly) before the first frame: a broken one stops here.
     game.content = GameContent::Load(world, AssetRoot::Path());
     FlowHost::Start(world, options.flow, game.content->flow);

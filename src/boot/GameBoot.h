@@ -16,6 +16,9 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "flow/FlowHost.h"
 #include "platform/backend/Platform.h"
@@ -41,6 +44,9 @@ struct BootOptions {
     std::string scene;
     // Seeds the random source just before the first scene (a seeded run); unset leaves it.
     std::optional<uint32_t> seed;
+    // Stored settings put in place of the data folder's (in memory) before the content reads
+    // them: a replay's, so the game reads what the recorded one read.
+    std::vector<std::pair<std::string, std::variant<int, float>>> settings;
     // Measures every frame's work and period (FrameStats) from the start.
     bool measureFrames = false;
 };

@@ -171,6 +171,8 @@ void GameContent::ReadScreens() {
     const std::string& root = assetRoot;
     pauseMenu = PauseMenuData::Read(Section(root, "pause_menu.json", "pauseMenu"));
     title = TitleSceneData::Read(Section(root, "title.json", "title"));
+    runStore = RunStoreData::Read(Section(root, "replays.json", "replays"));
+    playback = PlaybackOverlayData::Read(Section(root, "playback.json", "playback"));
     hud = PlayHudData::Load(root);
     endScreens = EndScreensData::Load(root);
     tutorial = std::make_shared<const TutorialData>(TutorialData::Load(root));

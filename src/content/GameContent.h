@@ -18,6 +18,7 @@
 #include "content/EndScreens.h"
 #include "content/PauseMenuScreen.h"
 #include "content/PhysicsLayers.h"
+#include "content/PlaybackOverlay.h"
 #include "content/PlayHud.h"
 #include "content/TitleScene.h"
 #include "content/TutorialScreen.h"
@@ -31,6 +32,7 @@
 #include "squad/SquadData.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/blessings/BlessingLibrary.h"
+#include "replay/RunStore.h"
 
 namespace marimo {
 
@@ -75,6 +77,8 @@ struct GameContent {
     BattlefieldData battlefield;
     PauseMenuData pauseMenu;
     TitleSceneData title;
+    RunStoreData runStore;         // the kept runs (replays.json)
+    PlaybackOverlayData playback;  // a watched run's controls (playback.json)
     PlaySceneData play;
     PlayHudData hud;
     EndScreensData endScreens;

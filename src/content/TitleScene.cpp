@@ -28,6 +28,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFit.h"
 #include "platform/ui/UIFactory.h"
+#include "platform/assets/AssetRoot.h"
+#include "replay/BestRunOffer.h"
+#include "replay/SessionSwitch.h"
 
 namespace marimo {
 
@@ -52,13 +55,39 @@ std::shared_ptr<AnimatorController> HopController() {
     return c;
 }
 
+// "Watch best run": a session of its own plays the kept run, then comes back to the title.
+void BuildWatchBest(Transform& root, const TitleSceneData& d, const BestRunOffer& offer) {
+    if (offer.state == BestRunOffer::State::None) return;
+    const bool ready = offer.state == BestRunOffer::State::Ready;
+    Button& watch = UIFactory::CreateButton(root, "WatchBestButton", d.watchBestLabel, d.watchButtonPosition,
+                                            d.watchButtonSize, ready ? "button" : "button_off");
+    TextFit::FitLabel(watch);
+    if (!ready) {
+        watch.SetInteractable(false);
+        const std::string& why = offer.state == BestRunOffer::State::OtherVersion ? d.watchOtherVersion
+                                 : offer.state == BestRunOffer::State::OtherData  ? d.watchOtherData
+                                                                                   : d.watchOtherTarget;
+        const glm::vec2 size{Canvas::REFERENCE_WIDTH * 0.66f, d.watchNoteFontSize * 2.8f};
+        Text& note = UIFactory::CreateText(root, "WatchBestNote", why, d.watchNoteFontSize, d.watchNotePosition, size);
+        note.SetColor(d.logoOutlineColor);
+        return;
+    }
+    const std::string file = offer.file.string();
+    watch.onClick.Subscribe(watch, [file] {
+        SessionSwitch::Request({file});
+        World::Current().Quit();
+    });
+}
+
 }  // namespace
 
 TitleSceneData TitleSceneData::Read(const DataNode& n) {
     n.CheckFields({"backgroundColor", "groundSprite", "groundTileSize", "groundSize", "cameraTilt", "cameraSize", "squad",
                    "logoLines", "logoFontSize", "logoLineSpacing", "logoPosition", "logoColor", "logoOutlineColor",
                    "logoOutline", "tagline", "taglineFontSize", "startLabel", "startButtonSize", "startButtonPosition",
-                   "bestFormat", "bestFontSize", "bestPosition", "highScoreKey"});
+                   "bestFormat", "bestFontSize", "bestPosition", "highScoreKey", "watchBestLabel", "watchButtonSize",
+                   "watchButtonPosition", "watchOtherVersion", "watchOtherData", "watchOtherTarget", "watchNoteFontSize",
+                   "watchNotePosition"});
     TitleSceneData d;
     d.backgroundColor = ReadColor(n, "backgroundColor");
     d.groundSprite = ReadSpriteName(n, "groundSprite");
@@ -100,6 +129,15 @@ TitleSceneData TitleSceneData::Read(const DataNode& n) {
     d.bestFontSize = static_cast<int>(ReadFloatIn(n, "bestFontSize", 8, 300));
     d.bestPosition = ReadVec2(n, "bestPosition");
     d.highScoreKey = ReadName(n, "highScoreKey");
+    d.watchBestLabel = Languages::ReadText(n, "watchBestLabel");
+    d.watchButtonSize = ReadVec2(n, "watchButtonSize");
+    if (!(d.watchButtonSize.x > 0 && d.watchButtonSize.y > 0)) n.Child("watchButtonSize").Fail("must be above 0");
+    d.watchButtonPosition = ReadVec2(n, "watchButtonPosition");
+    d.watchOtherVersion = Languages::ReadText(n, "watchOtherVersion");
+    d.watchOtherData = Languages::ReadText(n, "watchOtherData");
+    d.watchOtherTarget = Languages::ReadText(n, "watchOtherTarget");
+    d.watchNoteFontSize = static_cast<int>(ReadFloatIn(n, "watchNoteFontSize", 8, 200));
+    d.watchNotePosition = ReadVec2(n, "watchNotePosition");
     return d;
 }
 
@@ -196,6 +234,8 @@ void TitleScene::Build(World& world, const TitleSceneData& d, const FlowData& fl
     start.onClick.Subscribe(screen, [screenRef] {
         if (TitleScreen* s = screenRef.Get()) s->_OnClickStart();
     });
+
+    if (SessionSwitch::Available()) BuildWatchBest(root, d, BestRunOffer::ForThisGame(AssetRoot::Path()));
 
     PauseMenuScreen::Build(world, root, menu, PauseMenu::Mode::Settings);
     DevStage::BuildIfAsked(world);

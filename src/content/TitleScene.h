@@ -1,7 +1,8 @@
 #pragma once
 // The title scene "Title": a little meadow with the squad hopping about under the tilted camera,
 // the game's name in big rounded letters, the best score, the start button (offered after the
-// title screen's delay) and the settings button. Its look and texts are designer data
+// title screen's delay), the settings button and, when a best run is kept, "watch best run"
+// (off, with a line saying why, when that run was played on another build). Its look and texts are designer data
 // (TitleSceneData, from assets/data/title.json).
 
 #include <string>
@@ -49,6 +50,14 @@ struct TitleSceneData {
     int bestFontSize = 0;
     glm::vec2 bestPosition{0.0f};
     std::string highScoreKey;
+    // "Watch best run": the button, and the line under it when the best run is from another
+    // build (texts for another version, other data, the other target).
+    std::string watchBestLabel;
+    glm::vec2 watchButtonSize{0.0f};
+    glm::vec2 watchButtonPosition{0.0f};
+    std::string watchOtherVersion, watchOtherData, watchOtherTarget;
+    int watchNoteFontSize = 0;
+    glm::vec2 watchNotePosition{0.0f};
 
     static TitleSceneData Read(const DataNode& node);
 };

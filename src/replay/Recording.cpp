@@ -130,6 +130,19 @@ std::string Recording::Encode() const {
     w.Text(source);
     w.Varint(seed);
     w.Varint(frames);
+    w.Varint(runStart);
+    w.Varint(ZigZag(score));
+    w.Varint(settings.size());
+    for (const auto& [key, value] : settings) {
+        w.Text(key);
+        if (const int* i = std::get_if<int>(&value)) {
+            w.Byte(0);
+            w.Varint(ZigZag(*i));
+        } else {
+            w.Byte(1);
+            w.Float(std::get<float>(value));
+        }
+    }
     w.Varint(events.size());
     std::map<int, std::pair<int64_t, int64_t>> last;  // per finger, grid steps
     uint64_t frame = 0;
@@ -174,8 +187,9 @@ Recording Recording::Decode(const std::string& bytes) {
     if (stored != Fnv1a(bytes, body)) throw RecordingError("damaged recording: checksum does not match its bytes");
     Reader r{bytes, body, sizeof(MAGIC)};
     if (uint8_t format = r.Byte("format"); format != FORMAT)
-        throw RecordingError("recording format " + std::to_string(format) + ", this game reads " +
-                             std::to_string(FORMAT));
+        throw RecordingError("recording format " + std::to_string(format) +
+                             (format < FORMAT ? " is from an older build of the game" : " is from a newer build of the game") +
+                             "; this game reads format " + std::to_string(FORMAT));
     Recording rec;
     rec.version = r.Text("version");
     rec.dataDigest = r.Text("data digest");
@@ -185,6 +199,26 @@ Recording Recording::Decode(const std::string& bytes) {
     if (seed > UINT32_MAX) r.Fail("seed out of range");
     rec.seed = static_cast<uint32_t>(seed);
     rec.frames = r.Varint("frame count");
+    rec.runStart = r.Varint("run's first frame");
+    if (rec.runStart > rec.frames) r.Fail("run's first frame after the last frame");
+    const int64_t score = UnZigZag(r.Varint("score"));
+    if (score < INT32_MIN || score > INT32_MAX) r.Fail("score out of range");
+    rec.score = static_cast<int>(score);
+    const uint64_t settings = r.Varint("setting count");
+    if (settings > Recording::MAX_SETTINGS) r.Fail("too many settings");
+    for (uint64_t i = 0; i < settings; ++i) {
+        std::string key = r.Text("setting's key");
+        const uint8_t type = r.Byte("setting's type");
+        if (type == 0) {
+            const int64_t v = UnZigZag(r.Varint("setting"));
+            if (v < INT32_MIN || v > INT32_MAX) r.Fail("setting out of range");
+            rec.settings.emplace_back(std::move(key), static_cast<int>(v));
+        } else if (type == 1) {
+            rec.settings.emplace_back(std::move(key), static_cast<float>(r.Float("setting")));
+        } else {
+            r.Fail("bad setting type");
+        }
+    }
     uint64_t count = r.Varint("event count");
     // Every event takes two bytes at least.
     if (count > (body - r.at) / 2) r.Fail("more events than bytes");

@@ -3,8 +3,10 @@
 // back on: the game's version, a digest of its data files and the target.
 //
 // The file: "MRPL", a format byte, then varints and length-prefixed texts (version, data digest,
-// target, source), the seed, the frame count, the event count, the events, and a 32-bit
-// FNV-1a of all bytes before it. An event is the frames since the previous event (varint), a
+// target, source), the seed, the frame count, the run's first frame, its score (zigzag), the
+// stored settings it started from (a count, then per setting its key, a type byte, 0 int or 1
+// float, and a zigzag varint or a little-endian float), the event count, the events, and a
+// 32-bit FNV-1a of all bytes before it. An event is the frames since the previous event (varint), a
 // tag byte (kind in bits 0-2; the position's form in bits 3-4; finger id + 1 in bits 5-7, 7
 // meaning a zigzag varint follows), then the payload: a key byte, or the position, as the
 // zigzag delta from that finger's last grid position on the 1/InputCapture::GRID_STEPS grid,
@@ -13,6 +15,8 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/input/InputCapture.h"
@@ -30,7 +34,10 @@ struct RecordedEvent {
 };
 
 struct Recording {
-    static constexpr uint8_t FORMAT = 1;
+    // 2: the stored settings and the run's first frame and score.
+    static constexpr uint8_t FORMAT = 2;
+    // Settings a recording may carry: a few dozen are stored; more is a damaged file.
+    static constexpr uint64_t MAX_SETTINGS = 256;
 
     std::string version;     // the game's
     std::string dataDigest;  // of the data files, DataDigest
@@ -38,6 +45,13 @@ struct Recording {
     std::string source;      // who played: "player", or the bot's name
     uint32_t seed = 0;
     uint64_t frames = 0;     // frames the run lasted
+    // A window recording starts at the game's start; the frame the last run in it began (its
+    // play scene loaded) and that run's score. An autoplay's run begins at 0.
+    uint64_t runStart = 0;
+    int score = 0;
+    // The player's stored settings as the recording began: what the game reads from them
+    // (tutorial seen, language, text size, ...) is played back the same.
+    std::vector<std::pair<std::string, std::variant<int, float>>> settings;
     std::vector<RecordedEvent> events;
 
     std::string Encode() const;

@@ -50,6 +50,13 @@ void RecordingStamp::StampOnto(Recording& recording) const {
     recording.target = target;
 }
 
+RecordingStamp::Difference RecordingStamp::Compare(const Recording& r) const {
+    if (r.version != version) return Difference::Version;
+    if (r.dataDigest != dataDigest) return Difference::Data;
+    if (r.target != target) return Difference::Target;
+    return Difference::None;
+}
+
 std::string RecordingStamp::Mismatch(const Recording& r) const {
     if (r.version != version) return "recorded on version " + r.version + ", this is " + version;
     if (r.dataDigest != dataDigest) return "recorded with other data (digest " + r.dataDigest + ", this game's " + dataDigest + ")";

@@ -18,6 +18,10 @@ struct RecordingStamp {
     // 16 hex digits: a 64-bit FNV-1a over every data file's name and bytes, in name order.
     static std::string DataDigest(const std::string& assetRoot);
 
+    // What keeps a recording from playing here, the first that differs in this order.
+    enum class Difference { None, Version, Data, Target };
+    Difference Compare(const Recording& recording) const;
+
     void StampOnto(Recording& recording) const;
     // Empty when `recording` plays on this build; else one line naming what differs.
     std::string Mismatch(const Recording& recording) const;

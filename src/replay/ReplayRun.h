@@ -3,6 +3,7 @@
 // made exactly as the recorded run's was.
 //
 //   Recording rec = ReplayRun::LoadFor(path, assetRoot);  // RecordingError: damaged, or another build
+//   boot.settings = rec.settings;          // in a data folder of the replay's own (BootOptions)
 //   Random::Seed(rec.seed);  world.LoadScene(GameContent::BOOT_SCENE);
 //   RunSummary s = ReplayRun::Play(world, rec, clock);
 

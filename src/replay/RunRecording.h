@@ -1,6 +1,7 @@
 #pragma once
 // Records the input of a run as it is played: listens to InputCapture from Begin until End and
-// files every event under the frame that latches it. Records nothing between runs.
+// files every event under the frame that latches it; a finger's moves between two frames are
+// kept as their last one, all the game reads of them. Records nothing between runs.
 //
 //   RunRecording rec;
 //   rec.Begin(RecordingStamp::Current(root), seed, "player", true);   // before the run's first frame

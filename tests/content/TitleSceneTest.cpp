@@ -12,7 +12,14 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "replay/RecordingStamp.h"
+#include "replay/RunStore.h"
+#include "replay/SessionSwitch.h"
+#include "platform/core/Strings.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -50,6 +57,78 @@ TEST(TitleSceneTest, ShowsTheBestScoreAndOffersStartAfterTheDelay) {
     world.StepFrames(1);
     EXPECT_EQ(playLoads, 1);
     Settings::Shared().DeleteKey("highscore");
+}
+
+// "Watch best run": no button without a kept best run; the button when it plays on this build;
+// the button off with the line saying why when it was played on another version, with other
+// data or on the other target.
+TEST(TitleSceneTest, WatchBestRunShowsWhetherTheBestRunPlaysHere) {
+    struct Case {
+        const char* name;
+        bool kept;
+        void (*change)(Recording&);
+        const char* note;  // the string table's key, or null: no line
+    };
+    const Case cases[] = {
+        {"none", false, nullptr, nullptr},
+        {"match", true, [](Recording&) {}, nullptr},
+        {"other version", true, [](Recording& r) { r.version = "0.0.1"; }, "title.watchBestOtherVersion"},
+        {"other data", true, [](Recording& r) { r.dataDigest = "ffffffffffffffff"; }, "title.watchBestOtherData"},
+        {"other target", true, [](Recording& r) { r.target = r.target == "web" ? "desktop" : "web"; },
+         "title.watchBestOtherTarget"},
+    };
+    struct Available {
+        Available() { SessionSwitch::SetAvailable(true); }
+        ~Available() {
+            SessionSwitch::SetAvailable(false);
+            SessionSwitch::Take();
+        }
+    } available;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld world;
+        RenderSystem::Install(world, 540, 960);
+        auto root = AssetLoader::DefaultRoot();
+        Languages::LoadAndUse(root);
+        RunStore store(Device::DataDirectory(), RunStoreData::LoadFile(root));
+        if (c.kept) {
+            Recording best;
+            RecordingStamp::Current(root).StampOnto(best);
+            best.score = 900;
+            c.change(best);
+            ASSERT_TRUE(store.Keep(1, best));
+        }
+        auto cues = SoundCueLibrary::LoadDefault(root);
+        auto flow = FlowData::Load(root, cues);
+        auto title = TitleSceneData::Read(Section("title.json", "title"));
+        auto menu = PauseMenuData::Read(Section("pause_menu.json", "pauseMenu"));
+        world.RegisterScene(TitleScene::NAME, [&](World& w) { TitleScene::Build(w, title, flow, menu); });
+        world.LoadScene(TitleScene::NAME);
+        world.StepFrames(2);
+
+        GameObject* watch = world.FindObject("WatchBestButton");
+        GameObject* note = world.FindObject("WatchBestNote");
+        if (!c.kept) {
+            EXPECT_EQ(watch, nullptr);
+            EXPECT_EQ(note, nullptr);
+            continue;
+        }
+        ASSERT_NE(watch, nullptr);
+        Button* button = watch->GetComponent<Button>();
+        EXPECT_EQ(button->Interactable(), c.note == nullptr);
+        EXPECT_EQ(watch->GetComponent<Image>()->SpriteName(), c.note ? "button_off" : "button");
+        if (c.note) {
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->GetComponent<Text>()->GetText(), Strings::Get(c.note));
+            continue;
+        }
+        EXPECT_EQ(note, nullptr);
+        button->onClick.Invoke();
+        std::optional<NextSession> next = SessionSwitch::Take();
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->replay, (store.Folder() / RunStore::BEST_FILE).string());
+        EXPECT_TRUE(world.QuitRequested());
+    }
 }
 
 TEST(TitleSceneTest, BadDataNamesTheField) {

@@ -238,6 +238,9 @@ Recording SmallRecording() {
     r.source = "player";
     r.seed = 77;
     r.frames = 400;
+    r.runStart = 120;
+    r.score = 4310;
+    r.settings = {{"BGMVol", 0.35f}, {"highscore", 12000}, {"language", -3}, {"tutorialSeen", 1}};
     auto add = [&r](uint64_t frame, InputEvent::Kind kind, int finger, glm::dvec2 canvas, Key key = Key::Left) {
         InputEvent e;
         e.kind = kind;
@@ -270,6 +273,9 @@ TEST(RecordingFileTest, RoundTripsEveryKindOfEventExactly) {
     EXPECT_EQ(back.source, r.source);
     EXPECT_EQ(back.seed, r.seed);
     EXPECT_EQ(back.frames, r.frames);
+    EXPECT_EQ(back.runStart, r.runStart);
+    EXPECT_EQ(back.score, r.score);
+    EXPECT_EQ(back.settings, r.settings);
     ASSERT_EQ(back.events.size(), r.events.size());
     for (size_t i = 0; i < r.events.size(); ++i) {
         SCOPED_TRACE(i);
@@ -309,8 +315,19 @@ TEST(RecordingFileTest, WellSealedNonsenseIsNamed) {
         const char* message;
     };
     const Case cases[] = {
-        {"event after the last frame", [](Recording& r) { r.frames = 100; }, "event after the last frame"},
+        {"event after the last frame",
+         [](Recording& r) {
+             r.frames = 100;
+             r.runStart = 0;
+         },
+         "event after the last frame"},
         {"long text", [](Recording& r) { r.version = std::string(300, 'v'); }, "bad length of the version"},
+        {"run after its end", [](Recording& r) { r.runStart = 401; }, "run's first frame after the last frame"},
+        {"too many settings",
+         [](Recording& r) {
+             for (int i = 0; i < 300; ++i) r.settings.emplace_back("k" + std::to_string(i), i);
+         },
+         "too many settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,6 +336,32 @@ TEST(RecordingFileTest, WellSealedNonsenseIsNamed) {
         try {
             Recording::Decode(r.Encode());
             ADD_FAILURE() << "decoded";
+        } catch (const RecordingError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A file of another format, sealed as that build would seal it, is named as such.
+TEST(RecordingFileTest, AnotherFormatIsRefusedNamingIt) {
+    auto sealed = [](std::string bytes, uint8_t format) {
+        bytes.resize(bytes.size() - 4);
+        bytes[4] = static_cast<char>(format);
+        uint32_t h = 2166136261u;
+        for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(h >> (8 * i)));
+        return bytes;
+    };
+    const std::string bytes = SmallRecording().Encode();
+    struct Case {
+        uint8_t format;
+        const char* message;
+    };
+    for (Case c : {Case{1, "recording format 1 is from an older build of the game; this game reads format 2"},
+                   Case{9, "recording format 9 is from a newer build"}}) {
+        try {
+            Recording::Decode(sealed(bytes, c.format));
+            ADD_FAILURE() << "decoded format " << int(c.format);
         } catch (const RecordingError& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }

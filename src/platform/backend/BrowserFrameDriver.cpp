@@ -68,6 +68,7 @@ void BrowserFrameDriver::Start(RealTimeDriver& driver, unsigned long maxFrames, 
     Loop& loop = TheLoop();
     loop.driver = &driver;
     loop.maxFrames = maxFrames;
+    driver.SetStepLimit(maxFrames);
     loop.ended = std::move(ended);
     loop.failed = std::move(failed);
     // 0: on the browser's animation frames; 1: main's frame unwinds and main never returns.

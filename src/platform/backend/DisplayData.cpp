@@ -7,9 +7,10 @@
 namespace marimo {
 
 DisplayData DisplayData::Read(const DataNode& display) {
-    display.CheckFields({"maxPixelRatio"});
+    display.CheckFields({"maxPixelRatio", "maxCatchUpSteps"});
     DisplayData d;
     d.maxPixelRatio = ReadFloatIn(display, "maxPixelRatio", MIN_PIXEL_RATIO, MAX_PIXEL_RATIO);
+    d.maxCatchUpSteps = ReadIntIn(display, "maxCatchUpSteps", 1, 30);
     return d;
 }
 

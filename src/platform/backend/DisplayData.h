@@ -15,6 +15,9 @@ struct DisplayData {
     // The most drawing-buffer pixels per CSS pixel in a browser (1 to 4): a 3x phone drawing
     // at full density loses frames for sharpness nobody sees at arm's length.
     float maxPixelRatio = 0.0f;
+    // Fixed steps the window loop may run in one pass to catch up after a stall (1 to 30): more
+    // keeps the game's pace through a hitch, fewer keeps a slow phone from falling further behind.
+    int maxCatchUpSteps = 1;
 
     // Reads the "display" section; a DataError names the file and field when a value is wrong.
     static DisplayData Read(const DataNode& display);

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputCapture.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SdlGraphics.h"
 
@@ -138,26 +139,31 @@ int SdlBackend::EventFilter(void* self, SDL_Event* event) {
     return 1;
 }
 
+void SdlBackend::Background(bool away) {
+    // While a recording plays back, the game is paused only by the recording.
+    if (InputCapture::Divert(away ? InputEvent::Kind::Pause : InputEvent::Kind::Resume)) return;
+    if (away) Input::InjectCancelAll();
+    world_.SetApplicationPaused(away);
+}
+
 bool SdlBackend::LifecycleEvent(const SDL_Event& event) {
     // Handled here, as the event is raised: a phone may give the app no more time afterwards.
     switch (event.type) {
         case SDL_APP_WILLENTERBACKGROUND:
-            Input::InjectCancelAll();
-            world_.SetApplicationPaused(true);
+            Background(true);
             backgrounded_ = true;
             return true;
         case SDL_APP_DIDENTERFOREGROUND:
-            world_.SetApplicationPaused(false);
+            Background(false);
             return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                Input::InjectCancelAll();
-                world_.SetApplicationPaused(true);
+                Background(true);
                 backgrounded_ = true;
                 return true;
             }
             if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
-                world_.SetApplicationPaused(false);
+                Background(false);
                 return true;
             }
             return false;

@@ -60,6 +60,8 @@ public:
 private:
     static int EventFilter(void* self, SDL_Event* event);
     bool LifecycleEvent(const SDL_Event& event);
+    // The application goes to the background (true) or comes back.
+    void Background(bool away);
 
     World& world_;
     SDL_Window* window_ = nullptr;

@@ -152,6 +152,7 @@ void Input::SetMultiTouchEnabled(bool enabled) {
 }
 
 void Input::InjectKey(Key key, bool down) {
+    if (InputCapture::Divert(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, 0, {}, key)) return;
     KeyState& k = K(key);
     if (k.live == down) return;
     k.live = down;
@@ -167,6 +168,7 @@ void Input::InjectKey(Key key, bool down) {
 
 void Input::InjectPointerDown(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerDown", fingerId);
+    if (InputCapture::Divert(InputEvent::Kind::Down, fingerId, position)) return;
     position = InputCapture::HeardFinger(InputEvent::Kind::Down, fingerId, position);
     auto& s = S();
     s.livePointer = position;
@@ -187,6 +189,7 @@ void Input::InjectPointerDown(int fingerId, glm::vec2 position) {
 
 void Input::InjectPointerMove(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerMove", fingerId);
+    if (InputCapture::Divert(InputEvent::Kind::Move, fingerId, position)) return;
     position = InputCapture::Snapped(position);
     auto& s = S();
     Finger* f = FindLive(fingerId);
@@ -203,6 +206,7 @@ void Input::InjectPointerMove(int fingerId, glm::vec2 position) {
 
 void Input::InjectPointerUp(int fingerId, glm::vec2 position) {
     CheckPosition(position, "Input::InjectPointerUp", fingerId);
+    if (InputCapture::Divert(InputEvent::Kind::Up, fingerId, position)) return;
     Finger* f = FindLive(fingerId);
     if (!f) return;
     position = InputCapture::HeardFinger(InputEvent::Kind::Up, fingerId, position);
@@ -212,6 +216,7 @@ void Input::InjectPointerUp(int fingerId, glm::vec2 position) {
 }
 
 void Input::InjectCancelAll() {
+    if (InputCapture::Divert(InputEvent::Kind::CancelAll)) return;
     InputEvent heard;
     heard.kind = InputEvent::Kind::CancelAll;
     InputCapture::Heard(heard);

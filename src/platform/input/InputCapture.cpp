@@ -12,6 +12,8 @@ namespace {
 
 struct State {
     InputCaptureListener* listener = nullptr;
+    InputDiverter* diverter = nullptr;
+    bool playing = false;  // inside Play: the recording's input, never diverted
     bool inPause = false;
     bool snapping = false;
 };
@@ -52,6 +54,22 @@ void InputCapture::SetListener(InputCaptureListener* listener) {
     S().snapping = false;
 }
 
+void InputCapture::SetDiverter(InputDiverter* diverter) { S().diverter = diverter; }
+InputDiverter* InputCapture::Diverter() { return S().diverter; }
+
+bool InputCapture::Divert(InputEvent::Kind kind, int fingerId, glm::vec2 pixels, Key key) {
+    State& s = S();
+    if (!s.diverter || s.playing) return false;
+    InputEvent e;
+    e.kind = kind;
+    e.fingerId = fingerId;
+    e.key = key;
+    if (kind == InputEvent::Kind::Down || kind == InputEvent::Kind::Move || kind == InputEvent::Kind::Up)
+        e.canvas = ToCanvas(pixels);
+    s.diverter->OnPlayerInput(e);
+    return true;
+}
+
 void InputCapture::SetSnapping(bool on) { S().snapping = on; }
 InputCaptureListener* InputCapture::Listener() { return S().listener; }
 
@@ -66,6 +84,11 @@ glm::vec2 InputCapture::ToPixels(glm::dvec2 canvas) {
 }
 
 void InputCapture::Play(World& world, const InputEvent& e) {
+    struct Playing {
+        bool before = S().playing;
+        Playing() { S().playing = true; }
+        ~Playing() { S().playing = before; }
+    } playing;
     switch (e.kind) {
         case InputEvent::Kind::Down: Input::InjectPointerDown(e.fingerId, ToPixels(e.canvas)); break;
         case InputEvent::Kind::Move: Input::InjectPointerMove(e.fingerId, ToPixels(e.canvas)); break;

@@ -9,6 +9,9 @@
 // game bit-identical input. With snapping on (a player's run), a finger's position is moved to
 // the nearest grid point before the game sees it: far below a pixel, and cheap to record.
 //
+// A diverter (a playback) takes the player's own input meanwhile: Input's Inject* calls and the
+// backend's background and foreground go to it, not to the game; Play still reaches the game.
+//
 // One listener at a time (a recorder); it hears events in injection order and a FrameLatched
 // call each time Input latches a frame. Class-wide state; a new world forgets the listener.
 
@@ -38,6 +41,16 @@ public:
     virtual void OnFrameLatched() = 0;
 };
 
+// Takes the player's own input instead of the game while a recording plays back: the game gets
+// only what the recording says.
+class InputDiverter {
+public:
+    virtual ~InputDiverter() = default;
+    // A finger, a key, a cancel, or the application going to (Pause) or coming back from
+    // (Resume) the background; positions in canvas units.
+    virtual void OnPlayerInput(const InputEvent& event) = 0;
+};
+
 class InputCapture {
 public:
     static constexpr float CANVAS_WIDTH = 1080.0f;
@@ -47,6 +60,10 @@ public:
     // Not owned; null stops listening. The listener must outlive its registration.
     static void SetListener(InputCaptureListener* listener);
     static InputCaptureListener* Listener();
+
+    // Not owned; null lets the player's input reach the game again. Play bypasses it.
+    static void SetDiverter(InputDiverter* diverter);
+    static InputDiverter* Diverter();
 
     // Snapping lasts until switched off or the listener is replaced.
     static void SetSnapping(bool on);
@@ -58,7 +75,9 @@ public:
     // or the world's application pause.
     static void Play(World& world, const InputEvent& event);
 
-    // --- called by Input and InputSystem ---------------------------------------------------
+    // --- called by Input, InputSystem and the backend --------------------------------------
+    // True when a diverter took this event of the player's: the caller drops it.
+    static bool Divert(InputEvent::Kind kind, int fingerId = 0, glm::vec2 pixels = {}, Key key = Key::Left);
     static void Heard(const InputEvent& event);
     // Returns the position the game is to use (snapped, or as it came).
     static glm::vec2 HeardFinger(InputEvent::Kind kind, int fingerId, glm::vec2 pixels);

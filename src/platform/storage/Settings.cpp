@@ -265,6 +265,16 @@ void Settings::DeleteKey(std::string_view key) {
     if (found != values_.end()) values_.erase(found);
 }
 
+void Settings::ReplaceAll(const std::vector<std::pair<std::string, std::variant<int, float>>>& values) {
+    DeleteAll();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            SetInt(key, *i);
+        else
+            SetFloat(key, std::get<float>(value));
+    }
+}
+
 void Settings::DeleteAll() { values_.clear(); }
 
 bool Settings::Save() {

@@ -15,7 +15,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace marimo {
 
@@ -48,6 +50,11 @@ public:
     // values stay in memory either way. Settings that must not save (see above) return false
     // and say why once.
     bool Save();
+
+    // Replaces every value with these (a replay's: what the recorded game read), in memory.
+    void ReplaceAll(const std::vector<std::pair<std::string, std::variant<int, float>>>& values);
+    // Every stored value by key, in key order.
+    const std::map<std::string, std::variant<int, float>, std::less<>>& All() const { return values_; }
 
     // Empty for settings that live only in memory.
     const std::filesystem::path& FilePath() const { return file_; }
