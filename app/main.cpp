@@ -39,11 +39,11 @@
 #include "platform/core/World.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 #include "replay/Playback.h"
 #include "replay/ReplayRun.h"
 #include "replay/RunKeeper.h"
-#include "replay/SessionSwitch.h"
+#include "recording/SessionSwitch.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -21,12 +21,12 @@
 #include "platform/backend/RealTimeDriver.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
-#include "replay/RecordingStamp.h"
+#include "recording/RecordingStamp.h"
 #include "replay/RunKeeper.h"
 #include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/device/Device.h"
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 #include "replay/ReplayRun.h"
 
 namespace marimo {

@@ -15,6 +15,7 @@ set(tiers
   "enemies"
   "upgrades"
   "flow"
+  "recording"
   "content"
   "autoplay"
   "replay"

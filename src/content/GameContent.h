@@ -32,7 +32,7 @@
 #include "squad/SquadData.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/blessings/BlessingLibrary.h"
-#include "replay/RunStore.h"
+#include "recording/RunStore.h"
 
 namespace marimo {
 

@@ -29,8 +29,8 @@
 #include "platform/ui/TextFit.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/assets/AssetRoot.h"
-#include "replay/BestRunOffer.h"
-#include "replay/SessionSwitch.h"
+#include "recording/BestRunOffer.h"
+#include "recording/SessionSwitch.h"
 
 namespace marimo {
 

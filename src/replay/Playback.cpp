@@ -6,7 +6,7 @@
 #include "platform/backend/RealTimeDriver.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "replay/SessionSwitch.h"
+#include "recording/SessionSwitch.h"
 
 namespace marimo {
 

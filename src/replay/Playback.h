@@ -19,8 +19,8 @@
 #include "platform/core/Object.h"
 #include "platform/core/Subsystem.h"
 #include "platform/input/InputCapture.h"
-#include "replay/Recording.h"
-#include "replay/ReplayFeeder.h"
+#include "recording/Recording.h"
+#include "recording/ReplayFeeder.h"
 
 namespace marimo {
 

@@ -1,9 +1,9 @@
 #include "replay/ReplayRun.h"
 
 #include "flow/ExceptionLogger.h"
-#include "replay/ReplayFeeder.h"
-#include "replay/RecordingStamp.h"
-#include "replay/RunRecording.h"
+#include "recording/ReplayFeeder.h"
+#include "recording/RecordingStamp.h"
+#include "recording/RunRecording.h"
 
 namespace marimo {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "autoplay/AutoplayRun.h"
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 
 namespace marimo {
 

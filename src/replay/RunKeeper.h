@@ -23,8 +23,8 @@
 
 #include "autoplay/GameView.h"
 #include "platform/core/Subsystem.h"
-#include "replay/RunRecording.h"
-#include "replay/RunStore.h"
+#include "recording/RunRecording.h"
+#include "recording/RunStore.h"
 
 namespace marimo {
 

@@ -16,9 +16,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "replay/RecordingStamp.h"
-#include "replay/RunStore.h"
-#include "replay/SessionSwitch.h"
+#include "recording/RecordingStamp.h"
+#include "recording/RunStore.h"
+#include "recording/SessionSwitch.h"
 #include "platform/core/Strings.h"
 #include "support/ThrownMessage.h"
 

@@ -15,7 +15,7 @@
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/Network.h"
 #include "platform/testing/TestWorld.h"
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 #include "support/Loopback.h"
 
 namespace marimo {

@@ -22,7 +22,7 @@
 #include "platform/testing/TestWorld.h"
 #include "replay/Playback.h"
 #include "replay/ReplayRun.h"
-#include "replay/SessionSwitch.h"
+#include "recording/SessionSwitch.h"
 
 namespace marimo {
 namespace {

@@ -27,10 +27,10 @@
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
 #include "platform/testing/TestWorld.h"
-#include "replay/Recording.h"
-#include "replay/RecordingStamp.h"
+#include "recording/Recording.h"
+#include "recording/RecordingStamp.h"
 #include "replay/ReplayRun.h"
-#include "replay/RunRecording.h"
+#include "recording/RunRecording.h"
 #include "support/LogCapture.h"
 #include "support/Loopback.h"
 

@@ -1,7 +1,7 @@
 // The runs kept in the data folder: the last few and the best, each written whole, never more
 // than the bound, and a damaged file costs only itself.
 
-#include "replay/RunStore.h"
+#include "recording/RunStore.h"
 
 #include <gtest/gtest.h>
 

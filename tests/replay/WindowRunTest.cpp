@@ -26,7 +26,7 @@
 #include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
-#include "replay/RecordingStamp.h"
+#include "recording/RecordingStamp.h"
 #include "replay/ReplayRun.h"
 #include "replay/RunKeeper.h"
 

@@ -1,4 +1,4 @@
-#include "replay/ReplayFeeder.h"
+#include "recording/ReplayFeeder.h"
 
 namespace marimo {
 

@@ -1,4 +1,4 @@
-#include "replay/RecordingStamp.h"
+#include "recording/RecordingStamp.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/device/Device.h"
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 
 namespace marimo {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "replay/RecordingStamp.h"
+#include "recording/RecordingStamp.h"
 
 namespace marimo {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 
 namespace marimo {
 

@@ -1,4 +1,4 @@
-#include "replay/RunStore.h"
+#include "recording/RunStore.h"
 
 #include <algorithm>
 #include <stdexcept>

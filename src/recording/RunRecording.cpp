@@ -1,4 +1,4 @@
-#include "replay/RunRecording.h"
+#include "recording/RunRecording.h"
 
 namespace marimo {
 

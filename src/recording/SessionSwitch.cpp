@@ -1,4 +1,4 @@
-#include "replay/SessionSwitch.h"
+#include "recording/SessionSwitch.h"
 
 #include <utility>
 

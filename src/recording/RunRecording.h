@@ -12,8 +12,8 @@
 #include <string>
 
 #include "platform/input/InputCapture.h"
-#include "replay/Recording.h"
-#include "replay/RecordingStamp.h"
+#include "recording/Recording.h"
+#include "recording/RecordingStamp.h"
 
 namespace marimo {
 

@@ -1,4 +1,4 @@
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 
 #include <cmath>
 #include <cstring>

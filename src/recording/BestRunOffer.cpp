@@ -1,7 +1,7 @@
-#include "replay/BestRunOffer.h"
+#include "recording/BestRunOffer.h"
 
 #include "platform/device/Device.h"
-#include "replay/RunStore.h"
+#include "recording/RunStore.h"
 
 namespace marimo {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "replay/Recording.h"
+#include "recording/Recording.h"
 
 namespace marimo {
 
