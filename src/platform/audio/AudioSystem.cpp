@@ -248,6 +248,19 @@ bool AudioSystem::Upload(unsigned buffer, const std::vector<float>& data, int ch
     return true;
 }
 
+void AudioSystem::AfterSceneLoad() {
+    if (!context_) return;
+    for (const auto& weak : AudioClip::Loaded()) {
+        const std::shared_ptr<AudioClip> clip = weak.lock();
+        if (!clip || clip->streamed()) continue;
+        // A file broken since it was loaded is reported where it was before: when it is played.
+        try {
+            BufferFor(clip);
+        } catch (const AudioClipError&) {
+        }
+    }
+}
+
 // --- frame --------------------------------------------------------------------------------
 
 void AudioSystem::EndOfFrame() {

@@ -65,6 +65,10 @@ public:
     // Subsystem
     void EndOfFrame() override;
     void ApplicationPause(bool paused) override;
+    // Puts every loaded clip that is not streamed on the device, so a run's first death or
+    // fireball finds its sound there as every later one does (the heap is the same from the
+    // first run on), and no frame of play waits for a decode.
+    void AfterSceneLoad() override;
 
 private:
     friend class AudioSource;
