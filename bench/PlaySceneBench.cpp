@@ -48,6 +48,7 @@
 #include "enemies/EnemyActor.h"
 #include "enemies/Item.h"
 #include "platform/assets/AssetRoot.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -100,8 +101,15 @@ struct PlayScene {
         bool draw = false;
     } setup;
 
+    AudioSystem* audio = nullptr;
+
     explicit PlayScene(Setup s) : setup(s) {
         Headless();
+        // The mix is rendered between frames, outside the measure, as a device's own thread
+        // would; the frame still decodes the streamed music the device used up: a frame's time of
+        // it, whatever the machine's speed (the null device would use up wall-clock time).
+        audio = &AudioSystem::InstallLoopback(world);
+        audio->SetAutoRender(false);
         content = GameBoot::Prepare(world, AssetRoot::Path());
         // Room in the crowd for the enemies placed past the spawner's cap.
         if (s.enemies + s.squad + 64 > content->battlefield.nav.maxAgents)
@@ -121,6 +129,11 @@ struct PlayScene {
         TopUp();
         world.StepSeconds(3.0f);  // the enemies close in, shots fly
         TopUp();
+    }
+
+    // One frame's time of sound.
+    void Mix() {
+        if (audio->GetMode() == AudioSystem::Mode::Loopback) audio->RenderSamples(audio->SampleRate() / 60);
     }
 
     glm::vec3 At(float inner, float outer) {
@@ -183,6 +196,9 @@ struct PlayScene {
                 batches += device->Stats().batches;
                 sourceSwitches += device->Stats().sourceSwitches;
             }
+            state.PauseTiming();
+            Mix();
+            state.ResumeTiming();
         }
         const double frame = frames ? ms / static_cast<double>(frames) : 0.0;
         state.counters["frame_ms"] = frame;
@@ -303,8 +319,11 @@ void BM_RunsLiveHeap(benchmark::State& state) {
             world.LoadScene(MainScene::NAME);
             world.StepFrames(1);
             malloc_trim(0);
-            if (run == 1) afterFirst = LiveHeapMb();
-            if (run == 10) afterTenth = LiveHeapMb();
+            const double live = LiveHeapMb();
+            if (run == 1) afterFirst = live;
+            if (run == 10) afterTenth = live;
+            // Each run's figure: a step that stops is a first use, a steady climb a leak.
+            std::printf("live heap after run %d: %.3f MB\n", run, live);
         }
         state.counters["live_after_1st_mb"] = afterFirst;
         state.counters["live_after_10th_mb"] = afterTenth;

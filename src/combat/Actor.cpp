@@ -1,5 +1,7 @@
 #include "combat/Actor.h"
 
+#include <cmath>
+
 #include "combat/ActorBasicData.h"
 #include "combat/AttackBuffTotem.h"
 #include "combat/Attackable.h"
@@ -11,6 +13,7 @@
 #include "combat/RoundUp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
 namespace marimo {
@@ -18,8 +21,11 @@ namespace marimo {
 const ClassReset Actor::classReset_([] {
     registry_.clear();
     for (auto& side : sides_) side.clear();
+    bounds_ = {};
     receiveDamageMultiplierForPlayer_ = 1.0f;
 });
+
+std::array<Actor::SideBounds, 2> Actor::bounds_;
 
 Actor::Actor() = default;
 
@@ -36,6 +42,47 @@ Actor* Actor::NearestOf(marimo::Team side, const glm::vec3& from, float* distanc
         const glm::vec3 d = actor->transform().Position() - from;
         const float d2 = glm::dot(d, d);
         if (!nearest || d2 < best || (d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
+            nearest = actor;
+            best = d2;
+        }
+    }
+    if (distanceSquared) *distanceSquared = best;
+    return nearest;
+}
+
+const Actor::SideBounds& Actor::BoundsOf(marimo::Team side) {
+    const size_t s = static_cast<size_t>(side);
+    SideBounds& b = bounds_[s];
+    if (b.transforms == Transform::Changes() && b.members == sideChanges_[s]) return b;
+    b.transforms = Transform::Changes();
+    b.members = sideChanges_[s];
+    const auto& list = sides_[s];
+    if (list.empty()) return b;
+    b.min = b.max = glm::vec2(list.front()->transform().Position());
+    for (const Actor* actor : list) {
+        const glm::vec2 p(actor->transform().Position());
+        b.min = glm::min(b.min, p);
+        b.max = glm::max(b.max, p);
+    }
+    return b;
+}
+
+Actor* Actor::NearestOnGround(marimo::Team side, glm::vec2 from, float belowDistanceSquared, float* distanceSquared) {
+    if (distanceSquared) *distanceSquared = belowDistanceSquared;
+    if (sides_[static_cast<size_t>(side)].empty()) return nullptr;
+    // Clearly beyond the reach on one axis from the side's bounds: every actor's squared distance
+    // is at least the limit (the margin covers rounding; a NaN anywhere just fails the test).
+    const SideBounds& bounds = BoundsOf(side);
+    const float reach = std::sqrt(belowDistanceSquared) * 1.001f + 1e-6f;
+    if (bounds.min.x - from.x > reach || from.x - bounds.max.x > reach || bounds.min.y - from.y > reach ||
+        from.y - bounds.max.y > reach)
+        return nullptr;
+    Actor* nearest = nullptr;
+    float best = belowDistanceSquared;
+    for (Actor* actor : sides_[static_cast<size_t>(side)]) {
+        const glm::vec2 d = glm::vec2(actor->transform().Position()) - from;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best || (nearest && d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
             nearest = actor;
             best = d2;
         }
@@ -75,6 +122,7 @@ void Actor::AddToRegistry() {
     auto& side = sides_[static_cast<size_t>(team)];
     sideIndex_ = side.size();
     side.push_back(this);
+    ++sideChanges_[static_cast<size_t>(team)];
 }
 
 void Actor::RemoveFromRegistry() {
@@ -91,6 +139,7 @@ void Actor::RemoveFromRegistry() {
     lastOfSide->sideIndex_ = sideIndex_;
     side.pop_back();
     sideIndex_ = kNotRegistered;
+    ++sideChanges_[static_cast<size_t>(registeredSide_)];
 }
 
 std::shared_ptr<Damage> Actor::GetDefaultDamage(Actor* target) {

@@ -8,6 +8,7 @@
 // its stun and burn routines.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     // first in registry order, as a walk of CurrentActiveInstances would pick. Null when the side
     // has none; `distanceSquared` (when given) receives its squared distance.
     static Actor* NearestOf(marimo::Team side, const glm::vec3& from, float* distanceSquared = nullptr);
+    // The same on the ground plane (x, y), counting only actors closer than
+    // sqrt(`belowDistanceSquared`); null when none is.
+    static Actor* NearestOnGround(marimo::Team side, glm::vec2 from, float belowDistanceSquared,
+                                  float* distanceSquared = nullptr);
 
     // Factor on the damage that Player actors take; the damage-reduction ability sets it.
     static float ReceiveDamageMultiplierForPlayer() { return receiveDamageMultiplierForPlayer_; }
@@ -121,6 +126,16 @@ private:
     static inline std::vector<Actor*> registry_;
     // The registry split by side, so a search for one side's units skips the other's.
     static inline std::array<std::vector<Actor*>, 2> sides_;
+    // A side's ground-plane bounds, worked out again once its list or any placement changed: a
+    // point far outside them has no actor near it, so a search from there skips the walk.
+    struct SideBounds {
+        uint64_t transforms = ~uint64_t{0};
+        uint64_t members = ~uint64_t{0};
+        glm::vec2 min{0.0f}, max{0.0f};
+    };
+    static std::array<SideBounds, 2> bounds_;
+    static inline std::array<uint64_t, 2> sideChanges_{};
+    static const SideBounds& BoundsOf(marimo::Team side);
     static inline float receiveDamageMultiplierForPlayer_ = 1.0f;
     static const ClassReset classReset_;
 };

@@ -27,7 +27,7 @@ bool GoldCollector::WaitsForRest() const {
     const Range* range = _autoCollectRange.Get();
     if (goldLeft <= 0 || !gold || gold->Gold() <= 0 || !range) return false;
     bool inside = false;
-    for (Actor* actor : Actor::CurrentActiveInstances()) {
+    for (Actor* actor : Actor::ActiveInstancesOf(Team::Player)) {
         if (!dynamic_cast<const MarimoActor*>(actor) || !range->IsInRange(*actor)) continue;
         if (IsLaunchPoint(*actor)) return false;
         inside = true;
@@ -44,8 +44,9 @@ Routine GoldCollector::CollectRoutine() {
             continue;
         }
         std::vector<Actor*> candidates;
+        // In registry order, which the random pick depends on; marimos are all on the player's side.
         for (Actor* actor : Actor::CurrentActiveInstances())
-            if (IsLaunchPoint(*actor)) candidates.push_back(actor);
+            if (actor->Team() == Team::Player && IsLaunchPoint(*actor)) candidates.push_back(actor);
         if (candidates.empty()) {
             co_await Wait::NextFrame();
             continue;

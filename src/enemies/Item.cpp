@@ -70,17 +70,8 @@ void Item::FixedUpdate() {
     Collider2D* c = collider.Get();
     if (!c || !c->Enabled()) return;  // not claimable yet
     const glm::vec2 here(transform().Position());
-    const Actor* nearest = nullptr;
-    float best = _pullRange * _pullRange;
-    for (const Actor* actor : Actor::CurrentActiveInstances()) {
-        if (actor->Team() != Team::Player) continue;
-        const glm::vec2 d = glm::vec2(actor->transform().Position()) - here;
-        const float d2 = glm::dot(d, d);
-        if (d2 < best) {
-            best = d2;
-            nearest = actor;
-        }
-    }
+    float best = 0.0f;
+    const Actor* nearest = Actor::NearestOnGround(Team::Player, here, _pullRange * _pullRange, &best);
     if (!nearest || best <= 0.0f) return;
     if (auto* body = GetComponent<Rigidbody2D>())
         body->SetVelocity(glm::normalize(glm::vec2(nearest->transform().Position()) - here) * _pullSpeed);

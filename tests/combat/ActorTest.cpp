@@ -160,6 +160,62 @@ TEST_F(ActorTest, NearestOfASideAgreesWithAWalkOfTheRegistryTiesIncluded) {
     EXPECT_EQ(Actor::ActiveInstancesOf(Team::Enemy).size(), Actor::CurrentActiveInstances().size() - players);
 }
 
+// The walk an item's pull made: the first of the nearest of that side strictly inside the limit.
+Actor* NearestOnGroundByWalk(Team side, glm::vec2 from, float below) {
+    Actor* nearest = nullptr;
+    float best = below;
+    for (Actor* a : Actor::CurrentActiveInstances()) {
+        if (a->Team() != side) continue;
+        const glm::vec2 d = glm::vec2(a->transform().Position()) - from;
+        const float d2 = glm::dot(d, d);
+        if (d2 < best) {
+            nearest = a;
+            best = d2;
+        }
+    }
+    return nearest;
+}
+
+TEST_F(ActorTest, NearestOnGroundAgreesWithAWalkAsUnitsMoveAndLeave) {
+    // A ring with ties, one unit under a moving parent; probes inside the side's bounds, just
+    // at the limit and far outside, where the search skips the walk. After every kind of change
+    // (a unit moved, its parent moved, one removed) the answers must still match.
+    GameObject& holder = world.CreateObject("holder");
+    std::vector<Actor*> made;
+    for (int i = 0; i < 12; ++i) {
+        const float a = 6.2831853f * float(i % 6) / 6.0f;
+        const float r = i < 6 ? 1.0f : 3.0f;
+        made.push_back(&MakeActor("g" + std::to_string(i), i % 4 == 0 ? Team::Enemy : Team::Player,
+                                  {r * std::cos(a), r * std::sin(a), 0.0f}));
+    }
+    made[7]->transform().SetParent(&holder.transform());
+    const std::vector<glm::vec2> probes = {{0, 0}, {1, 0}, {4.6f, 0}, {-4.5f, 0.2f}, {0, 5.5f}, {30, 30}};
+    auto checkAll = [&](const char* when) {
+        for (Team side : {Team::Player, Team::Enemy})
+            for (const glm::vec2& p : probes)
+                for (float below : {0.25f, 2.56f, 2.25f, 100.0f}) {
+                    float d2 = -1.0f;
+                    Actor* got = Actor::NearestOnGround(side, p, below, &d2);
+                    EXPECT_EQ(got, NearestOnGroundByWalk(side, p, below))
+                        << when << " side " << int(side) << " at " << p.x << "," << p.y << " below " << below;
+                    if (got) {
+                        const glm::vec2 d = glm::vec2(got->transform().Position()) - p;
+                        EXPECT_EQ(d2, glm::dot(d, d));
+                    }
+                }
+    };
+    checkAll("placed");
+    made[3]->transform().SetPosition({4.0f, 0.4f, 0.0f});
+    checkAll("one moved out to a probe");
+    holder.transform().SetPosition({0.0f, 2.5f, 0.0f});
+    checkAll("a parent moved");
+    made[5]->gameObject().SetActive(false);
+    made[1]->gameObject().SetActive(false);
+    checkAll("two left");
+    made[1]->gameObject().SetActive(true);
+    checkAll("one came back");
+}
+
 TEST_F(ActorTest, NearestOfASideWithNoneIsNull) {
     MakeActor("p", Team::Player);
     float d2 = 7.0f;

@@ -93,7 +93,15 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     clip->channels_ = info->channels;
     clip->frequency_ = static_cast<int>(info->rate);
     clip->name_ = std::filesystem::path(path).stem().string();
+    auto& loaded = Loaded();
+    std::erase_if(loaded, [](const std::weak_ptr<AudioClip>& c) { return c.expired(); });
+    loaded.push_back(clip);
     return clip;
+}
+
+std::vector<std::weak_ptr<AudioClip>>& AudioClip::Loaded() {
+    static std::vector<std::weak_ptr<AudioClip>> loaded;
+    return loaded;
 }
 
 const std::vector<float>& AudioClip::Data() const {

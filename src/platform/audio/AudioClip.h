@@ -71,6 +71,9 @@ private:
     // The device has its own copy now: a loaded clip frees its samples (Data() decodes them again
     // if another device asks); a clip made from samples keeps them, having no file to read.
     void ReleaseSamples() const;
+    // Every clip loaded from a file and still held somewhere, in load order: the sound system
+    // puts them on its device when a scene has been built.
+    static std::vector<std::weak_ptr<AudioClip>>& Loaded();
 
     std::string name_;
     mutable std::vector<float> data_;

@@ -248,6 +248,23 @@ bool AudioSystem::Upload(unsigned buffer, const std::vector<float>& data, int ch
     return true;
 }
 
+void AudioSystem::AfterSceneLoad() { preloadNext_ = 0; }
+
+void AudioSystem::PreloadOne() {
+    auto& loaded = AudioClip::Loaded();
+    while (preloadNext_ < loaded.size()) {
+        const std::shared_ptr<AudioClip> clip = loaded[preloadNext_++].lock();
+        if (!clip || clip->streamed() || buffers_.count(clip.get())) continue;
+        // A file broken since it was loaded is reported where it was before: when it is played.
+        try {
+            BufferFor(clip);
+        } catch (const AudioClipError&) {
+        }
+        return;
+    }
+    preloadNext_ = NOTHING_TO_PRELOAD;
+}
+
 // --- frame --------------------------------------------------------------------------------
 
 void AudioSystem::EndOfFrame() {
@@ -255,6 +272,7 @@ void AudioSystem::EndOfFrame() {
     if (paused_) dt = 0.0f;
     // A source's Tick may stop it, never unregister it, so the walk is safe.
     for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Tick(dt);
+    if (preloadNext_ != NOTHING_TO_PRELOAD && context_) PreloadOne();
     if (mode_ != Mode::Loopback || !autoRender_) return;
     renderDebt_ += static_cast<double>(dt) * sampleRate_;
     int frames = static_cast<int>(std::floor(renderDebt_ + 1e-6));

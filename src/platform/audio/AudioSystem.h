@@ -66,6 +66,10 @@ public:
     // Subsystem
     void EndOfFrame() override;
     void ApplicationPause(bool paused) override;
+    // After a scene is built, the loaded clips that are not streamed go onto the device, one a
+    // frame (the first frame is not held up): a run's first game over finds its sound there as
+    // every later one does, so the heap is the same from the first run on.
+    void AfterSceneLoad() override;
 
 private:
     friend class AudioSource;
@@ -82,6 +86,8 @@ private:
     unsigned AcquireVoice(AudioSource& source);
     void ReleaseVoice(unsigned voice);
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
+    // Uploads the next loaded clip not on the device yet.
+    void PreloadOne();
     // Fills a device buffer with interleaved samples; false (logged, naming the clip) on failure.
     bool Upload(unsigned buffer, const std::vector<float>& samples, int channels, int rate, const std::string& clip);
     void Render(float* out, int frames);
@@ -106,6 +112,8 @@ private:
     bool paused_ = false;
     bool autoRender_ = true;
     double renderDebt_ = 0.0;
+    static constexpr size_t NOTHING_TO_PRELOAD = static_cast<size_t>(-1);
+    size_t preloadNext_ = NOTHING_TO_PRELOAD;  // position in AudioClip::Loaded()
     std::vector<AudioSource*> sources_;
     std::vector<unsigned> voices_;
     std::vector<unsigned> freeVoices_;

@@ -7,8 +7,6 @@
 
 namespace marimo {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -28,12 +28,15 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    // The owner's transform, kept beside the owner so the many per-frame reads cost one load.
+    Transform& transform() const { return *transform_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
+    // Gone from its object's hooks and lookups (its object frees it at the end of the frame).
+    bool IsDestroyed() const { return destroyed_; }
 
     template <class T>
     T* GetComponent() const;
@@ -71,6 +74,7 @@ private:
     friend class ComponentHooks;
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, set with it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -26,6 +26,7 @@ bool GameObject::IsUsable(const Component& c) { return !c.destroyed_; }
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.transform_ = &transform_;
     components_.push_back(std::move(component));
     world_.AttachComponent(c);
 }

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object relative to its parent. Owned by its GameObject;
 // parent and children are the objects' own transforms. World values are derived on demand.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -48,13 +49,22 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = q;
+        ++changes_;
+    }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        ++changes_;
+    }
 
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     void SetPosition(const glm::vec3& world);
     glm::quat Rotation() const;
     void SetRotation(const glm::quat& world);
@@ -73,6 +83,10 @@ public:
 
     void Translate(const glm::vec3& worldDelta) { SetPosition(Position() + worldDelta); }
 
+    // Goes up with every change of any transform's placement or parent: a value worked out
+    // from world placements holds while it stays the same.
+    static uint64_t Changes() { return changes_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -84,6 +98,7 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace marimo

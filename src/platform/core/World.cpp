@@ -174,6 +174,7 @@ void World::FreeObject(GameObject& object) {
     object.transform().DetachFromParent();
     // Children were destroyed first; any left were added by a hook meanwhile: cut them loose.
     for (Transform* child : object.transform().Children()) child->parent_ = nullptr;
+    ++Transform::changes_;
     object.transform().children_.clear();
     objects_[object.worldIndex_].reset();
     ++holes_;

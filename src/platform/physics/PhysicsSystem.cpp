@@ -580,9 +580,20 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
     }
 };
 
+namespace {
+// The last lookup, so the many queries of a frame skip the walk over the world's subsystems. A
+// system forgets it when destroyed, and a world's subsystems live as long as the world.
+const World* foundIn = nullptr;
+PhysicsSystem* found = nullptr;
+}  // namespace
+
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsSystem::~PhysicsSystem() {
+    if (found == this) {
+        found = nullptr;
+        foundIn = nullptr;
+    }
     // Components outliving the system forget it (the b2World frees the bodies).
     for (Collider2D* c : impl_->colliders) {
         c->system_ = nullptr;
@@ -608,7 +619,15 @@ PhysicsSystem& PhysicsSystem::Install(World& world) {
     return world.AddSubsystem<PhysicsSystem>();
 }
 
-PhysicsSystem* PhysicsSystem::Find(const World& world) { return world.GetSubsystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Find(const World& world) {
+    if (found && foundIn == &world) return found;
+    PhysicsSystem* s = world.GetSubsystem<PhysicsSystem>();
+    if (s) {
+        found = s;
+        foundIn = &world;
+    }
+    return s;
+}
 
 void PhysicsSystem::PhysicsStep(float dt) {
     Impl& m = *impl_;

@@ -1,6 +1,7 @@
 #include "platform/render/AnimationClip.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,12 +33,14 @@ const SpriteKey* AnimationClip::SpriteAt(float t) const {
 }
 
 GameObject* AnimationClip::Resolve(GameObject& root, const std::string& path) {
+    // Every animated frame walks its paths: the names are looked at in place, never copied.
     GameObject* at = &root;
+    const std::string_view whole(path);
     size_t start = 0;
-    while (start < path.size()) {
-        size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        start = slash == std::string::npos ? path.size() : slash + 1;
+    while (start < whole.size()) {
+        size_t slash = whole.find('/', start);
+        const std::string_view name = whole.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        start = slash == std::string_view::npos ? whole.size() : slash + 1;
         if (name.empty()) continue;
         GameObject* next = nullptr;
         for (Transform* child : at->transform().Children())

@@ -13,8 +13,10 @@ template <class F>
 void ForEachGroup(const Transform& element, F&& visit) {
     for (const Transform* t = &element; t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        // Buttons ask every frame: a walk of the components makes no list.
+        for (const auto& c : t->gameObject().Components()) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || c->IsDestroyed() || !g->Enabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->IgnoreParentGroups();
         }

@@ -98,5 +98,35 @@ TEST(AudioClipTest, ALoadedClipLetsItsSamplesGoOnceTheDeviceHasThem) {
     EXPECT_GT(PlayedLevel(tone), 0.1f);
 }
 
+// Clips loaded at start-up go onto the device in the frames after a scene is built, not at
+// their first play somewhere in a later run: a first game over sounds without a decode, and the
+// heap holds the same from the first run on. The proof: a clip whose file broke after the scene
+// load still plays, from the device's copy; the streamed one is left to stream.
+TEST(AudioClipTest, LoadedClipsAreOnTheDeviceOnceASceneIsBuilt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("marimo-preload-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "hit.ogg").string();
+    std::filesystem::copy_file(AssetLoader::DefaultRoot() + "/sounds/hit.ogg", path);
+
+    TestWorld world;
+    auto& audio = AudioSystem::InstallLoopback(world, testaudio::kRate);
+    world.RegisterScene("Empty", [](World&) {});
+    auto clip = AudioClip::Load(path);
+    auto music = AudioClip::LoadStreamed(AssetLoader::DefaultRoot() + "/sounds/title.ogg");
+    world.LoadScene("Empty");
+    world.StepFrames(120);  // one clip a frame, however many other tests left loaded
+    EXPECT_EQ(clip->HeldSampleBytes(), 0u) << "the device's copy is the only one";
+    EXPECT_EQ(music->HeldSampleBytes(), 0u);
+
+    std::ofstream(path, std::ios::trunc) << "gone";
+    auto& source = world.CreateObject("src").AddComponent<AudioSource>();
+    source.SetPlayOnAwake(false);
+    source.SetClip(clip);
+    source.Play();
+    world.StepFrames(2);
+    EXPECT_GT(testaudio::Rms(audio.LastFrameSamples()), 0.01f);
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace marimo
