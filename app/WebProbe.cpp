@@ -18,6 +18,7 @@
 #include "autoplay/GameView.h"
 #include "combat/EnemyFinder.h"
 #include "economy/LevelManager.h"
+#include "content/PauseMenuScreen.h"
 #include "flow/GameoverController.h"
 #include "flow/PauseMenu.h"
 #include "flow/TitleScreen.h"
@@ -218,7 +219,8 @@ std::string Probe(marimo::World& world) {
            std::to_string(marimo::Screen::OutputHeight()) + "],\"viewport\":[" + std::to_string(viewport.x) + "," +
            std::to_string(viewport.y) + "," + std::to_string(viewport.w) + "," + std::to_string(viewport.h) + "]}";
     out += ",\"taps\":{\"start\":" + Point(title ? CentreOf(title->startButton.Get()) : std::nullopt);
-    const marimo::Button* pauseButton = pause ? pause->PauseButton() : nullptr;
+    const marimo::PauseMenuScreen* pauseScreen = pause ? pause->GetComponent<marimo::PauseMenuScreen>() : nullptr;
+    const marimo::Button* pauseButton = pauseScreen ? pauseScreen->PauseButton() : nullptr;
     out += ",\"pause\":" + Point(pauseButton ? CentreOf(&pauseButton->gameObject()) : std::nullopt);
     out += ",\"next\":" + Point(tutorialShown ? CentreOf(TutorialNext(*tutorial)) : std::nullopt);
     out += ",\"cards\":" + cards + "}";
