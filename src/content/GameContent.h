@@ -26,6 +26,7 @@
 #include "enemies/EnemyKindData.h"
 #include "enemies/ItemKindData.h"
 #include "enemies/SpawnerData.h"
+#include "flow/ComfortSettings.h"
 #include "flow/FlowData.h"
 #include "squad/SquadData.h"
 #include "upgrades/abilities/AbilityLibrary.h"
@@ -70,6 +71,7 @@ struct GameContent {
     BlessingLibrary blessings;
     UnitVisualsData unitVisuals;
     FlowData flow;
+    ComfortData comfort;
     BattlefieldData battlefield;
     PauseMenuData pauseMenu;
     TitleSceneData title;
@@ -78,8 +80,9 @@ struct GameContent {
     EndScreensData endScreens;
     std::shared_ptr<const TutorialData> tutorial;
 
-    // Reads every data file of `assetRoot` and registers the templates in `world`, then runs
-    // the world's load checks (template names). Throws DataError on the first problem.
+    // Reads every data file of `assetRoot` the catalog lists for the start (content/DataCatalog.h)
+    // and registers the templates in `world`, then runs the world's load checks (template
+    // names). Throws DataError on the first problem.
     static std::shared_ptr<GameContent> Load(World& world, const std::string& assetRoot);
 
     // "Boot" (the game entry, which loads the title), "Title" and "MainScene".

@@ -28,9 +28,10 @@
 
 #include <glm/glm.hpp>
 
-#include "combat/CombatDataRefs.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 
 namespace marimo {
@@ -87,8 +88,8 @@ struct EconomyData {
         Curve scaleByDistance;
     } navigator;
 
-    static EconomyData FromData(const DataNode& root, const CombatDataRefs& refs = {});
-    static EconomyData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+    static EconomyData FromData(const DataNode& root, const LoadContext& context = {});
+    static EconomyData LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

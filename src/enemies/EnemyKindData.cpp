@@ -1,61 +1,66 @@
 #include "enemies/EnemyKindData.h"
 
-#include "platform/assets/DataValues.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
-EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& node, const LoadContext& context) {
+    node.RequireObject();
     node.CheckFields({"basicData", "stunDuration", "_priority", "_lifeCycleUpdateInterval", "_overMovingDistance",
                       "_moveSpeedMultiplierPerDistance", "agentRadius", "attack", "drop"});
     EnemyKindData kind;
     kind.name = name;
     kind.basicDataName = node.Get<std::string>("basicData");
-    if (refs.basicData) {
-        kind.basicData = refs.basicData(kind.basicDataName);
+    if (context.Knows<ActorBasicData>()) {
+        kind.basicData = context.Find<ActorBasicData>(kind.basicDataName);
         if (!kind.basicData) node.Child("basicData").Fail("no unit kind named \"" + kind.basicDataName + "\"");
     }
-    kind.stunDuration = EnemyDataRead::NonNegative(node, "stunDuration");
+    kind.stunDuration = ReadAtLeast(node, "stunDuration", 0.0f);
     kind.priority = ReadIntIn(node, "_priority", -1000, 1000);
-    kind.lifeCycleUpdateInterval = EnemyDataRead::Positive(node, "_lifeCycleUpdateInterval");
-    kind.overMovingDistance = EnemyDataRead::Number(node, "_overMovingDistance");
+    kind.lifeCycleUpdateInterval = ReadAbove(node, "_lifeCycleUpdateInterval", 0.0f);
+    kind.overMovingDistance = node.Get<float>("_overMovingDistance");
     kind.moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
-    kind.agentRadius = EnemyDataRead::Positive(node, "agentRadius");
+    kind.agentRadius = ReadAbove(node, "agentRadius", 0.0f);
 
     DataNode attack = node.Child("attack");
-    if (!attack.IsObject()) attack.Fail("expected an object, got " + attack.TypeName());
+    attack.RequireObject();
     attack.CheckFields({"_method", "_attackPredelay", "range"});
     kind.methodName = attack.Get<std::string>("_method");
-    if (refs.attackMethod) {
-        kind.method = refs.attackMethod(kind.methodName);
+    if (context.Knows<AttackMethod>()) {
+        kind.method = context.Find<AttackMethod>(kind.methodName);
         if (!kind.method) attack.Child("_method").Fail("no attack method named \"" + kind.methodName + "\"");
     }
-    kind.attackPredelay = EnemyDataRead::NonNegative(attack, "_attackPredelay");
-    kind.attackRange = EnemyDataRead::Positive(attack, "range");
+    kind.attackPredelay = ReadAtLeast(attack, "_attackPredelay", 0.0f);
+    kind.attackRange = ReadAbove(attack, "range", 0.0f);
 
     DataNode drop = node.Child("drop");
-    if (!drop.IsObject()) drop.Fail("expected an object, got " + drop.TypeName());
+    drop.RequireObject();
     drop.CheckFields({"itemPrefab", "dropCount", "spreadForce"});
-    kind.itemPrefab = EnemyDataRead::TemplateName(drop, "itemPrefab", refs);
+    kind.itemPrefab = EnemyDataRead::TemplateName(drop, "itemPrefab", context);
     kind.dropCount = ReadIntIn(drop, "dropCount", 0, 100);
-    kind.spreadForce = EnemyDataRead::NonNegative(drop, "spreadForce");
+    kind.spreadForce = ReadAtLeast(drop, "spreadForce", 0.0f);
     return kind;
 }
 
-std::vector<EnemyKindData> EnemyKindData::LoadAll(const DataNode& root, const EnemyDataRefs& refs) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"enemies"});
-    DataNode kinds = root.Child("enemies");
-    if (!kinds.IsObject()) kinds.Fail("expected an object of enemy kinds, got " + kinds.TypeName());
+std::vector<EnemyKindData> EnemyKindData::LoadAll(const DataNode& root, const LoadContext& context) {
+    return Read(ReadSection(root, "enemies"), context);
+}
+
+std::vector<EnemyKindData> EnemyKindData::Read(const DataNode& kinds, const LoadContext& context) {
+    kinds.RequireObject("enemy kinds");
     std::vector<EnemyKindData> out;
-    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, refs));
+    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
 }
 
-std::vector<EnemyKindData> EnemyKindData::LoadFile(const std::string& path, const EnemyDataRefs& refs) {
+std::vector<EnemyKindData> EnemyKindData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), refs);
+    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyDataRefs.h"
+#include "enemies/EnemyDataRead.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 
 namespace marimo {
@@ -49,10 +50,12 @@ struct EnemyKindData {
     int dropCount = 0;
     float spreadForce = 0.0f;
 
-    static EnemyKindData FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs = {});
+    static EnemyKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
     // Every kind of a file's "enemies" object, in file order.
-    static std::vector<EnemyKindData> LoadAll(const DataNode& root, const EnemyDataRefs& refs = {});
-    static std::vector<EnemyKindData> LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+    // The file's section ("enemies"), every member one asset in file order.
+    static std::vector<EnemyKindData> Read(const DataNode& kinds, const LoadContext& context = {});
+    static std::vector<EnemyKindData> LoadAll(const DataNode& root, const LoadContext& context = {});
+    static std::vector<EnemyKindData> LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

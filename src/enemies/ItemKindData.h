@@ -16,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyDataRefs.h"
+#include "enemies/EnemyDataRead.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -41,9 +42,11 @@ struct ItemKindData {
     std::string particlePrefab;        // "" when not set
     float particleGenerateRandomRange = 0.0f;
 
-    static ItemKindData FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs = {});
-    static std::vector<ItemKindData> LoadAll(const DataNode& root, const EnemyDataRefs& refs = {});
-    static std::vector<ItemKindData> LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+    static ItemKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
+    // The file's section ("items"), every member one asset in file order.
+    static std::vector<ItemKindData> Read(const DataNode& kinds, const LoadContext& context = {});
+    static std::vector<ItemKindData> LoadAll(const DataNode& root, const LoadContext& context = {});
+    static std::vector<ItemKindData> LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

@@ -16,6 +16,7 @@ namespace marimo {
 
 class AudioObject;
 class DataFile;
+class DataNode;
 class SoundCueLibrary;
 
 struct FlowData {
@@ -32,6 +33,8 @@ struct FlowData {
 
     // `cues` resolves the sound cue names.
     static FlowData FromData(const DataFile& file, const SoundCueLibrary& cues);
+    // The file's root.
+    static FlowData Read(const DataNode& root, const SoundCueLibrary& cues);
     static FlowData Load(const std::string& assetRoot, const SoundCueLibrary& cues);
 };
 

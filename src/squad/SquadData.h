@@ -24,8 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatDataRefs.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 #include "platform/core/World.h"
 
@@ -112,14 +113,14 @@ struct SquadData {
     const MarimoKindData* FindKind(const std::string& name) const;
     const LeapData* FindLeap(const std::string& name) const;
 
-    static SquadData FromData(const DataNode& root, const CombatDataRefs& refs = {});
-    static SquadData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+    static SquadData FromData(const DataNode& root, const LoadContext& context = {});
+    static SquadData LoadFile(const std::string& path, const LoadContext& context = {});
 
     // Each reads one section (the node under its name), for tools and tests.
     static MarimoKindData KindFromData(const std::string& name, const DataNode& node,
-                                       const CombatDataRefs& refs = {});
+                                       const LoadContext& context = {});
     static LeapData LeapFromData(const std::string& name, const DataNode& node,
-                                 const CombatDataRefs& refs = {});
+                                 const LoadContext& context = {});
 };
 
 }  // namespace marimo

@@ -11,17 +11,18 @@
 #include "combat/CombatFixture.h"
 #include "combat/CountingCue.h"
 #include "economy/EnergyManager.h"
+#include "economy/GoldCollectObject.h"
+#include "economy/GoldCollector.h"
+#include "economy/GoldIndicator.h"
 #include "economy/GoldManager.h"
 #include "economy/LevelManager.h"
 #include "economy/MarimoCapacity.h"
 #include "economy/ScoreManager.h"
 #include "economy/Totem.h"
 #include "economy/TotemBase.h"
-#include "economy/GoldCollectObject.h"
-#include "economy/GoldCollector.h"
-#include "economy/GoldIndicator.h"
 #include "flow/AnalyticsManager.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -39,9 +40,9 @@ protected:
     EconomyTemplatesTest() {
         RenderSystem::Install(world, 270, 480);
         const std::string root = AssetLoader::DefaultRoot();
-        SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
-        data = std::make_shared<EconomyData>(
-            EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, CombatDataRefs::WithSoundCues(cues)));
+        LoadContext context;
+        SoundCueLibrary::LoadDefault(root).ProvideTo(context);
+        data = std::make_shared<EconomyData>(EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, context));
         bases = TotemBaseData::LoadFile(root + "/" + TotemBaseData::FILE_NAME);
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
         EconomyTemplates::Register(world, data);

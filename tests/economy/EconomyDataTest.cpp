@@ -5,11 +5,13 @@
 #include <string>
 
 #include "audio/AudioManagerFixture.h"
+#include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
 #include "economy/TotemBaseData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
 
@@ -21,7 +23,11 @@ using testing::ThrownMessage;
 
 struct ShippedEconomyData : testaudio::ManagerFixture {
     SoundCueLibrary library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
-    CombatDataRefs refs = CombatDataRefs::WithSoundCues(library);
+    LoadContext refs = [this] {
+        LoadContext context;
+        library.ProvideTo(context);
+        return context;
+    }();
 };
 
 TEST_F(ShippedEconomyData, TheGamesFilesLoadWithTheirCues) {
@@ -84,7 +90,7 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
         {R"("_tweenDuration": 0.5)", R"("_tweenDuraton": 0.5)", "economy.json: $.goldIndicator._tweenDuraton: unknown field"},
         {R"({ "time": 1, "value": 12 })", R"({ "time": 0, "value": 12 })",
          "economy.json: $.level.goldObjectives[1].time: keys must be in rising time"},
-        {R"("_moveDuration": 0.4)", R"("_moveDuration": 0)", "economy.json: $.goldCollectObject._moveDuration: must be above 0 seconds"},
+        {R"("_moveDuration": 0.4)", R"("_moveDuration": 0)", "economy.json: $.goldCollectObject._moveDuration: must be above 0"},
         {R"(["totem_1"])", "[]", "economy.json: $.totem._totemSprites: needs at least one sprite"},
         {R"("_autoCollectRange": 2)", R"("_autoCollectRange": -1)", "economy.json: $.goldCollector._autoCollectRange: must be above 0"},
         {R"("uiOffset": [0, 200])", R"("uiOffset": [0])", "economy.json: $.indicator.uiOffset: expected [x, y]"},
@@ -98,8 +104,8 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
 }
 
 TEST(EconomyDataTest, ACueNoOneAnswersToIsRefused) {
-    CombatDataRefs refs;
-    refs.soundCue = [](const std::string&) { return nullptr; };
+    LoadContext refs;
+    refs.Provide<AudioObject>([](const std::string&) { return nullptr; });
     const std::string text = ReplacedOnce(kEconomy, R"("dropHeight": 2)", R"("buildSfx": "bulid", "dropHeight": 2)");
     EXPECT_EQ(ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root(), refs); }),
               "economy.json: $.totem.buildSfx: no sound cue named \"bulid\"");

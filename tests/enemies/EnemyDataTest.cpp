@@ -18,19 +18,13 @@
 #include "enemies/SpawnerData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace marimo::testing {
 namespace {
-
-template <class T>
-std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
-    for (const auto& item : list)
-        if (item->Key() == name) return item;
-    return nullptr;
-}
 
 class EnemyDataTest : public OwnSettingsFolder, public EnemiesTest {
 protected:
@@ -40,13 +34,13 @@ protected:
     SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
     std::vector<std::shared_ptr<ActorBasicData>> kinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json");
     std::vector<std::shared_ptr<AttackMethod>> methods = AttackMethod::LoadFile(root + "/data/attack_methods.json");
-    EnemyDataRefs refs;
+    LoadContext refs;
 
     EnemyDataTest() {
-        refs.combat = CombatDataRefs::WithSoundCues(cues);
-        refs.combat.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
-        refs.basicData = [this](const std::string& name) { return Named(kinds, name); };
-        refs.attackMethod = [this](const std::string& name) { return Named(methods, name); };
+        cues.ProvideTo(refs);
+        refs.ProvideAll(kinds);
+        refs.ProvideAll(methods);
+        refs.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
     }
 };
 

@@ -12,7 +12,7 @@ void AutoItemGet::OnActive() { enable_ = true; }
 void AutoItemGet::OnDeactive() { enable_ = false; }
 
 std::shared_ptr<AutoItemGet> AutoItemGet::FromData(const std::string& name, const DataNode& node,
-                                                   const UpgradeDataRefs&) {
+                                                   const LoadContext&) {
     node.CheckFields({"kind"});
     return std::make_shared<AutoItemGet>(name);
 }

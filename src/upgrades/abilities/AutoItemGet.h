@@ -9,7 +9,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class AutoItemGet : public AbilityBase {
 public:
@@ -27,7 +27,7 @@ public:
 
     // No fields besides "kind".
     static std::shared_ptr<AutoItemGet> FromData(const std::string& name, const DataNode& node,
-                                                 const UpgradeDataRefs& refs);
+                                                 const LoadContext& context);
 
 private:
     static inline bool enable_ = false;
