@@ -46,7 +46,7 @@ std::vector<BattlefieldData::Prop> ReadProps(const DataNode& list, bool obstacle
 
 }  // namespace
 
-BattlefieldData BattlefieldData::Read(const DataNode& n) {
+BattlefieldData BattlefieldData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"center", "size", "groundSprite", "groundTileSize", "groundSortingOrder", "backgroundColor", "nav",
                    "obstacles", "decorations"});
     BattlefieldData d;

@@ -15,6 +15,7 @@ namespace marimo {
 
 class AudioObject;
 class DataNode;
+class LoadContext;
 class SoundCueLibrary;
 class World;
 
@@ -46,7 +47,8 @@ struct ProjectileData {
 class CombatTemplates {
 public:
     // Reads the "projectiles" object. Launchers must name a projectile of the same file.
-    static std::vector<ProjectileData> Read(const DataNode& projectiles, const SoundCueLibrary& cues);
+    // Explosion cues resolve through the context's sound cues.
+    static std::vector<ProjectileData> Read(const DataNode& projectiles, const LoadContext& context);
     // Registers every projectile under its name. Particle templates they name must be
     // registered by the time a projectile is made.
     static void Register(World& world, const std::vector<ProjectileData>& projectiles);

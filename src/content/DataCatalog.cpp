@@ -1,5 +1,8 @@
 #include "content/DataCatalog.h"
 
+#include <memory>
+#include <type_traits>
+
 #include "audio/AudioObject.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
@@ -13,10 +16,17 @@ namespace {
 
 using When = DataCatalogEntry::When;
 
-// Without a battlefield read before, the spawner checks its ring's radii alone.
-std::optional<SpawnArea::Field> FieldOf(const LoadContext& context) {
-    if (const auto* field = context.Value<SpawnArea::Field>()) return *field;
-    return std::nullopt;
+// A reader whose result goes whole into one member of the content.
+template <auto Member, auto Read>
+void Into(const DataNode& node, LoadContext& context, GameContent& c) {
+    c.*Member = Read(node, context);
+}
+
+// The same for a member the scenes share.
+template <auto Member, auto Read>
+void IntoShared(const DataNode& node, LoadContext& context, GameContent& c) {
+    using Shared = typename std::remove_reference_t<decltype(c.*Member)>::element_type;
+    c.*Member = std::make_shared<Shared>(Read(node, context));
 }
 
 void ReadCues(const DataNode& root, LoadContext& context, GameContent& c) {
@@ -34,26 +44,20 @@ void ReadAttackMethods(const DataNode& methods, LoadContext& context, GameConten
     context.ProvideAll(c.attackMethods);
 }
 
-void ReadEffects(const DataNode& n, LoadContext&, GameContent& c) { c.effects = EffectTemplates::Read(n); }
-
-void ReadProjectiles(const DataNode& n, LoadContext&, GameContent& c) {
-    c.projectiles = CombatTemplates::Read(n, c.cues);
-}
-
 void ReadBattlefield(const DataNode& n, LoadContext& context, GameContent& c) {
-    c.battlefield = BattlefieldData::Read(n);
+    c.battlefield = BattlefieldData::Read(n, context);
     // The field's size lives in battlefield.json alone: the cursor's bound and the spawn
     // rectangle come from it.
     context.Set(SpawnArea::Field::Around(c.battlefield.center, c.battlefield.size));
 }
 
 void ReadSquad(const DataNode& root, LoadContext& context, GameContent& c) {
-    c.squad = SquadData::FromData(root, context);
+    c.squad = SquadData::Read(root, context);
     if (context.Value<SpawnArea::Field>()) c.squad.SetField(c.battlefield.center, c.battlefield.size);
 }
 
 void ReadPlay(const DataNode& n, LoadContext& context, GameContent& c) {
-    c.play = PlaySceneData::Read(n);
+    c.play = PlaySceneData::Read(n, context);
     if (!c.squad.marimoKinds.empty())
         for (size_t i = 0; i < c.play.startingSquad.size(); ++i)
             if (!c.squad.FindKind(c.play.startingSquad[i]))
@@ -64,46 +68,6 @@ void ReadPlay(const DataNode& n, LoadContext& context, GameContent& c) {
         n.Child("buttonSound").Fail("no sound cue named \"" + c.play.buttonSound + "\"");
 }
 
-void ReadEconomy(const DataNode& root, LoadContext& context, GameContent& c) {
-    c.economy = std::make_shared<const EconomyData>(EconomyData::FromData(root, context));
-}
-
-void ReadTotemBases(const DataNode& n, LoadContext&, GameContent& c) { c.totemBases = TotemBaseData::Read(n); }
-
-void ReadItems(const DataNode& n, LoadContext& context, GameContent& c) {
-    c.items = ItemKindData::Read(n, context);
-}
-
-void ReadEnemies(const DataNode& n, LoadContext& context, GameContent& c) {
-    c.enemies = EnemyKindData::Read(n, context);
-}
-
-void ReadSpawner(const DataNode& n, LoadContext& context, GameContent& c) {
-    c.spawner = SpawnerData::Read(n, context, FieldOf(context));
-}
-
-void ReadAbilities(const DataNode& root, LoadContext& context, GameContent& c) {
-    c.abilities = AbilityLibrary::Read(root, context);
-}
-
-void ReadBlessings(const DataNode& root, LoadContext& context, GameContent& c) {
-    c.blessings = BlessingLibrary::Read(root, context);
-}
-
-void ReadUnitVisuals(const DataNode& n, LoadContext&, GameContent& c) { c.unitVisuals = UnitVisualsData::Read(n); }
-
-void ReadFlow(const DataNode& root, LoadContext&, GameContent& c) { c.flow = FlowData::Read(root, c.cues); }
-
-void ReadComfort(const DataNode& n, LoadContext&, GameContent& c) { c.comfort = ComfortData::Read(n); }
-
-void ReadPauseMenu(const DataNode& n, LoadContext&, GameContent& c) { c.pauseMenu = PauseMenuData::Read(n); }
-void ReadTitle(const DataNode& n, LoadContext&, GameContent& c) { c.title = TitleSceneData::Read(n); }
-void ReadHud(const DataNode& n, LoadContext&, GameContent& c) { c.hud = PlayHudData::Read(n); }
-void ReadEndScreens(const DataNode& n, LoadContext&, GameContent& c) { c.endScreens = EndScreensData::Read(n); }
-void ReadTutorial(const DataNode& n, LoadContext&, GameContent& c) {
-    c.tutorial = std::make_shared<const TutorialData>(TutorialData::Read(n));
-}
-
 }  // namespace
 
 const std::vector<DataCatalogEntry>& DataCatalog() {
@@ -112,26 +76,26 @@ const std::vector<DataCatalogEntry>& DataCatalog() {
         {"sound_cues.json", nullptr, When::Start, ReadCues},
         {"actor_basic_data.json", "actorBasicData", When::Start, ReadUnitKinds},
         {"attack_methods.json", "attackMethods", When::Start, ReadAttackMethods},
-        {"effects.json", "effects", When::Start, ReadEffects},
-        {"projectiles.json", "projectiles", When::Start, ReadProjectiles},
+        {"effects.json", "effects", When::Start, Into<&GameContent::effects, &EffectTemplates::Read>},
+        {"projectiles.json", "projectiles", When::Start, Into<&GameContent::projectiles, &CombatTemplates::Read>},
         {"battlefield.json", "battlefield", When::Start, ReadBattlefield},
         {"squad.json", nullptr, When::Start, ReadSquad},
         {"play.json", "play", When::Start, ReadPlay},
-        {"economy.json", nullptr, When::Start, ReadEconomy},
-        {"totem_bases.json", "totemBases", When::Start, ReadTotemBases},
-        {"items.json", "items", When::Start, ReadItems},
-        {"enemies.json", "enemies", When::Start, ReadEnemies},
-        {"spawner.json", "spawner", When::Start, ReadSpawner},
-        {"abilities.json", nullptr, When::Start, ReadAbilities},
-        {"blessings.json", nullptr, When::Start, ReadBlessings},
-        {"unit_visuals.json", "unitVisuals", When::Start, ReadUnitVisuals},
-        {"flow.json", nullptr, When::Start, ReadFlow},
-        {"comfort.json", "comfort", When::Start, ReadComfort},
-        {"pause_menu.json", "pauseMenu", When::Screens, ReadPauseMenu},
-        {"title.json", "title", When::Screens, ReadTitle},
-        {"hud.json", "hud", When::Screens, ReadHud},
-        {"end_screens.json", "endScreens", When::Screens, ReadEndScreens},
-        {"tutorial.json", "tutorial", When::Screens, ReadTutorial},
+        {"economy.json", nullptr, When::Start, IntoShared<&GameContent::economy, &EconomyData::Read>},
+        {"totem_bases.json", "totemBases", When::Start, Into<&GameContent::totemBases, &TotemBaseData::Read>},
+        {"items.json", "items", When::Start, Into<&GameContent::items, &ItemKindData::Read>},
+        {"enemies.json", "enemies", When::Start, Into<&GameContent::enemies, &EnemyKindData::Read>},
+        {"spawner.json", "spawner", When::Start, Into<&GameContent::spawner, &SpawnerData::Read>},
+        {"abilities.json", nullptr, When::Start, Into<&GameContent::abilities, &AbilityLibrary::Read>},
+        {"blessings.json", nullptr, When::Start, Into<&GameContent::blessings, &BlessingLibrary::Read>},
+        {"unit_visuals.json", "unitVisuals", When::Start, Into<&GameContent::unitVisuals, &UnitVisualsData::Read>},
+        {"flow.json", nullptr, When::Start, Into<&GameContent::flow, &FlowData::Read>},
+        {"comfort.json", "comfort", When::Start, Into<&GameContent::comfort, &ComfortData::Read>},
+        {"pause_menu.json", "pauseMenu", When::Screens, Into<&GameContent::pauseMenu, &PauseMenuData::Read>},
+        {"title.json", "title", When::Screens, Into<&GameContent::title, &TitleSceneData::Read>},
+        {"hud.json", "hud", When::Screens, Into<&GameContent::hud, &PlayHudData::Read>},
+        {"end_screens.json", "endScreens", When::Screens, Into<&GameContent::endScreens, &EndScreensData::Read>},
+        {"tutorial.json", "tutorial", When::Screens, IntoShared<&GameContent::tutorial, &TutorialData::Read>},
         {"languages.json", "languages", When::Owner, nullptr},
         {"strings.en.json", nullptr, When::Owner, nullptr},
         {"strings.de.json", nullptr, When::Owner, nullptr},

@@ -111,7 +111,7 @@ const EffectData* EffectTemplates::Find(const std::vector<EffectData>& effects, 
     return nullptr;
 }
 
-std::vector<EffectData> EffectTemplates::Read(const DataNode& effects) {
+std::vector<EffectData> EffectTemplates::Read(const DataNode& effects, const LoadContext&) {
     std::vector<EffectData> out;
     for (const auto& [name, node] : effects.Members()) {
         node.CheckFields({"emitters"});

@@ -23,7 +23,7 @@
 
 namespace marimo {
 
-PlaySceneData PlaySceneData::Read(const DataNode& n) {
+PlaySceneData PlaySceneData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"startingSquad", "startingRadius", "cursorStart", "cursorSprite", "cursorScale", "campSprite",
                    "campScale", "hudSortingOrder", "cameraTilt", "cameraSize", "cameraDistance", "buttonSound"});
     PlaySceneData d;

@@ -28,6 +28,7 @@
 #include "enemies/SpawnerData.h"
 #include "flow/ComfortSettings.h"
 #include "flow/FlowData.h"
+#include "platform/assets/LoadContext.h"
 #include "squad/SquadData.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -49,7 +50,7 @@ struct PlaySceneData {
     float cameraTilt = -35.0f, cameraSize = 5.0f, cameraDistance = 20.0f;
     std::string buttonSound;  // the cue every button press plays
 
-    static PlaySceneData Read(const DataNode& node);
+    static PlaySceneData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 struct GameContent {

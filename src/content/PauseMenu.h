@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -57,7 +58,7 @@ struct PauseMenuData {
     std::string playSceneName, titleSceneName;
 
     // Reads the "pauseMenu" object; every field is required.
-    static PauseMenuData Read(const DataNode& node);
+    static PauseMenuData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 class PauseMenu : public Component {

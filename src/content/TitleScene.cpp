@@ -54,7 +54,7 @@ std::shared_ptr<AnimatorController> HopController() {
 
 }  // namespace
 
-TitleSceneData TitleSceneData::Read(const DataNode& n) {
+TitleSceneData TitleSceneData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"backgroundColor", "groundSprite", "groundTileSize", "groundSize", "cameraTilt", "cameraSize", "squad",
                    "logoLines", "logoFontSize", "logoLineSpacing", "logoPosition", "logoColor", "logoOutlineColor",
                    "logoOutline", "tagline", "taglineFontSize", "startLabel", "startButtonSize", "startButtonPosition",

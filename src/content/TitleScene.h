@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 
 namespace marimo {
@@ -50,7 +51,7 @@ struct TitleSceneData {
     glm::vec2 bestPosition{0.0f};
     std::string highScoreKey;
 
-    static TitleSceneData Read(const DataNode& node);
+    static TitleSceneData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 class TitleScene {

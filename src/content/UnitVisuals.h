@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "content/EffectTemplates.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 
 namespace marimo {
@@ -68,7 +69,7 @@ struct UnitVisualsData {
     Ring squadRing;
     TrailData leapTrail;             // the ribbon behind a leaping marimo
 
-    static UnitVisualsData Read(const DataNode& node);
+    static UnitVisualsData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 class UnitVisuals {

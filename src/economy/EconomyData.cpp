@@ -17,7 +17,7 @@ DataNode Section(const DataNode& root, std::string_view name, std::initializer_l
 
 }  // namespace
 
-EconomyData EconomyData::FromData(const DataNode& root, const LoadContext& context) {
+EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) {
     root.RequireObject();
     root.CheckFields({"level", "energy", "capacity", "goldIndicator", "goldCollector", "goldCollectObject", "totem",
                      "indicator", "navigator"});
@@ -80,7 +80,7 @@ EconomyData EconomyData::FromData(const DataNode& root, const LoadContext& conte
 
 EconomyData EconomyData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), context);
+    return Read(file.Root(), context);
 }
 
 }  // namespace marimo

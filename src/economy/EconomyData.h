@@ -88,7 +88,7 @@ struct EconomyData {
         Curve scaleByDistance;
     } navigator;
 
-    static EconomyData FromData(const DataNode& root, const LoadContext& context = {});
+    static EconomyData Read(const DataNode& root, const LoadContext& context = {});
     static EconomyData LoadFile(const std::string& path, const LoadContext& context = {});
 };
 

@@ -41,7 +41,7 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
 
 std::vector<TotemBaseData> TotemBaseData::LoadAll(const DataNode& root) { return Read(ReadSection(root, "totemBases")); }
 
-std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases) {
+std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const LoadContext&) {
     if (!bases.IsArray()) bases.Fail("expected an array of totem bases, got " + bases.TypeName());
     if (bases.Size() == 0) bases.Fail("needs at least one totem base");
     std::vector<TotemBaseData> out;

@@ -27,11 +27,13 @@ void SpawnerData::ApplyTo(AutoEnemyGenerator& g, const SpawnArea::Field& field) 
 
 SpawnerData SpawnerData::FromData(const DataNode& root, const LoadContext& context,
                                   const std::optional<SpawnArea::Field>& field) {
-    return Read(ReadSection(root, "spawner"), context, field);
+    LoadContext withField = context;
+    if (field) withField.Set(*field);
+    return Read(ReadSection(root, "spawner"), withField);
 }
 
-SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context,
-                              const std::optional<SpawnArea::Field>& field) {
+SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context) {
+    const SpawnArea::Field* field = context.Value<SpawnArea::Field>();
     node.RequireObject();
     node.CheckFields({"inRange", "outRange", "minion", "eliteMob1", "eliteMob2", "eliteMob3", "eliteMobLevelFrom1",
                       "eliteMobLevelFrom2", "eliteMobLevelFrom3", "eliteMobInterval1", "eliteMobInterval2",

@@ -1,27 +1,33 @@
 #include "flow/FlowData.h"
 
+#include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 namespace {
 
-std::shared_ptr<AudioObject> Cue(const DataNode& node, std::string_view field, const SoundCueLibrary& cues,
+std::shared_ptr<AudioObject> Cue(const DataNode& node, std::string_view field, const LoadContext& context,
                                  bool required) {
     if (!required && !node.Has(field)) return nullptr;
     DataNode value = node.Child(field);
     auto name = value.As<std::string>();
-    auto cue = cues.Find(name);
+    auto cue = context.Find<AudioObject>(name);
     if (!cue) value.Fail("no sound cue named \"" + name + "\"");
     return cue;
 }
 
 }  // namespace
 
-FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) { return Read(file.Root(), cues); }
+FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
+    LoadContext context;
+    cues.ProvideTo(context);
+    return Read(file.Root(), context);
+}
 
-FlowData FlowData::Read(const DataNode& root, const SoundCueLibrary& cues) {
+FlowData FlowData::Read(const DataNode& root, const LoadContext& context) {
     root.CheckFields({"entry", "title", "gameOver", "gameClear", "analytics", "crashReports"});
     FlowData d;
 
@@ -33,14 +39,14 @@ FlowData FlowData::Read(const DataNode& root, const SoundCueLibrary& cues) {
     DataNode title = root.Child("title");
     title.CheckFields({"delayTime", "bgm"});
     d.titleDelayTime = ReadAtLeast(title, "delayTime", 0.0f);
-    d.titleBgm = Cue(title, "bgm", cues, true);
+    d.titleBgm = Cue(title, "bgm", context, true);
 
     DataNode over = root.Child("gameOver");
     over.CheckFields({"sfx"});
-    d.gameOverSfx = Cue(over, "sfx", cues, false);
+    d.gameOverSfx = Cue(over, "sfx", context, false);
     DataNode clear = root.Child("gameClear");
     clear.CheckFields({"sfx"});
-    d.gameClearSfx = Cue(clear, "sfx", cues, false);
+    d.gameClearSfx = Cue(clear, "sfx", context, false);
 
     DataNode analytics = root.Child("analytics");
     analytics.CheckFields({"outboxLimit", "batchSize", "requestTimeoutSeconds", "retryMinSeconds", "retryMaxSeconds",

@@ -17,6 +17,7 @@ namespace marimo {
 class AudioObject;
 class DataFile;
 class DataNode;
+class LoadContext;
 class SoundCueLibrary;
 
 struct FlowData {
@@ -34,7 +35,7 @@ struct FlowData {
     // `cues` resolves the sound cue names.
     static FlowData FromData(const DataFile& file, const SoundCueLibrary& cues);
     // The file's root.
-    static FlowData Read(const DataNode& root, const SoundCueLibrary& cues);
+    static FlowData Read(const DataNode& root, const LoadContext& context);
     static FlowData Load(const std::string& assetRoot, const SoundCueLibrary& cues);
 };
 

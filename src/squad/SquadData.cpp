@@ -64,7 +64,7 @@ LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, 
     return leap;
 }
 
-SquadData SquadData::FromData(const DataNode& root, const LoadContext& context) {
+SquadData SquadData::Read(const DataNode& root, const LoadContext& context) {
     root.RequireObject().CheckFields(
         {"marimoKinds", "leapActions", "camp", "cursor", "camera", "obstacleProjector"});
     SquadData data;
@@ -136,7 +136,7 @@ void SquadData::SetField(glm::vec2 center, glm::vec2 size) {
 
 SquadData SquadData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), context);
+    return Read(file.Root(), context);
 }
 
 const MarimoKindData* SquadData::FindKind(const std::string& name) const {

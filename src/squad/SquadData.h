@@ -113,7 +113,7 @@ struct SquadData {
     const MarimoKindData* FindKind(const std::string& name) const;
     const LeapData* FindLeap(const std::string& name) const;
 
-    static SquadData FromData(const DataNode& root, const LoadContext& context = {});
+    static SquadData Read(const DataNode& root, const LoadContext& context = {});
     static SquadData LoadFile(const std::string& path, const LoadContext& context = {});
 
     // Each reads one section (the node under its name), for tools and tests.

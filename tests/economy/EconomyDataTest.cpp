@@ -59,11 +59,11 @@ const char* kEconomy = R"({
 })";
 
 std::string EconomyError(const std::string& text) {
-    return ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root()); });
+    return ThrownMessage<DataError>([&] { EconomyData::Read(DataFile::Parse(text, "economy.json").Root()); });
 }
 
 TEST(EconomyDataTest, ReadsEveryValue) {
-    EconomyData data = EconomyData::FromData(DataFile::Parse(kEconomy, "economy.json").Root());
+    EconomyData data = EconomyData::Read(DataFile::Parse(kEconomy, "economy.json").Root());
     ASSERT_EQ(data.level.goldObjectives.Length(), 2);
     EXPECT_FLOAT_EQ(data.level.goldObjectives.Keys()[0].value, 4.2f);
     EXPECT_EQ(data.level.bgm, nullptr);
@@ -107,7 +107,7 @@ TEST(EconomyDataTest, ACueNoOneAnswersToIsRefused) {
     LoadContext refs;
     refs.Provide<AudioObject>([](const std::string&) { return nullptr; });
     const std::string text = ReplacedOnce(kEconomy, R"("dropHeight": 2)", R"("buildSfx": "bulid", "dropHeight": 2)");
-    EXPECT_EQ(ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root(), refs); }),
+    EXPECT_EQ(ThrownMessage<DataError>([&] { EconomyData::Read(DataFile::Parse(text, "economy.json").Root(), refs); }),
               "economy.json: $.totem.buildSfx: no sound cue named \"bulid\"");
 }
 

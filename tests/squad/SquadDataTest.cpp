@@ -37,7 +37,7 @@ const char* kGood = R"({
 })";
 
 TEST(SquadDataTest, ReadsEveryValue) {
-    const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    const SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     ASSERT_EQ(data.marimoKinds.size(), 1u);
     const MarimoKindData& k = data.marimoKinds[0];
     EXPECT_EQ(k.basicData, "walker");
@@ -102,7 +102,7 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
         SCOPED_TRACE(c.where);
         const std::string text = testing::ReplacedOnce(kGood, c.from, c.to);
         try {
-            SquadData::FromData(DataFile::Parse(text, "squad.json").Root());
+            SquadData::Read(DataFile::Parse(text, "squad.json").Root());
             ADD_FAILURE() << "no error";
         } catch (const DataError& e) {
             EXPECT_EQ(e.File(), "squad.json");
@@ -115,7 +115,7 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
 // The cursor's bound comes from the battlefield, so the field's size lives in one file; an
 // offset that leaves no bound is named where it stands in squad.json.
 TEST(SquadDataTest, TheCursorIsBoundByTheBattlefield) {
-    SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     data.SetField({4, -2}, {20, 40});
     EXPECT_EQ(data.cursor.boundHalfSize, glm::vec2(10, 20));
     EXPECT_EQ(data.cursor.boundCenter, glm::vec2(4, -2));
@@ -157,7 +157,7 @@ TEST(SquadDataTest, TheShippedDataLoadsAndEveryKindBecomesATemplate) {
 
 TEST(SquadDataTest, ADanglingKindReferenceRegistersNothing) {
     TestWorld world;
-    const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    const SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     auto walker = std::make_shared<ActorBasicData>("walker", 10, 1, 2.0f);
     auto punch = std::make_shared<AttackMethod>();
     punch->name = "jab";
