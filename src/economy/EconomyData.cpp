@@ -36,11 +36,11 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
     data.energy.energyPerTotem = ReadAtLeast(energy, "energyPerTotem", 0);
 
     DataNode capacity = Section(root, "capacity", {"_defaultCapacity", "_capacityPerTotem"});
-    data.capacity.defaultCapacity = ReadAtLeast(capacity, "_defaultCapacity", 1);
-    data.capacity.capacityPerTotem = ReadAtLeast(capacity, "_capacityPerTotem", 0);
+    data.capacity._defaultCapacity = ReadAtLeast(capacity, "_defaultCapacity", 1);
+    data.capacity._capacityPerTotem = ReadAtLeast(capacity, "_capacityPerTotem", 0);
 
     DataNode goldIndicator = Section(root, "goldIndicator", {"_tweenDuration"});
-    data.goldIndicator.tweenDuration = ReadAtLeast(goldIndicator, "_tweenDuration", 0.0f);
+    data.goldIndicator._tweenDuration = ReadAtLeast(goldIndicator, "_tweenDuration", 0.0f);
 
     DataNode collector = Section(root, "goldCollector", {"_autoCollectRange", "_collectInterval"});
     data.goldCollector.autoCollectRange = ReadAbove(collector, "_autoCollectRange", 0.0f);

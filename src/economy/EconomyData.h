@@ -29,6 +29,9 @@
 #include <glm/glm.hpp>
 
 #include "combat/DataReferences.h"
+#include "economy/EnergyManager.h"
+#include "economy/GoldIndicator.h"
+#include "economy/MarimoCapacity.h"
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
@@ -48,17 +51,9 @@ struct EconomyData {
         Curve goldObjectives;
         Curve enemyHealthIncreasePerLevel;
     } level;
-    struct Energy {
-        int defaultEnergy = 0;
-        int energyPerTotem = 0;
-    } energy;
-    struct Capacity {
-        int defaultCapacity = 4;
-        int capacityPerTotem = 1;
-    } capacity;
-    struct GoldIndicator {
-        float tweenDuration = 0.0f;
-    } goldIndicator;
+    EnergyManager::Def energy;
+    MarimoCapacity::Def capacity;
+    GoldIndicator::Def goldIndicator;
     struct GoldCollector {
         float autoCollectRange = 0.0f;
         float collectInterval = 0.03f;

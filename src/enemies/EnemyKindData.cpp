@@ -22,9 +22,9 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     }
     kind.stunDuration = ReadAtLeast(node, "stunDuration", 0.0f);
     kind.priority = ReadIntIn(node, "_priority", -1000, 1000);
-    kind.lifeCycleUpdateInterval = ReadAbove(node, "_lifeCycleUpdateInterval", 0.0f);
-    kind.overMovingDistance = node.Get<float>("_overMovingDistance");
-    kind.moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
+    kind.actor._lifeCycleUpdateInterval = ReadAbove(node, "_lifeCycleUpdateInterval", 0.0f);
+    kind.actor._overMovingDistance = node.Get<float>("_overMovingDistance");
+    kind.actor._moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
     kind.agentRadius = ReadAbove(node, "agentRadius", 0.0f);
 
     DataNode attack = node.Child("attack");
@@ -32,18 +32,18 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     attack.CheckFields({"_method", "_attackPredelay", "range"});
     kind.methodName = attack.Get<std::string>("_method");
     if (context.Knows<AttackMethod>()) {
-        kind.method = context.Find<AttackMethod>(kind.methodName);
-        if (!kind.method) attack.Child("_method").Fail("no attack method named \"" + kind.methodName + "\"");
+        kind.attacker._method = context.Find<AttackMethod>(kind.methodName);
+        if (!kind.attacker._method) attack.Child("_method").Fail("no attack method named \"" + kind.methodName + "\"");
     }
-    kind.attackPredelay = ReadAtLeast(attack, "_attackPredelay", 0.0f);
+    kind.attacker._attackPredelay = ReadAtLeast(attack, "_attackPredelay", 0.0f);
     kind.attackRange = ReadAbove(attack, "range", 0.0f);
 
     DataNode drop = node.Child("drop");
     drop.RequireObject();
     drop.CheckFields({"itemPrefab", "dropCount", "spreadForce"});
-    kind.itemPrefab = EnemyDataRead::TemplateName(drop, "itemPrefab", context);
-    kind.dropCount = ReadIntIn(drop, "dropCount", 0, 100);
-    kind.spreadForce = ReadAtLeast(drop, "spreadForce", 0.0f);
+    kind.drop.itemPrefab = TemplateNamed(drop.Child("itemPrefab"), context);
+    kind.drop.dropCount = ReadIntIn(drop, "dropCount", 0, 100);
+    kind.drop.spreadForce = ReadAtLeast(drop, "spreadForce", 0.0f);
     return kind;
 }
 

@@ -18,17 +18,17 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
         kind.sprites.push_back(SpriteNameOf(s));
     }
     if (kind.sprites.empty()) sprites.Fail("needs at least one sprite");
-    kind.randomRotationRange = ReadAtLeast(node, "_randomRotationRange", 0.0f);
-    kind.claimPredelay = ReadAtLeast(node, "claimPredelay", 0.0f);
+    kind.item._randomRotationRange = ReadAtLeast(node, "_randomRotationRange", 0.0f);
+    kind.item.claimPredelay = ReadAtLeast(node, "claimPredelay", 0.0f);
     kind.colliderRadius = ReadAbove(node, "colliderRadius", 0.0f);
     kind.linearDamping = ReadAtLeast(node, "linearDamping", 0.0f);
     // 0 keeps the item until it is claimed.
-    kind.lifetime = ReadIn(node, "_lifetime", 0.0f, 3600.0f);
-    kind.fadeDuration = ReadAtLeast(node, "_fadeDuration", 0.0f);
-    if (kind.lifetime > 0.0f && kind.fadeDuration > kind.lifetime)
+    kind.item._lifetime = ReadIn(node, "_lifetime", 0.0f, 3600.0f);
+    kind.item._fadeDuration = ReadAtLeast(node, "_fadeDuration", 0.0f);
+    if (kind.item._lifetime > 0.0f && kind.item._fadeDuration > kind.item._lifetime)
         node.Child("_fadeDuration").Fail("must not be longer than _lifetime");
-    kind.pullRange = ReadIn(node, "_pullRange", 0.0f, 20.0f);   // world units
-    kind.pullSpeed = ReadIn(node, "_pullSpeed", 0.0f, 50.0f);   // world units per second
+    kind.item._pullRange = ReadIn(node, "_pullRange", 0.0f, 20.0f);
+    kind.item._pullSpeed = ReadIn(node, "_pullSpeed", 0.0f, 50.0f);
 
     DataNode feedback = node.Child("feedback");
     feedback.RequireObject();

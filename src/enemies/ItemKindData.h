@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "enemies/EnemyDataRead.h"
+#include "enemies/Item.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
 
@@ -29,14 +30,9 @@ struct ItemKindData {
 
     std::string name;
     std::vector<std::string> sprites;
-    float randomRotationRange = 0.0f;  // degrees
-    float claimPredelay = 0.0f;        // seconds
+    Item::Def item;
     float colliderRadius = 0.3f;
     float linearDamping = 0.0f;
-    float lifetime = 0.0f;      // seconds; 0: for ever
-    float fadeDuration = 0.0f;  // seconds, at most the lifetime
-    float pullRange = 0.0f;     // world units
-    float pullSpeed = 0.0f;     // world units per second
     std::string sfxName;               // "" when not set
     std::shared_ptr<AudioObject> sfx;  // null when not set or without a lookup
     std::string particlePrefab;        // "" when not set

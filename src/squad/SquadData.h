@@ -25,6 +25,9 @@
 #include <vector>
 
 #include "combat/DataReferences.h"
+#include "squad/AreaGroup.h"
+#include "squad/CameraPositioner.h"
+#include "squad/ObstacleProjector.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
@@ -68,12 +71,7 @@ struct LeapData {
     std::shared_ptr<AudioObject> jumpEndSfx;
 };
 
-struct CampData {
-    int areaCount = 0;
-    float areaRadius = 1.0f;
-    float areaRadiusPerMember = 0.0f;
-    float areaRadiusMax = 1.0f;
-};
+using CampData = AreaGroup::Def;
 
 struct CursorData {
     float cursorMoveSpeed = 0.0f;
@@ -89,14 +87,8 @@ struct CursorData {
     float enemyFindRange = 0.0f;
 };
 
-struct CameraRigData {
-    float _moveDampingFactor = 0.0f;
-};
-
-struct ObstacleProjectorData {
-    float _projectRadius = 0.0f;
-    glm::vec2 _centerOffset{0.0f};
-};
+using CameraRigData = CameraPositioner::Def;
+using ObstacleProjectorData = ObstacleProjector::Def;
 
 struct SquadData {
     std::vector<MarimoKindData> marimoKinds;  // in file order

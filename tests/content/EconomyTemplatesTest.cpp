@@ -67,9 +67,9 @@ TEST_F(EconomyTemplatesTest, ManagersTakeTheDesignerValues) {
     EXPECT_EQ(GoldManager::Current(), managers.gold);
     EXPECT_EQ(ScoreManager::Current(), managers.score);
     EXPECT_EQ(managers.energy->Energy(), data->energy.defaultEnergy);
-    EXPECT_EQ(MarimoCapacity::Current()->Capacity(), data->capacity.defaultCapacity);
+    EXPECT_EQ(MarimoCapacity::Current()->Capacity(), data->capacity._defaultCapacity);
     managers.gold->SetGold(1234);
-    world.StepSeconds(data->goldIndicator.tweenDuration + 0.1f);
+    world.StepSeconds(data->goldIndicator._tweenDuration + 0.1f);
     EXPECT_EQ(managers.goldIndicator->gameObject().GetComponent<Text>()->GetText(), "1,234");
     EXPECT_EQ(managers.score->text->GetText(), "SCORE 0");
 }
@@ -93,7 +93,7 @@ TEST_F(EconomyTemplatesTest, ABaseBuildsItsFirstTotemFromTheSquadsGoldAndItLands
     ASSERT_EQ(base.CurrentTotemCount(), 1);
     EXPECT_EQ(managers.gold->Gold(), 3);
     EXPECT_EQ(events, std::vector<std::string>{"e_totem_1"});
-    EXPECT_EQ(managers.capacity->Capacity(), data->capacity.defaultCapacity + data->capacity.capacityPerTotem);
+    EXPECT_EQ(managers.capacity->Capacity(), data->capacity._defaultCapacity + data->capacity._capacityPerTotem);
     EXPECT_EQ(managers.score->Score(), 0) << "still falling";
 
     Totem* totem = base.CurrentTotems()[0].Get();

@@ -69,8 +69,8 @@ TEST(EconomyDataTest, ReadsEveryValue) {
     EXPECT_EQ(data.level.bgm, nullptr);
     EXPECT_EQ(data.energy.defaultEnergy, 2);
     EXPECT_EQ(data.energy.energyPerTotem, 3);
-    EXPECT_EQ(data.capacity.defaultCapacity, 4);
-    EXPECT_FLOAT_EQ(data.goldIndicator.tweenDuration, 0.5f);
+    EXPECT_EQ(data.capacity._defaultCapacity, 4);
+    EXPECT_FLOAT_EQ(data.goldIndicator._tweenDuration, 0.5f);
     EXPECT_FLOAT_EQ(data.goldCollector.autoCollectRange, 2.0f);
     EXPECT_FLOAT_EQ(data.goldCollectObject.moveDuration, 0.4f);
     EXPECT_EQ(data.totem.sprites, std::vector<std::string>{"totem_1"});

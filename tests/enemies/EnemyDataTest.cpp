@@ -61,7 +61,7 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
         EXPECT_EQ(enemy->Health()->Current(), kind.basicData->Hp());
         EXPECT_NE(enemy->Agent(), nullptr);
         EXPECT_NE(o.GetComponent<EnemyAutoAttacker>()->AttackRange(), nullptr);
-        EXPECT_EQ(enemy->itemDropper->dropCount, kind.dropCount);
+        EXPECT_EQ(enemy->itemDropper->dropCount, kind.drop.dropCount);
         Destroy(&o);
     }
     world.StepFrames(1);
@@ -75,11 +75,11 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
     Hit(player, *minion.GetComponent<EnemyActor>(), 1000);
     world.StepFrames(1);
     std::vector<Item*> coins = FindObjectsOfType<Item>();
-    ASSERT_EQ(coins.size(), static_cast<size_t>(enemies[0].dropCount));
+    ASSERT_EQ(coins.size(), static_cast<size_t>(enemies[0].drop.dropCount));
     world.StepFrames(1);
     EXPECT_NE(coins[0]->_spriteRenderer->GetSprite(), nullptr);
     for (Item* coin : coins) coin->Claim();
-    EXPECT_EQ(gold.Gold(), enemies[0].dropCount);
+    EXPECT_EQ(gold.Gold(), enemies[0].drop.dropCount);
 
     GameObject& spawner = world.Instantiate(EnemyTemplates::SPAWNER);
     EXPECT_EQ(spawner.GetComponent<AutoEnemyGenerator>()->minion.name, "EnemyMinion");
