@@ -88,24 +88,13 @@ GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
         const LeapData& l = *r.leap;
         auto& trail = visual.AddComponent<TrailRenderer>();
         trail.SetEmitting(false);
-        auto& leap = root.AddComponent<MagtonLeapAction>();
+        auto& leap = root.AddComponentWith<MagtonLeapAction>(l);
         leap._inactiveColliders = {Ref<Collider2D>(&volume)};
-        leap._leapDuration = l._leapDuration;
-        leap._leapPostDelay = l._leapPostDelay;
-        leap._leapHeight = l._leapHeight;
-        leap._leapBeginParticlePrefab = l._leapBeginParticlePrefab;
-        leap._leapEndParticlePrefab = l._leapEndParticlePrefab;
-        leap._leapMoveEase = l._leapMoveEase;
-        leap._leapPositionOffset = l._leapPositionOffset;
         leap._zTransform = &visual;
         leap._targetOutRange = &AddRange(root, world, "LeapOutRange", l._targetOutRange);
         leap._targetInRange = &AddRange(root, world, "LeapInRange", l._targetInRange);
-        leap._cooltime = l._cooltime;
-        leap._jumpZPosCurve01 = l._jumpZPosCurve01;
         leap.hpGaugeController = &gauge;
         leap._weaponTrail = &trail;
-        leap.jumpStartSfx = l.jumpStartSfx;
-        leap.jumpEndSfx = l.jumpEndSfx;
         marimo._specialActionHandler = &leap;
     }
     return root;
@@ -120,14 +109,8 @@ GameObject& BuildCursor(World& world, const SquadData& data) {
     finder.enemyFindRange = &findRange;
 
     GameObject& marker = world.CreateObject("CursorVisualizer", &root.transform());
-    auto& cursor = root.AddComponent<PlayerCursor>();
-    cursor.cursorMoveSpeed = data.cursor.cursorMoveSpeed;
-    cursor.boundHalfSize = data.cursor.boundHalfSize;
-    cursor.boundCenter = data.cursor.boundCenter;
-    cursor.boundOffset = data.cursor.boundOffset;
-    cursor.screenMargin01 = data.cursor.screenMargin01;
+    auto& cursor = root.AddComponentWith<PlayerCursor>(data.cursor);
     cursor._cursorVisualizer = &marker;
-    cursor._visualizerDampFactor = data.cursor._visualizerDampFactor;
 
     GameObject& camp = world.CreateObject("CampGroup", &root.transform());
     auto& group = camp.AddComponentWith<AreaGroup>(data.camp);

@@ -27,7 +27,9 @@
 #include "combat/DataReferences.h"
 #include "squad/AreaGroup.h"
 #include "squad/CameraPositioner.h"
+#include "squad/MagtonLeapAction.h"
 #include "squad/ObstacleProjector.h"
+#include "squad/PlayerCursor.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
@@ -54,36 +56,19 @@ struct MarimoKindData {
     std::string path;
 };
 
-struct LeapData {
+// The leap action's own values, and the radii of the two ranges its template builds.
+struct LeapData : MagtonLeapAction::Def {
     std::string name;
-    float _leapDuration = 0.0f;
-    float _leapPostDelay = 0.0f;
-    float _leapHeight = 0.0f;
-    std::string _leapMoveEase = "OutQuad";
-    float _leapPositionOffset = 0.0f;
     float _targetOutRange = 0.0f;
     float _targetInRange = 0.0f;
-    float _cooltime = 0.0f;
-    Curve _jumpZPosCurve01;
-    Template _leapBeginParticlePrefab;
-    Template _leapEndParticlePrefab;
-    std::shared_ptr<AudioObject> jumpStartSfx;
-    std::shared_ptr<AudioObject> jumpEndSfx;
 };
 
 using CampData = AreaGroup::Def;
 
-struct CursorData {
-    float cursorMoveSpeed = 0.0f;
-    // The field's half size and centre: not read here but set from battlefield.json, where the
-    // field's size lives (SetField).
-    glm::vec2 boundHalfSize{0.0f};
-    glm::vec2 boundCenter{0.0f};
-    glm::vec2 boundOffset{0.0f};
+// The cursor's values; its bound's half size and centre are not read here but set from
+// battlefield.json, where the field's size lives (SetField).
+struct CursorData : PlayerCursor::Def {
     std::string file, boundOffsetPath;  // where boundOffset sits, for SetField's message
-    // Parts of the screen (sides, top, bottom) the steered cursor stays out of.
-    glm::vec3 screenMargin01{0.0f};
-    float _visualizerDampFactor = 0.0f;
     float enemyFindRange = 0.0f;
 };
 
