@@ -318,11 +318,7 @@ EconomyManagers EconomyTemplates::BuildManagers(World& world, const EconomyData&
     CounterText& normal = squadCounter("Count", Color::White());
     CounterText& red = squadCounter("CountFull", {1.0f, 0.3f, 0.25f, 1.0f});
 
-    m.level = &root.AddComponentWith<LevelManager>([&](LevelManager& level) {
-        level.bgm = data.level.bgm;
-        level.goldObjectives = data.level.goldObjectives;
-        level.EnemyHealthIncreasePerLevel = data.level.enemyHealthIncreasePerLevel;
-    });
+    m.level = &root.AddComponentWith<LevelManager>(data.level);
     m.gold = &root.AddComponent<GoldManager>();
     m.score = &root.AddComponentWith<ScoreManager>([&](ScoreManager& s) { s.text = &scoreText; });
     m.energy = &root.AddComponentWith<EnergyManager>([&](EnergyManager& e) {

@@ -27,8 +27,8 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
     data.level.bgm = ReadSoundCue(level, "bgm", context, &data.level.bgmName);
     data.level.levelUpSfx = ReadSoundCue(level, "levelUpSfx", context);
     data.level.goldObjectives = ReadCurve(level.Child("goldObjectives"));
-    data.level.enemyHealthIncreasePerLevel = ReadCurve(level.Child("EnemyHealthIncreasePerLevel"));
-    if (data.level.enemyHealthIncreasePerLevel.Length() == 0)
+    data.level.EnemyHealthIncreasePerLevel = ReadCurve(level.Child("EnemyHealthIncreasePerLevel"));
+    if (data.level.EnemyHealthIncreasePerLevel.Length() == 0)
         level.Child("EnemyHealthIncreasePerLevel").Fail("needs at least one key");
 
     DataNode energy = Section(root, "energy", {"defaultEnergy", "energyPerTotem"});

@@ -31,6 +31,7 @@
 #include "combat/DataReferences.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldIndicator.h"
+#include "economy/LevelManager.h"
 #include "economy/MarimoCapacity.h"
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataNode.h"
@@ -44,12 +45,9 @@ class AudioObject;
 struct EconomyData {
     static constexpr const char* FILE_NAME = "data/economy.json";
 
-    struct Level {
-        std::string bgmName;  // "" when not set
-        std::shared_ptr<AudioObject> bgm;
+    struct Level : LevelManager::Def {
+        std::string bgmName;                      // "" when not set
         std::shared_ptr<AudioObject> levelUpSfx;  // played on every level-up after the start; optional
-        Curve goldObjectives;
-        Curve enemyHealthIncreasePerLevel;
     } level;
     EnergyManager::Def energy;
     MarimoCapacity::Def capacity;
