@@ -125,10 +125,20 @@ marimo_game_test(InstalledGameRunsFromItsPrefix EXE=${MARIMO_TEST_PREFIX}/bin/ma
   "ARGS=--headless|--frames|30|--screenshot|${MARIMO_TEST_OUT}/installed.png" EXPECT_CODE=0
   "EXPECT_STDOUT=\"frames\": 30," FILE=${MARIMO_TEST_OUT}/installed.png MIN_FILE_SIZE=50000)
 
-# Every shipped data file, broken in the usual ways (cmake/tests/BreakData.cmake): the game must
-# exit 2 with one line naming the file and the place. One test per file, so they run in parallel;
-# a file the game does not read at start is reported as skipped.
-file(GLOB MARIMO_DATA_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/data ${CMAKE_SOURCE_DIR}/assets/data/*.json)
+# Every data file of the game's catalog (src/content/DataCatalog.cpp, an entry a line), broken in
+# the usual ways (cmake/tests/BreakData.cmake): the game must exit 2 with one line naming the file
+# and the place. One test per file, so they run in parallel; a file the game does not read at
+# start is reported as skipped. A shipped data file missing from the catalog stops the configure.
+set(MARIMO_DATA_CATALOG ${CMAKE_SOURCE_DIR}/src/content/DataCatalog.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MARIMO_DATA_CATALOG})
+file(STRINGS ${MARIMO_DATA_CATALOG} MARIMO_DATA_FILES REGEX "^ *\\{\"[^\"]+\\.json\",")
+list(TRANSFORM MARIMO_DATA_FILES REPLACE "^ *\\{\"([^\"]+\\.json)\",.*$" "\\1")
+file(GLOB MARIMO_SHIPPED_DATA CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/data ${CMAKE_SOURCE_DIR}/assets/data/*.json)
+foreach(data ${MARIMO_SHIPPED_DATA})
+  if(NOT data IN_LIST MARIMO_DATA_FILES)
+    message(FATAL_ERROR "assets/data/${data} is not in the data catalog (${MARIMO_DATA_CATALOG})")
+  endif()
+endforeach()
 foreach(data ${MARIMO_DATA_FILES})
   add_test(NAME App.BrokenData.${data}
     COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:marimo-squad> -DASSETS=${CMAKE_SOURCE_DIR}/assets -DFILE=${data}

@@ -2,7 +2,7 @@
 // Shared by the libFuzzer targets in this folder (one target per .cpp; see cmake/Fuzz.cmake and
 // scripts/fuzz). A target feeds its input to one reader and expects either a result or the
 // reader's own error type: any other exception, a crash, a sanitizer report, a leak or a hang
-// is a finding.
+// is a finding. The data files have one target for them all, data.cpp, which walks the catalog.
 
 #include <unistd.h>
 
@@ -11,21 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "audio/SoundCueLibrary.h"
-#include "combat/ActorBasicData.h"
-#include "combat/AttackMethod.h"
-#include "combat/CombatDataRefs.h"
-#include "enemies/EnemyDataRefs.h"
 #include "platform/assets/AssetRoot.h"
-#include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
-#include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo::fuzz {
 
@@ -78,71 +68,6 @@ inline const std::string& FastAssets() {
         return dir.string();
     }();
     return root;
-}
-
-inline DataFile Shipped(const std::string& file) { return DataFile::Load(FastAssets() + "/data/" + file); }
-
-inline const SoundCueLibrary& Cues() {
-    static const SoundCueLibrary cues = SoundCueLibrary::LoadDefault(FastAssets());
-    return cues;
-}
-
-inline const CombatDataRefs& CombatRefs() {
-    static const CombatDataRefs refs = CombatDataRefs::WithSoundCues(Cues());
-    return refs;
-}
-
-inline const std::vector<std::shared_ptr<ActorBasicData>>& UnitKinds() {
-    static const auto kinds = ActorBasicData::LoadAll(Shipped("actor_basic_data.json").Root(), CombatRefs());
-    return kinds;
-}
-
-inline const std::vector<std::shared_ptr<AttackMethod>>& AttackMethods() {
-    static const auto methods = AttackMethod::LoadAll(Shipped("attack_methods.json").Root(), CombatRefs());
-    return methods;
-}
-
-template <class T>
-std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
-    for (const auto& item : list)
-        if (item && item->Key() == name) return item;
-    return nullptr;
-}
-
-inline const EnemyDataRefs& EnemyRefs() {
-    static const EnemyDataRefs refs = [] {
-        EnemyDataRefs r;
-        r.combat = CombatRefs();
-        r.basicData = [](const std::string& name) { return Named(UnitKinds(), name); };
-        r.attackMethod = [](const std::string& name) { return Named(AttackMethods(), name); };
-        return r;
-    }();
-    return refs;
-}
-
-inline const UpgradeDataRefs& UpgradeRefs() {
-    static const UpgradeDataRefs refs = [] {
-        UpgradeDataRefs r;
-        r.actorBasicData = [](const std::string& name) { return Named(UnitKinds(), name); };
-        r.attackMethod = [](const std::string& name) { return Named(AttackMethods(), name); };
-        r.soundCue = [](const std::string& name) { return Cues().Find(name); };
-        return r;
-    }();
-    return refs;
-}
-
-// Parses the input as the named data file and hands it to `read`; a DataError is the expected
-// answer to bad input, anything else escapes as a finding.
-template <class Read>
-void ReadData(const uint8_t* data, size_t size, const char* file, Read&& read) {
-    // The shipped data the references resolve against loads once, outside the guard: a problem
-    // there must stop the run, not make every input look rejected.
-    static const bool ready = (Cues(), CombatRefs(), UnitKinds(), AttackMethods(), EnemyRefs(), UpgradeRefs(), true);
-    (void)ready;
-    try {
-        read(DataFile::Parse(Text(data, size), std::string("data/") + file));
-    } catch (const DataError&) {
-    }
 }
 
 }  // namespace marimo::fuzz

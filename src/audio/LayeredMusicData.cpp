@@ -5,6 +5,7 @@
 
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 
 namespace marimo {
 
@@ -46,10 +47,7 @@ std::shared_ptr<const LayeredMusicData> LayeredMusicData::Read(const DataNode& n
         return i;
     };
     const auto seconds = [&](const char* key, bool positive) {
-        const float s = node.Get<float>(key);
-        if (positive ? !(s > 0.0f) : !(s >= 0.0f))
-            node.Child(key).Fail(positive ? "must be above 0" : "must be 0 or more");
-        return s;
+        return positive ? ReadAbove(node, key, 0.0f) : ReadAtLeast(node, key, 0.0f);
     };
     d->startLayer = layerIndex("startLayer");
     d->fadeInSeconds = seconds("fadeInSeconds", false);

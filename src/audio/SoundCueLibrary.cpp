@@ -10,31 +10,30 @@
 #include <system_error>
 
 #include "audio/AudioBGM.h"
-#include "audio/LayeredMusicData.h"
 #include "audio/AudioPitch.h"
 #include "audio/AudioVolume.h"
 #include "audio/ComponentTemplate.h"
+#include "audio/LayeredMusicData.h"
 #include "audio/PitchRandomizer.h"
 #include "audio/PitchVariator.h"
 #include "audio/PlayUnique.h"
 #include "audio/VolumeRandomizer.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
 namespace {
 
-float Finite(const DataNode& node, std::string_view key, float fallback) {
-    float v = node.GetOr<float>(key, fallback);
-    if (!std::isfinite(v)) node.Child(key).Fail("must be a finite number");
-    return v;
+// Optional numbers: the cue's default when the field is absent.
+float Number(const DataNode& node, std::string_view key, float fallback) {
+    return node.Has(key) ? node.Get<float>(key) : fallback;
 }
 
 float AtLeast(const DataNode& node, std::string_view key, float fallback, float min) {
-    float v = Finite(node, key, fallback);
-    if (v < min) node.Child(key).Fail("must be " + std::to_string(min) + " or more");
-    return v;
+    return node.Has(key) ? ReadAtLeast(node, key, min) : fallback;
 }
 
 MusicTransition ParseTransition(const DataNode& node) {
@@ -88,7 +87,7 @@ public:
         if (kind == "AudioPitch") {
             node.CheckFields({"kind", "pitch"});
             auto c = std::make_shared<AudioPitch>();
-            c->pitch = Finite(node, "pitch", c->pitch);
+            c->pitch = Number(node, "pitch", c->pitch);
             return c;
         }
         if (kind == "VolumeRandomizer") {
@@ -101,16 +100,15 @@ public:
         if (kind == "PitchRandomizer") {
             node.CheckFields({"kind", "valueA", "valueB"});
             auto c = std::make_shared<PitchRandomizer>();
-            c->valueA = Finite(node, "valueA", c->valueA);
-            c->valueB = Finite(node, "valueB", c->valueB);
+            c->valueA = Number(node, "valueA", c->valueA);
+            c->valueB = Number(node, "valueB", c->valueB);
             return c;
         }
         if (kind == "PitchVariator") {
             node.CheckFields({"kind", "pitchIncrease", "maxTimes", "expireTimeSeconds"});
             auto c = std::make_shared<PitchVariator>();
-            c->pitchIncrease = Finite(node, "pitchIncrease", c->pitchIncrease);
-            c->maxTimes = node.GetOr<int>("maxTimes", c->maxTimes);
-            if (c->maxTimes < 0) node.Child("maxTimes").Fail("must be 0 or more");
+            c->pitchIncrease = Number(node, "pitchIncrease", c->pitchIncrease);
+            if (node.Has("maxTimes")) c->maxTimes = ReadAtLeast(node, "maxTimes", 0);
             c->expireTimeSeconds = AtLeast(node, "expireTimeSeconds", c->expireTimeSeconds, 0.0f);
             return c;
         }
@@ -185,8 +183,17 @@ SoundCueLibrary SoundCueLibrary::Load(const std::string& path, const std::string
     return FromData(DataFile::Load(path), assetRoot);
 }
 
+void SoundCueLibrary::ProvideTo(LoadContext& context) const {
+    auto library = std::make_shared<const SoundCueLibrary>(*this);
+    context.Provide<AudioObject>([library](const std::string& name) { return library->Find(name); });
+}
+
 SoundCueLibrary SoundCueLibrary::FromData(const DataFile& file, const std::string& assetRoot) {
-    DataNode root = file.Root();
+    return Read(file.Root(), LoadContext(assetRoot));
+}
+
+SoundCueLibrary SoundCueLibrary::Read(const DataNode& root, const LoadContext& context) {
+    const std::string& assetRoot = context.assetRoot;
     root.CheckFields({"components", "cues"});
     Builder builder(root, assetRoot);
     builder.BuildAllNamed();
@@ -203,8 +210,7 @@ SoundCueLibrary SoundCueLibrary::FromData(const DataFile& file, const std::strin
             for (const DataNode& v : variants.Elements()) cue->variants.push_back(builder.Clip(v));
         }
         if (node.Has("maxVoices")) {
-            cue->maxVoices = node.Get<int>("maxVoices");
-            if (cue->maxVoices < 0) node.Child("maxVoices").Fail("must be 0 (no limit) or more");
+            cue->maxVoices = ReadAtLeast(node, "maxVoices", 0);  // 0: no limit
         }
         if (node.Has("layers")) {
             const DataNode layers = node.Child("layers");

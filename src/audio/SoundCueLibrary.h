@@ -26,6 +26,7 @@ namespace marimo {
 
 class DataFile;
 class DataNode;
+class LoadContext;
 
 class SoundCueLibrary {
 public:
@@ -35,9 +36,14 @@ public:
     static SoundCueLibrary LoadDefault(const std::string& assetRoot);
     static SoundCueLibrary Load(const std::string& path, const std::string& assetRoot);
     static SoundCueLibrary FromData(const DataFile& file, const std::string& assetRoot);
+    // The file's root; clips are found under the context's asset folder.
+    static SoundCueLibrary Read(const DataNode& root, const LoadContext& context);
 
     // The cue of that name, or null.
     std::shared_ptr<AudioObject> Find(const std::string& name) const;
+    // Cue names read with `context` resolve to these cues from now on (it keeps a copy of the
+    // list; the cues themselves are shared).
+    void ProvideTo(LoadContext& context) const;
     // The cue of that name; std::out_of_range naming it when there is none.
     std::shared_ptr<AudioObject> Get(const std::string& name) const;
     std::vector<std::string> Names() const;

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "combat/DataReferences.h"
 #include "combat/RoundUp.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 
 namespace marimo {
 
@@ -13,38 +15,35 @@ ActorBasicData::ActorBasicData(std::string name, int hp, int attack, float moveS
 int ActorBasicData::AttackMultiplied() const { return RoundUp(attackMultiplier_, attack_); }
 
 std::shared_ptr<ActorBasicData> ActorBasicData::FromData(const std::string& name, const DataNode& node,
-                                                         const CombatDataRefs& refs) {
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+                                                         const LoadContext& context) {
+    node.RequireObject();
     node.CheckFields({"Hp", "Attack", "MoveSpeed", "_hitSound", "_dieSound"});
     auto data = std::make_shared<ActorBasicData>();
     data->name_ = name;
-    data->hp_ = node.Get<int>("Hp");
     // Upper bounds far above any real unit catch a slipped digit before it reaches play.
-    if (data->hp_ < 0 || data->hp_ > 1000000) node.Child("Hp").Fail("must be from 0 to 1000000");
-    data->attack_ = node.Get<int>("Attack");
-    if (data->attack_ < 0 || data->attack_ > 1000000) node.Child("Attack").Fail("must be from 0 to 1000000");
-    data->moveSpeed_ = node.Get<float>("MoveSpeed");
-    if (!(data->moveSpeed_ >= 0.0f && data->moveSpeed_ <= 100.0f))
-        node.Child("MoveSpeed").Fail("must be a speed from 0 to 100");
-    data->_hitSound = refs.ReadSoundCue(node, "_hitSound", &data->hitSoundName_);
-    data->_dieSound = refs.ReadSoundCue(node, "_dieSound", &data->dieSoundName_);
+    data->hp_ = ReadIntIn(node, "Hp", 0, 1000000);
+    data->attack_ = ReadIntIn(node, "Attack", 0, 1000000);
+    data->moveSpeed_ = ReadFloatIn(node, "MoveSpeed", 0.0f, 100.0f);
+    data->_hitSound = ReadSoundCue(node, "_hitSound", context, &data->hitSoundName_);
+    data->_dieSound = ReadSoundCue(node, "_dieSound", context, &data->dieSoundName_);
     return data;
 }
 
-std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    DataNode kinds = root.Child("actorBasicData");
-    root.CheckFields({"actorBasicData"});
-    if (!kinds.IsObject()) kinds.Fail("expected an object of unit kinds, got " + kinds.TypeName());
+std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::LoadAll(const DataNode& root, const LoadContext& context) {
+    return Read(ReadSection(root, "actorBasicData"), context);
+}
+
+std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::Read(const DataNode& kinds, const LoadContext& context) {
+    kinds.RequireObject("unit kinds");
     std::vector<std::shared_ptr<ActorBasicData>> out;
-    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, refs));
+    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
 }
 
 std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::LoadFile(const std::string& path,
-                                                                      const CombatDataRefs& refs) {
+                                                                      const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), refs);
+    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

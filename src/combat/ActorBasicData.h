@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatDataRefs.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "toolkit/IData.h"
 
 namespace marimo {
@@ -52,11 +53,13 @@ public:
 
     // One kind from its node (the object under its name).
     static std::shared_ptr<ActorBasicData> FromData(const std::string& name, const DataNode& node,
-                                                    const CombatDataRefs& refs = {});
+                                                    const LoadContext& context = {});
     // Every kind of a file's "actorBasicData" object, in file order.
-    static std::vector<std::shared_ptr<ActorBasicData>> LoadAll(const DataNode& root, const CombatDataRefs& refs = {});
+    // The file's section ("actorBasicData"), every member one asset in file order.
+    static std::vector<std::shared_ptr<ActorBasicData>> Read(const DataNode& kinds, const LoadContext& context = {});
+    static std::vector<std::shared_ptr<ActorBasicData>> LoadAll(const DataNode& root, const LoadContext& context = {});
     static std::vector<std::shared_ptr<ActorBasicData>> LoadFile(const std::string& path,
-                                                                 const CombatDataRefs& refs = {});
+                                                                 const LoadContext& context = {});
 
 private:
     std::string name_;

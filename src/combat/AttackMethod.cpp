@@ -5,8 +5,10 @@
 #include "combat/Actor.h"
 #include "combat/CombatSound.h"
 #include "combat/Damage.h"
+#include "combat/DataReferences.h"
 #include "combat/Projectile.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/Log.h"
 
 namespace marimo {
@@ -40,47 +42,37 @@ void AttackMethod::Attack(const Ref<Actor>& self, const Ref<Actor>& target) cons
     if (gerenicPrefab.IsSet()) world.Instantiate(gerenicPrefab, nullptr, damage->StartPosition());
 }
 
-namespace {
-
-float ReadNonNegative(const DataNode& node, std::string_view field) {
-    const float value = node.Get<float>(field);
-    if (!(value >= 0.0f)) node.Child(field).Fail("must be 0 or more");
-    return value;
-}
-
-}  // namespace
-
 std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, const DataNode& node,
-                                                     const CombatDataRefs& refs) {
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+                                                     const LoadContext& context) {
+    node.RequireObject();
     node.CheckFields({"cooltime", "postDelay", "projectilePrefab", "gerenicPrefab", "_moveSpeedMultiplier01", "sfx"});
     auto method = std::make_shared<AttackMethod>();
     method->name = name;
-    method->cooltime = ReadNonNegative(node, "cooltime");
-    method->postDelay = ReadNonNegative(node, "postDelay");
-    method->projectilePrefab = refs.ReadTemplate(node, "projectilePrefab");
-    method->gerenicPrefab = refs.ReadTemplate(node, "gerenicPrefab");
+    method->cooltime = ReadAtLeast(node, "cooltime", 0.0f);
+    method->postDelay = ReadAtLeast(node, "postDelay", 0.0f);
+    method->projectilePrefab = ReadTemplate(node, "projectilePrefab", context);
+    method->gerenicPrefab = ReadTemplate(node, "gerenicPrefab", context);
     // A factor on walking speed, 0 (stand still) to 1 (full speed), as its name says.
-    method->_moveSpeedMultiplier01 = node.GetOr<float>("_moveSpeedMultiplier01", 1.0f);
-    if (!(method->_moveSpeedMultiplier01 >= 0.0f && method->_moveSpeedMultiplier01 <= 1.0f))
-        node.Child("_moveSpeedMultiplier01").Fail("must be from 0 to 1");
-    method->sfx = refs.ReadSoundCue(node, "sfx", &method->sfxName_);
+    method->_moveSpeedMultiplier01 =
+        node.Has("_moveSpeedMultiplier01") ? ReadIn(node, "_moveSpeedMultiplier01", 0.0f, 1.0f) : 1.0f;
+    method->sfx = ReadSoundCue(node, "sfx", context, &method->sfxName_);
     return method;
 }
 
-std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const CombatDataRefs& refs) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    DataNode methods = root.Child("attackMethods");
-    root.CheckFields({"attackMethods"});
-    if (!methods.IsObject()) methods.Fail("expected an object of attack methods, got " + methods.TypeName());
+std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const LoadContext& context) {
+    return Read(ReadSection(root, "attackMethods"), context);
+}
+
+std::vector<std::shared_ptr<AttackMethod>> AttackMethod::Read(const DataNode& methods, const LoadContext& context) {
+    methods.RequireObject("attack methods");
     std::vector<std::shared_ptr<AttackMethod>> out;
-    for (auto& [name, node] : methods.Members()) out.push_back(FromData(name, node, refs));
+    for (auto& [name, node] : methods.Members()) out.push_back(FromData(name, node, context));
     return out;
 }
 
-std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadFile(const std::string& path, const CombatDataRefs& refs) {
+std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), refs);
+    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatDataRefs.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
 #include "toolkit/IData.h"
@@ -58,10 +59,12 @@ public:
     const std::string& SfxName() const { return sfxName_; }
 
     static std::shared_ptr<AttackMethod> FromData(const std::string& name, const DataNode& node,
-                                                  const CombatDataRefs& refs = {});
+                                                  const LoadContext& context = {});
     // Every method of a file's "attackMethods" object, in file order.
-    static std::vector<std::shared_ptr<AttackMethod>> LoadAll(const DataNode& root, const CombatDataRefs& refs = {});
-    static std::vector<std::shared_ptr<AttackMethod>> LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+    // The file's section ("attackMethods"), every member one asset in file order.
+    static std::vector<std::shared_ptr<AttackMethod>> Read(const DataNode& methods, const LoadContext& context = {});
+    static std::vector<std::shared_ptr<AttackMethod>> LoadAll(const DataNode& root, const LoadContext& context = {});
+    static std::vector<std::shared_ptr<AttackMethod>> LoadFile(const std::string& path, const LoadContext& context = {});
 
 private:
     float cooltimeMultiplier_ = 1.0f;

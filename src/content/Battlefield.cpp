@@ -46,14 +46,14 @@ std::vector<BattlefieldData::Prop> ReadProps(const DataNode& list, bool obstacle
 
 }  // namespace
 
-BattlefieldData BattlefieldData::Read(const DataNode& n) {
+BattlefieldData BattlefieldData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"center", "size", "groundSprite", "groundTileSize", "groundSortingOrder", "backgroundColor", "nav",
                    "obstacles", "decorations"});
     BattlefieldData d;
     d.center = ReadVec2(n, "center");
     d.size = ReadVec2(n, "size");
     if (!(d.size.x >= 4.0f && d.size.y >= 4.0f && d.size.x <= 1000.0f && d.size.y <= 1000.0f))
-        n.Child("size").Fail("each side must be between 4 and 1000");
+        n.Child("size").Fail("each side " + RuleIn(4.0f, 1000.0f));
     d.groundSprite = ReadSpriteName(n, "groundSprite");
     d.groundTileSize = ReadFloatIn(n, "groundTileSize", 0.5f, 100.0f);
     d.groundSortingOrder = ReadIntIn(n, "groundSortingOrder", -10000, 10000);
@@ -62,8 +62,7 @@ BattlefieldData BattlefieldData::Read(const DataNode& n) {
     nav.CheckFields({"cellSize", "agentRadius", "maxAgents", "maxAgentRadius"});
     d.nav.cellSize = ReadFloatIn(nav, "cellSize", 0.02f, 2.0f);
     d.nav.agentRadius = ReadFloatIn(nav, "agentRadius", 0.0f, 5.0f);
-    d.nav.maxAgents = nav.Get<int>("maxAgents");
-    if (d.nav.maxAgents < 1 || d.nav.maxAgents > 4096) nav.Child("maxAgents").Fail("must be between 1 and 4096");
+    d.nav.maxAgents = ReadIntIn(nav, "maxAgents", 1, 4096);
     d.nav.maxAgentRadius = ReadFloatIn(nav, "maxAgentRadius", 0.05f, 10.0f);
     d.obstacles = ReadProps(n.Child("obstacles"), true, d);
     d.decorations = ReadProps(n.Child("decorations"), false, d);

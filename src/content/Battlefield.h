@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 #include "platform/nav/NavBuildSettings.h"
 
@@ -38,7 +39,7 @@ struct BattlefieldData {
 
     // Reads the "battlefield" object. Props must lie inside the rectangle; obstacles must not
     // cover the centre, where the squad starts.
-    static BattlefieldData Read(const DataNode& node);
+    static BattlefieldData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 class Battlefield {

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
 #include "combat/HomingFireballAttack.h"
 #include "combat/HomingProjectile.h"
@@ -11,6 +12,7 @@
 #include "content/PhysicsLayers.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -114,7 +116,7 @@ GameObject& Build(World& w, const ProjectileData& d, const std::string& shotLaye
 
 }  // namespace
 
-std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, const SoundCueLibrary& cues) {
+std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, const LoadContext& context) {
     std::vector<ProjectileData> out;
     std::set<std::string> names;
     for (const auto& [name, node] : projectiles.Members()) names.insert(name);
@@ -161,7 +163,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
                 d.tickInterval = ReadFloatIn(n, "tickInterval", 0.01f, 10.0f);
                 if (n.Has("explosionSfx")) {
                     auto cue = ReadName(n, "explosionSfx");
-                    d.explosionSfx = cues.Find(cue);
+                    d.explosionSfx = context.Find<AudioObject>(cue);
                     if (!d.explosionSfx) n.Child("explosionSfx").Fail("no sound cue named \"" + cue + "\"");
                 }
                 if (n.Has("explosionParticle")) d.explosionParticle = ReadName(n, "explosionParticle");

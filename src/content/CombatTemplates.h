@@ -16,6 +16,7 @@ namespace marimo {
 class AudioObject;
 class DataNode;
 struct PhysicsLayersData;
+class LoadContext;
 class SoundCueLibrary;
 class World;
 
@@ -47,7 +48,8 @@ struct ProjectileData {
 class CombatTemplates {
 public:
     // Reads the "projectiles" object. Launchers must name a projectile of the same file.
-    static std::vector<ProjectileData> Read(const DataNode& projectiles, const SoundCueLibrary& cues);
+    // Explosion cues resolve through the context's sound cues.
+    static std::vector<ProjectileData> Read(const DataNode& projectiles, const LoadContext& context);
     // Registers every projectile under its name. Particle templates they name must be
     // registered, and the layers defined, by the time a projectile is made. Straight shots
     // stand on the shot layer.

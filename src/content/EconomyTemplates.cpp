@@ -318,26 +318,20 @@ EconomyManagers EconomyTemplates::BuildManagers(World& world, const EconomyData&
     CounterText& normal = squadCounter("Count", Color::White());
     CounterText& red = squadCounter("CountFull", {1.0f, 0.3f, 0.25f, 1.0f});
 
-    m.level = &root.AddComponentWith<LevelManager>([&](LevelManager& level) {
-        level.bgm = data.level.bgm;
-        level.goldObjectives = data.level.goldObjectives;
-        level.EnemyHealthIncreasePerLevel = data.level.enemyHealthIncreasePerLevel;
-    });
+    m.level = &root.AddComponentWith<LevelManager>(data.level);
     m.gold = &root.AddComponent<GoldManager>();
     m.score = &root.AddComponentWith<ScoreManager>([&](ScoreManager& s) { s.text = &scoreText; });
     m.energy = &root.AddComponentWith<EnergyManager>([&](EnergyManager& e) {
+        static_cast<EnergyManager::Def&>(e) = data.energy;
         e._text = &energyText;
-        e.defaultEnergy = data.energy.defaultEnergy;
-        e.energyPerTotem = data.energy.energyPerTotem;
     });
     m.capacity = &root.AddComponentWith<MarimoCapacity>([&](MarimoCapacity& c) {
-        c._defaultCapacity = data.capacity.defaultCapacity;
-        c._capacityPerTotem = data.capacity.capacityPerTotem;
+        static_cast<MarimoCapacity::Def&>(c) = data.capacity;
         c._counterText = &normal;
         c._counterTextRed = &red;
     });
     m.goldIndicator = &goldText.gameObject().AddComponentWith<GoldIndicator>([&](GoldIndicator& g) {
-        g._tweenDuration = data.goldIndicator.tweenDuration;
+        static_cast<GoldIndicator::Def&>(g) = data.goldIndicator;
         g._text = &goldText;
     });
     return m;

@@ -16,7 +16,7 @@ namespace {
 glm::vec2 MinMax(const DataNode& e, std::string_view field, float lo, float hi) {
     glm::vec2 v = ReadVec2(e, field);
     if (v.x > v.y) e.Child(field).Fail("the first value (min) must not exceed the second (max)");
-    if (v.x < lo || v.y > hi) e.Child(field).Fail("values must lie from " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (v.x < lo || v.y > hi) e.Child(field).Fail("both values " + RuleIn(lo, hi));
     return v;
 }
 
@@ -111,7 +111,7 @@ const EffectData* EffectTemplates::Find(const std::vector<EffectData>& effects, 
     return nullptr;
 }
 
-std::vector<EffectData> EffectTemplates::Read(const DataNode& effects) {
+std::vector<EffectData> EffectTemplates::Read(const DataNode& effects, const LoadContext&) {
     std::vector<EffectData> out;
     for (const auto& [name, node] : effects.Members()) {
         node.CheckFields({"emitters"});

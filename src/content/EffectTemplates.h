@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 #include "platform/core/Curve.h"
 #include "platform/render/ParticleSystem.h"
@@ -61,7 +62,7 @@ struct EffectData {
 class EffectTemplates {
 public:
     // Reads the "effects" object: one effect per member, each with at least one emitter.
-    static std::vector<EffectData> Read(const DataNode& effects);
+    static std::vector<EffectData> Read(const DataNode& effects, const LoadContext& context = {});
     // Registers every effect as a template under its name. Sprites load when the effect is made.
     static void Register(World& world, const std::vector<EffectData>& effects);
     // The effect of that name, or null.

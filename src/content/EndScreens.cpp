@@ -130,7 +130,7 @@ ScreenParts BuildScreen(Transform& owner, const char* name, const EndScreensData
 
 }  // namespace
 
-EndScreensData EndScreensData::Read(const DataNode& n) {
+EndScreensData EndScreensData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"backdropColor", "panelSprite", "panelSize", "titleShadowColor", "titleShadowOffset", "titleY",
                    "subtitleFontSize", "subtitleY", "pictureSize", "pictureY", "scoreLabel", "labelFontSize",
                    "labelColor", "scoreLabelY", "scoreFormat", "scoreFontSize", "scoreColor", "scoreY",

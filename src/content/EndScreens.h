@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "content/TutorialScreen.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -79,7 +80,7 @@ struct EndScreensData {
 
     // Reads the "endScreens" object; every field is required. (Button presses sound through
     // the game's one press cue.)
-    static EndScreensData Read(const DataNode& endScreens);
+    static EndScreensData Read(const DataNode& endScreens, const LoadContext& context = {});
     static EndScreensData Load(const std::string& assetRoot);
 };
 

@@ -49,15 +49,9 @@ GameObject& BuildItem(World& world, const ItemKindData& kind, const std::string&
     feedback.sfx = kind.sfx;
     feedback._particlePrefab = {kind.particlePrefab};
     feedback.particleGenerateRandomRange = kind.particleGenerateRandomRange;
-    auto& item = root.AddComponent<Item>();
+    auto& item = root.AddComponentWith<Item>(kind.item);
     item._sprites = Looks(kind);
     item._spriteRenderer = &renderer;
-    item._randomRotationRange = kind.randomRotationRange;
-    item.claimPredelay = kind.claimPredelay;
-    item._lifetime = kind.lifetime;
-    item._fadeDuration = kind.fadeDuration;
-    item._pullRange = kind.pullRange;
-    item._pullSpeed = kind.pullSpeed;
     item.collider = &trigger;
     item.feedback = &feedback;
     return root;
@@ -72,11 +66,8 @@ GameObject& BuildEnemy(World& world, const EnemyKindData& kind, const std::strin
     auto& health = root.AddComponent<GaugeValue>();
     auto& agent = root.AddComponent<NavAgent>();
     agent.SetRadius(kind.agentRadius);
-    auto& dropper = root.AddComponent<ItemDropper>();
-    dropper.itemPrefab = {kind.itemPrefab};
-    dropper.dropCount = kind.dropCount;
-    dropper.spreadForce = kind.spreadForce;
-    auto& enemy = root.AddComponent<EnemyActor>();
+    auto& dropper = root.AddComponentWith<ItemDropper>(kind.drop);
+    auto& enemy = root.AddComponentWith<EnemyActor>(kind.actor);
     enemy.basicData = kind.basicData;
     enemy.team = Team::Enemy;
     enemy.health = &health;
@@ -85,14 +76,9 @@ GameObject& BuildEnemy(World& world, const EnemyKindData& kind, const std::strin
     enemy.itemDropper = &dropper;
     enemy._flipBase = &body;
     enemy._distanceSource = &visual;
-    enemy._lifeCycleUpdateInterval = kind.lifeCycleUpdateInterval;
-    enemy._moveSpeedMultiplierPerDistance = kind.moveSpeedMultiplierPerDistance;
-    enemy._overMovingDistance = kind.overMovingDistance;
     root.AddComponent<Range>().range = kind.attackRange;
-    auto& attacker = root.AddComponent<EnemyAutoAttacker>();
-    attacker._method = kind.method;
+    auto& attacker = root.AddComponentWith<EnemyAutoAttacker>(kind.attacker);
     attacker._owner = &enemy;
-    attacker._attackPredelay = kind.attackPredelay;
     // The puff it leaves when it dies, and the circle that shots hit.
     auto& poof = root.AddComponent<FeedbackController>();
     poof._particlePrefab = {kind.deathParticle};
@@ -119,7 +105,7 @@ void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindDa
                                      const PhysicsLayersData& layers) {
     // Check all first, so a bad list registers nothing.
     for (const EnemyKindData& kind : enemies)
-        if (!kind.basicData || !kind.method)
+        if (!kind.basicData || !kind.attacker._method)
             throw std::invalid_argument("enemy kind \"" + kind.name +
                                         "\" was loaded without its unit kind or attack method resolved");
     for (const EnemyKindData& kind : enemies)

@@ -28,7 +28,9 @@
 #include "enemies/EnemyKindData.h"
 #include "enemies/ItemKindData.h"
 #include "enemies/SpawnerData.h"
+#include "flow/ComfortSettings.h"
 #include "flow/FlowData.h"
+#include "platform/assets/LoadContext.h"
 #include "squad/SquadData.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -51,7 +53,7 @@ struct PlaySceneData {
     float cameraTilt = -35.0f, cameraSize = 5.0f, cameraDistance = 20.0f;
     std::string buttonSound;  // the cue every button press plays
 
-    static PlaySceneData Read(const DataNode& node);
+    static PlaySceneData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 struct GameContent {
@@ -74,6 +76,7 @@ struct GameContent {
     BlessingLibrary blessings;
     UnitVisualsData unitVisuals;
     FlowData flow;
+    ComfortData comfort;
     BattlefieldData battlefield;
     PauseMenuData pauseMenu;
     TitleSceneData title;
@@ -84,8 +87,9 @@ struct GameContent {
     EndScreensData endScreens;
     std::shared_ptr<const TutorialData> tutorial;
 
-    // Reads every data file of `assetRoot` and registers the templates in `world`, then runs
-    // the world's load checks (template names). Throws DataError on the first problem.
+    // Reads every data file of `assetRoot` the catalog lists for the start (content/DataCatalog.h)
+    // and registers the templates in `world`, then runs the world's load checks (template
+    // names). Throws DataError on the first problem.
     static std::shared_ptr<GameContent> Load(World& world, const std::string& assetRoot);
 
     // "Boot" (the game entry, which loads the title), "Title" and "MainScene".

@@ -31,7 +31,7 @@ float ReadPositive(const DataNode& node, std::string_view key) { return ReadFloa
 
 }  // namespace
 
-PauseMenuData PauseMenuData::Read(const DataNode& n) {
+PauseMenuData PauseMenuData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"sortingOrder", "panelSprite", "panelSize", "settingsPanelSize", "title", "titleFontSize", "fontSize", "textColor", "sliderColor", "sliderKnobSprite", "sliderKnobSize",
                    "switchOnSprite", "switchOffSprite", "buttonSize",
                    "rowSpacing", "resumeLabel", "howToPlayLabel", "restartLabel", "quitLabel", "musicLabel",

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "flow/PauseMenu.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -52,7 +53,7 @@ struct PauseMenuData {
     std::string playSceneName, titleSceneName;
 
     // Reads the "pauseMenu" object; every field is required.
-    static PauseMenuData Read(const DataNode& node);
+    static PauseMenuData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 // The menu's screen: the layer with its rows, the opening button on the HUD (the pause icon, or

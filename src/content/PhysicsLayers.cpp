@@ -14,7 +14,7 @@ std::vector<std::string> PhysicsLayersData::Names() const {
     return {"Default", shot, hitbox, item, SquadTemplates::VOLUME_LAYER};
 }
 
-PhysicsLayersData PhysicsLayersData::Read(const DataNode& n) {
+PhysicsLayersData PhysicsLayersData::Read(const DataNode& n, const LoadContext&) {
     if (!n.IsObject()) n.Fail("expected an object, got " + n.TypeName());
     n.CheckFields({"shot", "hitbox", "item", "meet"});
     PhysicsLayersData d;

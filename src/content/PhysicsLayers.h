@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -27,7 +28,7 @@ struct PhysicsLayersData {
     std::vector<std::pair<std::string, std::string>> meet;
 
     // The "physicsLayers" section. A pair naming a layer not above is refused at its path.
-    static PhysicsLayersData Read(const DataNode& node);
+    static PhysicsLayersData Read(const DataNode& node, const LoadContext& context = {});
     // Defines the layers (class-wide, as project settings are) and sets the matrix: the listed
     // pairs meet, every other pair among "Default", the volume layer and these never does.
     void Apply() const;

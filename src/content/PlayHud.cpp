@@ -58,7 +58,7 @@ RectTransform& Place(Transform& parent, const std::string& name, const PlayHudDa
 
 }  // namespace
 
-PlayHudData PlayHudData::Read(const DataNode& hud) {
+PlayHudData PlayHudData::Read(const DataNode& hud, const LoadContext&) {
     hud.CheckFields({"plates", "level", "blessingRow", "abilityCard", "worldLabels"});
     PlayHudData d;
     for (const DataNode& p : hud.Child("plates").Elements()) {

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
@@ -130,7 +131,7 @@ struct PlayHudData {
     WorldLabels worldLabels;
 
     // Reads the "hud" object; every field is required.
-    static PlayHudData Read(const DataNode& hud);
+    static PlayHudData Read(const DataNode& hud, const LoadContext& context = {});
     static PlayHudData Load(const std::string& assetRoot);
 };
 

@@ -41,7 +41,7 @@ bool Holds(glm::vec2 position, glm::vec2 size, glm::dvec2 canvas) {
 
 }  // namespace
 
-PlaybackOverlayData PlaybackOverlayData::Read(const DataNode& n) {
+PlaybackOverlayData PlaybackOverlayData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"speeds", "skipSpeed", "fontSize", "panelColor", "textColor", "stripPosition", "stripSize", "barPosition", "barSize", "tagPosition",
                    "speedButtonPosition", "speedButtonSize", "skippingPosition", "endPanelPosition", "endPanelSize",
                    "backButtonPosition", "backButtonSize", "tagLabel", "speedFormat", "skippingLabel", "endedLabel",

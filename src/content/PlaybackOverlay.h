@@ -16,6 +16,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -41,7 +42,7 @@ struct PlaybackOverlayData {
     glm::vec2 backButtonPosition{0.0f}, backButtonSize{0.0f};
     std::string tagLabel, speedFormat, skippingLabel, endedLabel, backLabel;  // texts
 
-    static PlaybackOverlayData Read(const DataNode& playback);  // DataError naming file and field
+    static PlaybackOverlayData Read(const DataNode& playback, const LoadContext& context = {});  // DataError naming file and field
     static PlaybackOverlayData LoadFile(const std::string& assetRoot);
 };
 

@@ -8,6 +8,7 @@
 #include "combat/Range.h"
 #include "enemies/ItemClaimable.h"
 #include "platform/assets/DataError.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/nav/NavAgent.h"
@@ -34,13 +35,6 @@ struct ResolvedKind {
     std::shared_ptr<AttackMethod> method;
     const LeapData* leap = nullptr;
 };
-
-template <class T>
-std::shared_ptr<T> FindNamed(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
-    for (const auto& item : list)
-        if (item && item->Key() == name) return item;
-    return nullptr;
-}
 
 Range& AddRange(GameObject& parent, World& world, const std::string& name, float radius) {
     GameObject& node = world.CreateObject(name, &parent.transform());
@@ -96,24 +90,13 @@ GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
         const LeapData& l = *r.leap;
         auto& trail = visual.AddComponent<TrailRenderer>();
         trail.SetEmitting(false);
-        auto& leap = root.AddComponent<MagtonLeapAction>();
+        auto& leap = root.AddComponentWith<MagtonLeapAction>(l);
         leap._inactiveColliders = {Ref<Collider2D>(&volume)};
-        leap._leapDuration = l._leapDuration;
-        leap._leapPostDelay = l._leapPostDelay;
-        leap._leapHeight = l._leapHeight;
-        leap._leapBeginParticlePrefab = l._leapBeginParticlePrefab;
-        leap._leapEndParticlePrefab = l._leapEndParticlePrefab;
-        leap._leapMoveEase = l._leapMoveEase;
-        leap._leapPositionOffset = l._leapPositionOffset;
         leap._zTransform = &visual;
         leap._targetOutRange = &AddRange(root, world, "LeapOutRange", l._targetOutRange);
         leap._targetInRange = &AddRange(root, world, "LeapInRange", l._targetInRange);
-        leap._cooltime = l._cooltime;
-        leap._jumpZPosCurve01 = l._jumpZPosCurve01;
         leap.hpGaugeController = &gauge;
         leap._weaponTrail = &trail;
-        leap.jumpStartSfx = l.jumpStartSfx;
-        leap.jumpEndSfx = l.jumpEndSfx;
         marimo._specialActionHandler = &leap;
     }
     return root;
@@ -128,22 +111,12 @@ GameObject& BuildCursor(World& world, const SquadData& data) {
     finder.enemyFindRange = &findRange;
 
     GameObject& marker = world.CreateObject("CursorVisualizer", &root.transform());
-    auto& cursor = root.AddComponent<PlayerCursor>();
-    cursor.cursorMoveSpeed = data.cursor.cursorMoveSpeed;
-    cursor.boundHalfSize = data.cursor.boundHalfSize;
-    cursor.boundCenter = data.cursor.boundCenter;
-    cursor.boundOffset = data.cursor.boundOffset;
-    cursor.screenMargin01 = data.cursor.screenMargin01;
+    auto& cursor = root.AddComponentWith<PlayerCursor>(data.cursor);
     cursor._cursorVisualizer = &marker;
-    cursor._visualizerDampFactor = data.cursor._visualizerDampFactor;
 
     GameObject& camp = world.CreateObject("CampGroup", &root.transform());
-    auto& group = camp.AddComponent<AreaGroup>();
+    auto& group = camp.AddComponentWith<AreaGroup>(data.camp);
     group.areaPrefab = Template{SquadTemplates::RENTABLE_AREA};
-    group.areaCount = data.camp.areaCount;
-    group.areaRadius = data.camp.areaRadius;
-    group.areaRadiusPerMember = data.camp.areaRadiusPerMember;
-    group.areaRadiusMax = data.camp.areaRadiusMax;
     return root;
 }
 
@@ -153,16 +126,19 @@ void SquadTemplates::Register(World& world, const SquadData& data,
                               const std::vector<std::shared_ptr<ActorBasicData>>& basicData,
                               const std::vector<std::shared_ptr<AttackMethod>>& attackMethods) {
     auto shared = std::make_shared<const SquadData>(data);
+    LoadContext names;
+    names.ProvideAll(basicData);
+    names.ProvideAll(attackMethods);
     // Resolve every kind first, so a broken one registers nothing.
     std::vector<ResolvedKind> resolved;
     for (const MarimoKindData& kind : shared->marimoKinds) {
         ResolvedKind r;
         r.kind = kind;
-        r.basicData = FindNamed(basicData, kind.basicData);
+        r.basicData = names.Find<ActorBasicData>(kind.basicData);
         if (!r.basicData)
             throw DataError(kind.file, kind.path + ".basicData",
                             "no unit kind named \"" + kind.basicData + "\"");
-        r.method = FindNamed(attackMethods, kind.attackMethod);
+        r.method = names.Find<AttackMethod>(kind.attackMethod);
         if (!r.method)
             throw DataError(kind.file, kind.path + ".attackMethod",
                             "no attack method named \"" + kind.attackMethod + "\"");
@@ -184,7 +160,7 @@ void SquadTemplates::Register(World& world, const SquadData& data,
     world.RegisterTemplate(CAMERA_RIG, [shared](World& w) -> GameObject& {
         World::ConstructionScope scope(w);
         GameObject& rig = w.CreateObject(CAMERA_RIG);
-        rig.AddComponent<CameraPositioner>()._moveDampingFactor = shared->camera._moveDampingFactor;
+        rig.AddComponentWith<CameraPositioner>(shared->camera);
         return rig;
     });
     for (ResolvedKind& r : resolved) {
@@ -194,10 +170,7 @@ void SquadTemplates::Register(World& world, const SquadData& data,
 }
 
 void SquadTemplates::AddObstacleProjector(GameObject& sprite, const SquadData& data) {
-    sprite.AddComponentWith<ObstacleProjector>([&](ObstacleProjector& p) {
-        p._projectRadius = data.obstacleProjector._projectRadius;
-        p._centerOffset = data.obstacleProjector._centerOffset;
-    });
+    sprite.AddComponentWith<ObstacleProjector>(data.obstacleProjector);
 }
 
 }  // namespace marimo

@@ -81,7 +81,7 @@ void BuildWatchBest(Transform& root, const TitleSceneData& d, const BestRunOffer
 
 }  // namespace
 
-TitleSceneData TitleSceneData::Read(const DataNode& n) {
+TitleSceneData TitleSceneData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"backgroundColor", "groundSprite", "groundTileSize", "groundSize", "cameraTilt", "cameraSize", "squad",
                    "logoLines", "logoFontSize", "logoLineSpacing", "logoPosition", "logoColor", "logoOutlineColor",
                    "logoOutline", "tagline", "taglineFontSize", "startLabel", "startButtonSize", "startButtonPosition",

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 
 namespace marimo {
@@ -59,7 +60,7 @@ struct TitleSceneData {
     int watchNoteFontSize = 0;
     glm::vec2 watchNotePosition{0.0f};
 
-    static TitleSceneData Read(const DataNode& node);
+    static TitleSceneData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 class TitleScene {

@@ -109,7 +109,7 @@ void ScreenPicture::Build(Transform& parent, const ScreenPicture& picture) {
 
 // ---- TutorialData ----------------------------------------------------------------------------
 
-TutorialData TutorialData::Read(const DataNode& n) {
+TutorialData TutorialData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"seenKey", "sortingOrder", "backdropColor", "panelSprite", "panelSize", "frameSprite", "frameColor",
                    "framePosition", "frameSize", "titleFontSize", "titleColor", "titleY", "textFontSize", "textColor",
                    "textY", "textSize", "pageFormat", "pageFontSize", "pageY", "nextLabel", "lastLabel", "buttonSize",

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 
 namespace marimo {
@@ -87,7 +88,7 @@ struct TutorialData {
 
     // Reads the "tutorial" object; every field is required. (Button presses sound through the
     // game's one press cue.)
-    static TutorialData Read(const DataNode& tutorial);
+    static TutorialData Read(const DataNode& tutorial, const LoadContext& context = {});
     static TutorialData Load(const std::string& assetRoot);
 };
 

@@ -180,7 +180,7 @@ GameObject& AddEffectNode(World& w, GameObject& root, const std::string& name, c
 
 }  // namespace
 
-UnitVisualsData UnitVisualsData::Read(const DataNode& n) {
+UnitVisualsData UnitVisualsData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"shadowSprite", "shadowAlpha", "feetPivot", "hopLength", "hopHeight", "hopSquash",
                    "attackLength", "attackLunge", "leapSpin", "gauges", "units", "buffEffect", "burnEffect",
                    "squadRing", "leapTrail"});

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include "content/EffectTemplates.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Color.h"
 
 namespace marimo {
@@ -68,7 +69,7 @@ struct UnitVisualsData {
     // looks, an effect that is not there).
     std::string file, path, unitsPath;
 
-    static UnitVisualsData Read(const DataNode& node);
+    static UnitVisualsData Read(const DataNode& node, const LoadContext& context = {});
 };
 
 class UnitVisuals {

@@ -6,18 +6,22 @@
 #include <string>
 #include <utility>
 
-#include "platform/core/Strings.h"
+#include "audio/SoundCueLibrary.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackBuffTotem.h"
+#include "combat/AttackMethod.h"
+#include "combat/Range.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Strings.h"
+#include "platform/core/World.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/render/Animator.h"
 #include "platform/render/AnimatorController.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "combat/AttackBuffTotem.h"
-#include "combat/Range.h"
-#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
@@ -28,10 +32,6 @@
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 #include "upgrades/abilities/AbilitySelector.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
-#include "audio/SoundCueLibrary.h"
-#include "combat/ActorBasicData.h"
-#include "combat/AttackMethod.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessingLibrary.h"
@@ -116,28 +116,16 @@ GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data
 
 }  // namespace
 
-UpgradeDataRefs UpgradeTemplates::DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
-                                           const std::vector<std::shared_ptr<AttackMethod>>& methods,
-                                           const SoundCueLibrary* cues) {
-    UpgradeDataRefs refs;
-    refs.actorBasicData = [kinds](const std::string& name) -> std::shared_ptr<ActorBasicData> {
-        for (const auto& kind : kinds)
-            if (kind->Name() == name) return kind;
-        return nullptr;
-    };
-    refs.attackMethod = [methods](const std::string& name) -> std::shared_ptr<AttackMethod> {
-        for (const auto& method : methods)
-            if (method->name == name) return method;
-        return nullptr;
-    };
-    if (cues) {
-        auto library = std::make_shared<const SoundCueLibrary>(*cues);
-        refs.soundCue = [library](const std::string& name) { return library->Find(name); };
-    }
+LoadContext UpgradeTemplates::DataContext(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
+                                          const std::vector<std::shared_ptr<AttackMethod>>& methods,
+                                          const SoundCueLibrary* cues) {
+    LoadContext context;
+    context.ProvideAll(kinds);
+    context.ProvideAll(methods);
+    if (cues) cues->ProvideTo(context);
     const World* w = &world;
-    refs.templateExists = [w](const std::string& name) { return IsEffectTemplate(name) || w->HasTemplate(name); };
-    refs.spriteExists = [](const std::string& name) { return SpriteFileExists(name); };
-    return refs;
+    context.templateExists = [w](const std::string& name) { return IsEffectTemplate(name) || w->HasTemplate(name); };
+    return context;
 }
 
 void UpgradeTemplates::RegisterEffectTemplates(World& world, const AbilityLibrary& library) {

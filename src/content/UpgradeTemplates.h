@@ -17,7 +17,7 @@ class AbilityLibrary;
 class ActorBasicData;
 class AttackMethod;
 class SoundCueLibrary;
-struct UpgradeDataRefs;
+class LoadContext;
 class AbilitySelector;
 class AnimatorController;
 class BlessButtonBase;
@@ -39,9 +39,9 @@ public:
     // attack methods from the loaded combat data, cues from the sound library (unchecked when
     // null), templates registered in `world` or made by RegisterEffectTemplates, sprite files.
     // The lists and the library are copied; `world` is read while loading, so load in its life.
-    static UpgradeDataRefs DataRefs(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
-                                    const std::vector<std::shared_ptr<AttackMethod>>& methods,
-                                    const SoundCueLibrary* cues);
+    static LoadContext DataContext(const World& world, const std::vector<std::shared_ptr<ActorBasicData>>& kinds,
+                                   const std::vector<std::shared_ptr<AttackMethod>>& methods,
+                                   const SoundCueLibrary* cues);
 
     // The world-side templates the effects create: the heal, buff and summon bursts (fired and
     // forgotten) and the placed attack-buff totem with the library's values.

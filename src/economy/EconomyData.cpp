@@ -1,7 +1,7 @@
 #include "economy/EconomyData.h"
 
-#include <cmath>
 
+#include "combat/DataReferences.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
 
@@ -10,62 +10,49 @@ namespace marimo {
 namespace {
 
 DataNode Section(const DataNode& root, std::string_view name, std::initializer_list<std::string_view> fields) {
-    DataNode node = root.Child(name);
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+    DataNode node = root.Child(name).RequireObject();
     node.CheckFields(fields);
     return node;
 }
 
-float ReadFloat(const DataNode& node, std::string_view field, float min, bool inclusive, const char* rule) {
-    const float value = node.Get<float>(field);
-    if (!std::isfinite(value) || (inclusive ? !(value >= min) : !(value > min))) node.Child(field).Fail(rule);
-    return value;
-}
-
-int ReadInt(const DataNode& node, std::string_view field, int min, const char* rule) {
-    const int value = node.Get<int>(field);
-    if (value < min) node.Child(field).Fail(rule);
-    return value;
-}
-
 }  // namespace
 
-EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& refs) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) {
+    root.RequireObject();
     root.CheckFields({"level", "energy", "capacity", "goldIndicator", "goldCollector", "goldCollectObject", "totem",
                      "indicator", "navigator"});
     EconomyData data;
 
     DataNode level = Section(root, "level", {"bgm", "levelUpSfx", "goldObjectives", "EnemyHealthIncreasePerLevel"});
-    data.level.bgm = refs.ReadSoundCue(level, "bgm", &data.level.bgmName);
-    data.level.levelUpSfx = refs.ReadSoundCue(level, "levelUpSfx");
+    data.level.bgm = ReadSoundCue(level, "bgm", context, &data.level.bgmName);
+    data.level.levelUpSfx = ReadSoundCue(level, "levelUpSfx", context);
     data.level.goldObjectives = ReadCurve(level.Child("goldObjectives"));
-    data.level.enemyHealthIncreasePerLevel = ReadCurve(level.Child("EnemyHealthIncreasePerLevel"));
-    if (data.level.enemyHealthIncreasePerLevel.Length() == 0)
+    data.level.EnemyHealthIncreasePerLevel = ReadCurve(level.Child("EnemyHealthIncreasePerLevel"));
+    if (data.level.EnemyHealthIncreasePerLevel.Length() == 0)
         level.Child("EnemyHealthIncreasePerLevel").Fail("needs at least one key");
 
     DataNode energy = Section(root, "energy", {"defaultEnergy", "energyPerTotem"});
-    data.energy.defaultEnergy = ReadInt(energy, "defaultEnergy", 0, "must be 0 or more");
-    data.energy.energyPerTotem = ReadInt(energy, "energyPerTotem", 0, "must be 0 or more");
+    data.energy.defaultEnergy = ReadAtLeast(energy, "defaultEnergy", 0);
+    data.energy.energyPerTotem = ReadAtLeast(energy, "energyPerTotem", 0);
 
     DataNode capacity = Section(root, "capacity", {"_defaultCapacity", "_capacityPerTotem"});
-    data.capacity.defaultCapacity = ReadInt(capacity, "_defaultCapacity", 1, "must be 1 or more");
-    data.capacity.capacityPerTotem = ReadInt(capacity, "_capacityPerTotem", 0, "must be 0 or more");
+    data.capacity._defaultCapacity = ReadAtLeast(capacity, "_defaultCapacity", 1);
+    data.capacity._capacityPerTotem = ReadAtLeast(capacity, "_capacityPerTotem", 0);
 
     DataNode goldIndicator = Section(root, "goldIndicator", {"_tweenDuration"});
-    data.goldIndicator.tweenDuration = ReadFloat(goldIndicator, "_tweenDuration", 0.0f, true, "must be 0 seconds or more");
+    data.goldIndicator._tweenDuration = ReadAtLeast(goldIndicator, "_tweenDuration", 0.0f);
 
     DataNode collector = Section(root, "goldCollector", {"_autoCollectRange", "_collectInterval"});
-    data.goldCollector.autoCollectRange = ReadFloat(collector, "_autoCollectRange", 0.0f, false, "must be above 0");
-    data.goldCollector.collectInterval = ReadFloat(collector, "_collectInterval", 0.0f, true, "must be 0 seconds or more");
+    data.goldCollector.autoCollectRange = ReadAbove(collector, "_autoCollectRange", 0.0f);
+    data.goldCollector.collectInterval = ReadAtLeast(collector, "_collectInterval", 0.0f);
 
     DataNode piece = Section(root, "goldCollectObject", {"zScale", "zPos01", "_moveDuration", "_randomOffsetRange", "sfx"});
     data.goldCollectObject.zScale = ReadFloatIn(piece, "zScale", -100.0f, 100.0f);
     data.goldCollectObject.zPos01 = ReadCurve(piece.Child("zPos01"));
     if (data.goldCollectObject.zPos01.Length() == 0) piece.Child("zPos01").Fail("needs at least one key");
-    data.goldCollectObject.moveDuration = ReadFloat(piece, "_moveDuration", 0.0f, false, "must be above 0 seconds");
-    data.goldCollectObject.randomOffsetRange = ReadFloat(piece, "_randomOffsetRange", 0.0f, true, "must be 0 or more");
-    data.goldCollectObject.sfx = refs.ReadSoundCue(piece, "sfx", &data.goldCollectObject.sfxName);
+    data.goldCollectObject.moveDuration = ReadAbove(piece, "_moveDuration", 0.0f);
+    data.goldCollectObject.randomOffsetRange = ReadAtLeast(piece, "_randomOffsetRange", 0.0f);
+    data.goldCollectObject.sfx = ReadSoundCue(piece, "sfx", context, &data.goldCollectObject.sfxName);
 
     DataNode totem = Section(root, "totem", {"_totemSprites", "buildSfx", "dropHeight", "dropDuration"});
     DataNode sprites = totem.Child("_totemSprites");
@@ -74,9 +61,9 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
         data.totem.sprites.push_back(SpriteNameOf(s));
     }
     if (data.totem.sprites.empty()) sprites.Fail("needs at least one sprite");
-    data.totem.buildSfx = refs.ReadSoundCue(totem, "buildSfx", &data.totem.buildSfxName);
-    data.totem.dropHeight = ReadFloat(totem, "dropHeight", 0.0f, true, "must be 0 or more");
-    data.totem.dropDuration = ReadFloat(totem, "dropDuration", 0.0f, false, "must be above 0 seconds");
+    data.totem.buildSfx = ReadSoundCue(totem, "buildSfx", context, &data.totem.buildSfxName);
+    data.totem.dropHeight = ReadAtLeast(totem, "dropHeight", 0.0f);
+    data.totem.dropDuration = ReadAbove(totem, "dropDuration", 0.0f);
 
     DataNode indicator = Section(root, "indicator", {"uiOffset"});
     data.indicator.uiOffset = ReadVec2(indicator, "uiOffset");
@@ -91,9 +78,9 @@ EconomyData EconomyData::FromData(const DataNode& root, const CombatDataRefs& re
     return data;
 }
 
-EconomyData EconomyData::LoadFile(const std::string& path, const CombatDataRefs& refs) {
+EconomyData EconomyData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), refs);
+    return Read(file.Root(), context);
 }
 
 }  // namespace marimo

@@ -28,9 +28,14 @@
 
 #include <glm/glm.hpp>
 
-#include "combat/CombatDataRefs.h"
+#include "combat/DataReferences.h"
+#include "economy/EnergyManager.h"
+#include "economy/GoldIndicator.h"
+#include "economy/LevelManager.h"
+#include "economy/MarimoCapacity.h"
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 
 namespace marimo {
@@ -40,24 +45,13 @@ class AudioObject;
 struct EconomyData {
     static constexpr const char* FILE_NAME = "data/economy.json";
 
-    struct Level {
-        std::string bgmName;  // "" when not set
-        std::shared_ptr<AudioObject> bgm;
+    struct Level : LevelManager::Def {
+        std::string bgmName;                      // "" when not set
         std::shared_ptr<AudioObject> levelUpSfx;  // played on every level-up after the start; optional
-        Curve goldObjectives;
-        Curve enemyHealthIncreasePerLevel;
     } level;
-    struct Energy {
-        int defaultEnergy = 0;
-        int energyPerTotem = 0;
-    } energy;
-    struct Capacity {
-        int defaultCapacity = 4;
-        int capacityPerTotem = 1;
-    } capacity;
-    struct GoldIndicator {
-        float tweenDuration = 0.0f;
-    } goldIndicator;
+    EnergyManager::Def energy;
+    MarimoCapacity::Def capacity;
+    GoldIndicator::Def goldIndicator;
     struct GoldCollector {
         float autoCollectRange = 0.0f;
         float collectInterval = 0.03f;
@@ -87,8 +81,8 @@ struct EconomyData {
         Curve scaleByDistance;
     } navigator;
 
-    static EconomyData FromData(const DataNode& root, const CombatDataRefs& refs = {});
-    static EconomyData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+    static EconomyData Read(const DataNode& root, const LoadContext& context = {});
+    static EconomyData LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

@@ -10,12 +10,18 @@ namespace marimo {
 
 class Text;
 
-class EnergyManager : public Component {
-public:
-    // Editor fields.
-    Ref<Text> _text;         // shows the energy; optional
-    int energyPerTotem = 0;  // added per landed totem
+// The energy's designer values (economy.json "energy"), which the play scene gives it whole.
+struct EnergyManagerDef {
     int defaultEnergy = 0;   // the energy at the start of a run
+    int energyPerTotem = 0;  // added per landed totem
+};
+
+class EnergyManager : public Component, public EnergyManagerDef {
+public:
+    using Def = EnergyManagerDef;
+
+    // Editor fields.
+    Ref<Text> _text;  // shows the energy; optional
 
     static EnergyManager* Current() { return current_.Get(); }
 

@@ -12,12 +12,17 @@ namespace marimo {
 class GoldManager;
 class Text;
 
-class GoldIndicator : public Component {
+// The gold counter's designer values (economy.json "goldIndicator"), given to it whole.
+struct GoldIndicatorDef {
+    float _tweenDuration = 0.0f;  // seconds of game time per count
+};
+
+class GoldIndicator : public Component, public GoldIndicatorDef {
 public:
+    using Def = GoldIndicatorDef;
     static constexpr const char* NUMERIC_FORMAT = "{0:n0}";
 
     // Editor fields.
-    float _tweenDuration = 0.0f;  // seconds of game time per count
     Ref<Text> _text;              // optional
 
     // Starts the count toward currentGold from the number shown now.

@@ -17,12 +17,16 @@ namespace marimo {
 
 class AudioObject;
 
-class LevelManager : public Component {
-public:
-    // Editor fields.
+// The levels' designer values (economy.json "level"), which the play scene gives them whole.
+struct LevelManagerDef {
     std::shared_ptr<AudioObject> bgm;  // the play scene's music; optional
     Curve goldObjectives;               // keys only, by index: pickups to leave level i
     Curve EnemyHealthIncreasePerLevel;  // evaluated at Level0: factor on new enemies' health
+};
+
+class LevelManager : public Component, public LevelManagerDef {
+public:
+    using Def = LevelManagerDef;
 
     static LevelManager* Current() { return current_.Get(); }
 

@@ -11,13 +11,18 @@ namespace marimo {
 
 class CounterText;
 
-class MarimoCapacity : public Component {
+// The squad capacity's designer values (economy.json "capacity"), given to it whole.
+struct MarimoCapacityDef {
+    int _defaultCapacity = 4;
+    int _capacityPerTotem = 1;
+};
+
+class MarimoCapacity : public Component, public MarimoCapacityDef {
 public:
+    using Def = MarimoCapacityDef;
     static constexpr const char* TOTEM_EVENT_FORMAT = "e_totem_{0}";
 
     // Editor fields.
-    int _defaultCapacity = 4;
-    int _capacityPerTotem = 1;
     Ref<CounterText> _counterText;     // shown while there is room; optional
     Ref<CounterText> _counterTextRed;  // shown instead when the squad is full; optional
 

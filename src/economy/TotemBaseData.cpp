@@ -1,9 +1,9 @@
 #include "economy/TotemBaseData.h"
 
-#include <cmath>
 #include <set>
 
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 
 namespace marimo {
 
@@ -18,11 +18,10 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     DataNode position = node.Child("position");
     if (!position.IsArray() || position.Size() != 2) position.Fail(which + "expected [x, y]");
     data.position = {position.Index(0).As<float>(), position.Index(1).As<float>()};
-    if (!std::isfinite(data.position.x) || !std::isfinite(data.position.y)) position.Fail(which + "must be finite");
 
     data.totemSpacing = node.Get<float>("_totemSpacing");
-    if (!std::isfinite(data.totemSpacing) || data.totemSpacing < 0.0f || data.totemSpacing > 100.0f)
-        node.Child("_totemSpacing").Fail(which + "must be from 0 to 100");
+    if (!(data.totemSpacing >= 0.0f && data.totemSpacing <= 100.0f))
+        node.Child("_totemSpacing").Fail(which + RuleIn(0.0f, 100.0f));
 
     DataNode needs = node.Child("_goldNeedsCounts");
     if (!needs.IsArray()) needs.Fail(which + "expected an array of gold objectives, got " + needs.TypeName());
@@ -40,10 +39,9 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     return data;
 }
 
-std::vector<TotemBaseData> TotemBaseData::LoadAll(const DataNode& root) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"totemBases"});
-    DataNode bases = root.Child("totemBases");
+std::vector<TotemBaseData> TotemBaseData::LoadAll(const DataNode& root) { return Read(ReadSection(root, "totemBases")); }
+
+std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const LoadContext&) {
     if (!bases.IsArray()) bases.Fail("expected an array of totem bases, got " + bases.TypeName());
     if (bases.Size() == 0) bases.Fail("needs at least one totem base");
     std::vector<TotemBaseData> out;

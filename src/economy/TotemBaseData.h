@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -28,6 +29,8 @@ struct TotemBaseData {
 
     static TotemBaseData FromData(const DataNode& node);
     // Every base of the file's "totemBases" array, in file order.
+    // The file's section ("totemBases"): a list of bases with distinct names.
+    static std::vector<TotemBaseData> Read(const DataNode& bases, const LoadContext& context = {});
     static std::vector<TotemBaseData> LoadAll(const DataNode& root);
     static std::vector<TotemBaseData> LoadFile(const std::string& path);
 };

@@ -27,17 +27,23 @@ class ItemDropper;
 class NavAgent;
 class Transform;
 
-class EnemyActor : public Actor {
+// An enemy kind's own designer values (enemies.json), which its template gives the actor whole.
+struct EnemyActorDef {
+    float _lifeCycleUpdateInterval = 0.2f;  // seconds of game time between re-targets
+    Curve _moveSpeedMultiplierPerDistance;  // speed factor against |_distanceSource local position|
+    float _overMovingDistance = 0.0f;       // world units past the target; <= 0 aims at it
+};
+
+class EnemyActor : public Actor, public EnemyActorDef {
 public:
+    using Def = EnemyActorDef;
+
     static constexpr int SCORE_PER_KILL = 10;
 
     // Editor fields.
     Ref<marimo::ItemDropper> itemDropper;       // optional
     Ref<GameObject> _flipBase;                  // mirrored on x to face left or right; optional
-    float _lifeCycleUpdateInterval = 0.2f;      // seconds of game time between re-targets
-    Curve _moveSpeedMultiplierPerDistance;      // speed factor against |_distanceSource local position|
     Ref<GameObject> _distanceSource;            // unset reads as distance 0
-    float _overMovingDistance = 0.0f;           // world units past the target; <= 0 aims at it
     // Factor on the walking speed; time stop sets it to 0 and back to 1.
     float MoveSpeedScale01 = 1.0f;
 

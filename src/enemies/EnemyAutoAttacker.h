@@ -23,14 +23,19 @@ class Actor;
 class AttackMethod;
 class Range;
 
-class EnemyAutoAttacker : public Component {
+// An enemy kind's attack (enemies.json "attack"), which its template gives the attacker whole.
+struct EnemyAutoAttackerDef {
+    std::shared_ptr<AttackMethod> _method;
+    float _attackPredelay = 0.0f;  // seconds of game time before each strike; <= 0 strikes at once
+};
+
+class EnemyAutoAttacker : public Component, public EnemyAutoAttackerDef {
 public:
+    using Def = EnemyAutoAttackerDef;
     enum class State { Idle = 0, Attack = 1 };
 
     // Editor fields.
-    std::shared_ptr<AttackMethod> _method;
-    Ref<Actor> _owner;              // the striker, normally the enemy actor beside this
-    float _attackPredelay = 0.0f;   // seconds of game time before each strike; <= 0 strikes at once
+    Ref<Actor> _owner;  // the striker, normally the enemy actor beside this
 
     // Among the enabled Player actors, the one nearest (squared 3D distance) to this object;
     // ties go to the one the registry yields first. Null when there is none.

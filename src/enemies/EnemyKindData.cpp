@@ -1,64 +1,68 @@
 #include "enemies/EnemyKindData.h"
 
-#include "platform/assets/DataValues.h"
+#include "combat/ActorBasicData.h"
+#include "combat/AttackMethod.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
-EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
-    node.CheckFields({"basicData", "stunDuration", "_priority", "_lifeCycleUpdateInterval",
-                      "_overMovingDistance", "_moveSpeedMultiplierPerDistance", "agentRadius", "hitRadius",
-                      "deathParticle", "attack", "drop"});
+EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& node, const LoadContext& context) {
+    node.RequireObject();
+    node.CheckFields({"basicData", "stunDuration", "_priority", "_lifeCycleUpdateInterval", "_overMovingDistance",
+                      "_moveSpeedMultiplierPerDistance", "agentRadius", "hitRadius", "deathParticle", "attack", "drop"});
     EnemyKindData kind;
     kind.name = name;
     kind.basicDataName = node.Get<std::string>("basicData");
-    if (refs.basicData) {
-        kind.basicData = refs.basicData(kind.basicDataName);
+    if (context.Knows<ActorBasicData>()) {
+        kind.basicData = context.Find<ActorBasicData>(kind.basicDataName);
         if (!kind.basicData) node.Child("basicData").Fail("no unit kind named \"" + kind.basicDataName + "\"");
     }
-    kind.stunDuration = EnemyDataRead::NonNegative(node, "stunDuration");
+    kind.stunDuration = ReadAtLeast(node, "stunDuration", 0.0f);
     kind.priority = ReadIntIn(node, "_priority", -1000, 1000);
-    kind.lifeCycleUpdateInterval = EnemyDataRead::Positive(node, "_lifeCycleUpdateInterval");
-    kind.overMovingDistance = EnemyDataRead::Number(node, "_overMovingDistance");
-    kind.moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
-    kind.agentRadius = EnemyDataRead::Positive(node, "agentRadius");
-    kind.hitRadius = ReadFloatIn(node, "hitRadius", 0.05f, 10.0f);
-    kind.deathParticle = EnemyDataRead::TemplateName(node, "deathParticle", refs);
+    kind.actor._lifeCycleUpdateInterval = ReadAbove(node, "_lifeCycleUpdateInterval", 0.0f);
+    kind.actor._overMovingDistance = node.Get<float>("_overMovingDistance");
+    kind.actor._moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
+    kind.agentRadius = ReadAbove(node, "agentRadius", 0.0f);
+    kind.hitRadius = ReadIn(node, "hitRadius", 0.05f, 10.0f);
+    kind.deathParticle = TemplateNamed(node.Child("deathParticle"), context).name;
 
     DataNode attack = node.Child("attack");
-    if (!attack.IsObject()) attack.Fail("expected an object, got " + attack.TypeName());
+    attack.RequireObject();
     attack.CheckFields({"_method", "_attackPredelay", "range"});
     kind.methodName = attack.Get<std::string>("_method");
-    if (refs.attackMethod) {
-        kind.method = refs.attackMethod(kind.methodName);
-        if (!kind.method) attack.Child("_method").Fail("no attack method named \"" + kind.methodName + "\"");
+    if (context.Knows<AttackMethod>()) {
+        kind.attacker._method = context.Find<AttackMethod>(kind.methodName);
+        if (!kind.attacker._method) attack.Child("_method").Fail("no attack method named \"" + kind.methodName + "\"");
     }
-    kind.attackPredelay = EnemyDataRead::NonNegative(attack, "_attackPredelay");
-    kind.attackRange = EnemyDataRead::Positive(attack, "range");
+    kind.attacker._attackPredelay = ReadAtLeast(attack, "_attackPredelay", 0.0f);
+    kind.attackRange = ReadAbove(attack, "range", 0.0f);
 
     DataNode drop = node.Child("drop");
-    if (!drop.IsObject()) drop.Fail("expected an object, got " + drop.TypeName());
+    drop.RequireObject();
     drop.CheckFields({"itemPrefab", "dropCount", "spreadForce"});
-    kind.itemPrefab = EnemyDataRead::TemplateName(drop, "itemPrefab", refs);
-    kind.dropCount = ReadIntIn(drop, "dropCount", 0, 100);
-    kind.spreadForce = EnemyDataRead::NonNegative(drop, "spreadForce");
+    kind.drop.itemPrefab = TemplateNamed(drop.Child("itemPrefab"), context);
+    kind.drop.dropCount = ReadIntIn(drop, "dropCount", 0, 100);
+    kind.drop.spreadForce = ReadAtLeast(drop, "spreadForce", 0.0f);
     return kind;
 }
 
-std::vector<EnemyKindData> EnemyKindData::LoadAll(const DataNode& root, const EnemyDataRefs& refs) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"enemies"});
-    DataNode kinds = root.Child("enemies");
-    if (!kinds.IsObject()) kinds.Fail("expected an object of enemy kinds, got " + kinds.TypeName());
+std::vector<EnemyKindData> EnemyKindData::LoadAll(const DataNode& root, const LoadContext& context) {
+    return Read(ReadSection(root, "enemies"), context);
+}
+
+std::vector<EnemyKindData> EnemyKindData::Read(const DataNode& kinds, const LoadContext& context) {
+    kinds.RequireObject("enemy kinds");
     std::vector<EnemyKindData> out;
-    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, refs));
+    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
 }
 
-std::vector<EnemyKindData> EnemyKindData::LoadFile(const std::string& path, const EnemyDataRefs& refs) {
+std::vector<EnemyKindData> EnemyKindData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), refs);
+    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

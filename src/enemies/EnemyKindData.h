@@ -19,8 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyDataRefs.h"
+#include "enemies/EnemyActor.h"
+#include "enemies/EnemyAutoAttacker.h"
+#include "enemies/EnemyDataRead.h"
+#include "enemies/ItemDropper.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 
 namespace marimo {
@@ -36,26 +40,23 @@ struct EnemyKindData {
     std::shared_ptr<ActorBasicData> basicData;  // null without a lookup
     float stunDuration = 0.0f;
     int priority = 0;
-    float lifeCycleUpdateInterval = 0.2f;
-    float overMovingDistance = 0.0f;
-    Curve moveSpeedMultiplierPerDistance;
+    EnemyActor::Def actor;
     float agentRadius = 0.3f;
     float hitRadius = 0.3f;
     std::string deathParticle;
 
     std::string methodName;
-    std::shared_ptr<AttackMethod> method;  // null without a lookup
-    float attackPredelay = 0.0f;
+    EnemyAutoAttacker::Def attacker;  // its method null without a lookup
     float attackRange = 0.0f;
 
-    std::string itemPrefab;
-    int dropCount = 0;
-    float spreadForce = 0.0f;
+    ItemDropper::Def drop;
 
-    static EnemyKindData FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs = {});
+    static EnemyKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
     // Every kind of a file's "enemies" object, in file order.
-    static std::vector<EnemyKindData> LoadAll(const DataNode& root, const EnemyDataRefs& refs = {});
-    static std::vector<EnemyKindData> LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+    // The file's section ("enemies"), every member one asset in file order.
+    static std::vector<EnemyKindData> Read(const DataNode& kinds, const LoadContext& context = {});
+    static std::vector<EnemyKindData> LoadAll(const DataNode& root, const LoadContext& context = {});
+    static std::vector<EnemyKindData> LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

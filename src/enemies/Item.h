@@ -29,8 +29,20 @@ class FeedbackController;
 class SpriteRenderer;
 struct Sprite;
 
-class Item : public Component {
+// An item kind's designer values (items.json), which its template gives the item whole.
+struct ItemDef {
+    float _randomRotationRange = 0.0f;  // degrees either way
+    float claimPredelay = 0.0f;         // seconds of game time
+    float _lifetime = 0.0f;             // seconds of game time; 0: stays until claimed
+    float _fadeDuration = 0.0f;         // seconds at the end of the life it fades over
+    float _pullRange = 0.0f;            // world units; 0: no pull
+    float _pullSpeed = 0.0f;            // world units per second
+};
+
+class Item : public Component, public ItemDef {
 public:
+    using Def = ItemDef;
+
     static constexpr float TILT_OFFSET_DEGREES = 90.0f;
     static constexpr float SELF_CLAIM_SECONDS = 2.0f;
     static constexpr int GOLD_PER_CLAIM = 1;
@@ -44,14 +56,8 @@ public:
     // Editor fields.
     std::vector<std::shared_ptr<Sprite>> _sprites;  // at least one
     Ref<SpriteRenderer> _spriteRenderer;            // on a child of the item
-    float _randomRotationRange = 0.0f;              // degrees either way
-    float claimPredelay = 0.0f;                     // seconds of game time
     Ref<Collider2D> collider;                       // the item's trigger, on the item's object
     Ref<FeedbackController> feedback;               // required
-    float _lifetime = 0.0f;                         // seconds of game time; 0: stays until claimed
-    float _fadeDuration = 0.0f;                     // seconds at the end of the life it fades over
-    float _pullRange = 0.0f;                        // world units; 0: no pull
-    float _pullSpeed = 0.0f;                        // world units per second
 
     void Claim();
     bool Claimed() const { return claimed_; }

@@ -7,14 +7,18 @@
 
 namespace marimo {
 
-class ItemDropper : public Component {
-public:
-    static constexpr float DROP_RADIUS = 0.5f;  // world units
-
-    // Editor fields.
-    Template itemPrefab;    // an Item template whose root carries a Rigidbody2D
+// An enemy kind's loot (enemies.json "drop"), which its template gives the dropper whole.
+struct ItemDropperDef {
+    Template itemPrefab;       // an Item template whose root carries a Rigidbody2D
     int dropCount = 0;
     float spreadForce = 0.0f;  // newton-seconds at most
+};
+
+class ItemDropper : public Component, public ItemDropperDef {
+public:
+    using Def = ItemDropperDef;
+
+    static constexpr float DROP_RADIUS = 0.5f;  // world units
 
     // Called by the enemy's death. A template that is not set drops nothing (logged).
     void Drop();

@@ -1,12 +1,13 @@
 #include "enemies/ItemKindData.h"
 
-#include "platform/assets/DataValues.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 
 namespace marimo {
 
-ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs) {
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& node, const LoadContext& context) {
+    node.RequireObject();
     node.CheckFields({"_sprites", "_randomRotationRange", "claimPredelay", "colliderRadius", "linearDamping", "_lifetime",
                       "_fadeDuration", "_pullRange", "_pullSpeed", "feedback"});
     ItemKindData kind;
@@ -17,43 +18,42 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
         kind.sprites.push_back(SpriteNameOf(s));
     }
     if (kind.sprites.empty()) sprites.Fail("needs at least one sprite");
-    kind.randomRotationRange = EnemyDataRead::NonNegative(node, "_randomRotationRange");
-    kind.claimPredelay = EnemyDataRead::NonNegative(node, "claimPredelay");
-    kind.colliderRadius = EnemyDataRead::Positive(node, "colliderRadius");
-    kind.linearDamping = EnemyDataRead::NonNegative(node, "linearDamping");
-    kind.lifetime = EnemyDataRead::NonNegative(node, "_lifetime");
-    if (kind.lifetime > 3600.0f) node.Child("_lifetime").Fail("must be at most 3600 seconds (0 keeps the item until claimed)");
-    kind.fadeDuration = EnemyDataRead::NonNegative(node, "_fadeDuration");
-    if (kind.lifetime > 0.0f && kind.fadeDuration > kind.lifetime)
+    kind.item._randomRotationRange = ReadAtLeast(node, "_randomRotationRange", 0.0f);
+    kind.item.claimPredelay = ReadAtLeast(node, "claimPredelay", 0.0f);
+    kind.colliderRadius = ReadAbove(node, "colliderRadius", 0.0f);
+    kind.linearDamping = ReadAtLeast(node, "linearDamping", 0.0f);
+    // 0 keeps the item until it is claimed.
+    kind.item._lifetime = ReadIn(node, "_lifetime", 0.0f, 3600.0f);
+    kind.item._fadeDuration = ReadAtLeast(node, "_fadeDuration", 0.0f);
+    if (kind.item._lifetime > 0.0f && kind.item._fadeDuration > kind.item._lifetime)
         node.Child("_fadeDuration").Fail("must not be longer than _lifetime");
-    kind.pullRange = EnemyDataRead::NonNegative(node, "_pullRange");
-    if (kind.pullRange > 20.0f) node.Child("_pullRange").Fail("must be at most 20 world units");
-    kind.pullSpeed = EnemyDataRead::NonNegative(node, "_pullSpeed");
-    if (kind.pullSpeed > 50.0f) node.Child("_pullSpeed").Fail("must be at most 50 world units per second");
+    kind.item._pullRange = ReadIn(node, "_pullRange", 0.0f, 20.0f);
+    kind.item._pullSpeed = ReadIn(node, "_pullSpeed", 0.0f, 50.0f);
 
     DataNode feedback = node.Child("feedback");
-    if (!feedback.IsObject()) feedback.Fail("expected an object, got " + feedback.TypeName());
+    feedback.RequireObject();
     feedback.CheckFields({"sfx", "_particlePrefab", "particleGenerateRandomRange"});
-    kind.sfx = refs.combat.ReadSoundCue(feedback, "sfx", &kind.sfxName);
-    if (feedback.Has("_particlePrefab")) kind.particlePrefab = EnemyDataRead::TemplateName(feedback, "_particlePrefab", refs);
+    kind.sfx = ReadSoundCue(feedback, "sfx", context, &kind.sfxName);
+    if (feedback.Has("_particlePrefab")) kind.particlePrefab = EnemyDataRead::TemplateName(feedback, "_particlePrefab", context);
     if (feedback.Has("particleGenerateRandomRange"))
-        kind.particleGenerateRandomRange = EnemyDataRead::NonNegative(feedback, "particleGenerateRandomRange");
+        kind.particleGenerateRandomRange = ReadAtLeast(feedback, "particleGenerateRandomRange", 0.0f);
     return kind;
 }
 
-std::vector<ItemKindData> ItemKindData::LoadAll(const DataNode& root, const EnemyDataRefs& refs) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"items"});
-    DataNode kinds = root.Child("items");
-    if (!kinds.IsObject()) kinds.Fail("expected an object of item kinds, got " + kinds.TypeName());
+std::vector<ItemKindData> ItemKindData::LoadAll(const DataNode& root, const LoadContext& context) {
+    return Read(ReadSection(root, "items"), context);
+}
+
+std::vector<ItemKindData> ItemKindData::Read(const DataNode& kinds, const LoadContext& context) {
+    kinds.RequireObject("item kinds");
     std::vector<ItemKindData> out;
-    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, refs));
+    for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
 }
 
-std::vector<ItemKindData> ItemKindData::LoadFile(const std::string& path, const EnemyDataRefs& refs) {
+std::vector<ItemKindData> ItemKindData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), refs);
+    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyDataRefs.h"
+#include "enemies/EnemyDataRead.h"
+#include "enemies/Item.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -28,22 +30,19 @@ struct ItemKindData {
 
     std::string name;
     std::vector<std::string> sprites;
-    float randomRotationRange = 0.0f;  // degrees
-    float claimPredelay = 0.0f;        // seconds
+    Item::Def item;
     float colliderRadius = 0.3f;
     float linearDamping = 0.0f;
-    float lifetime = 0.0f;      // seconds; 0: for ever
-    float fadeDuration = 0.0f;  // seconds, at most the lifetime
-    float pullRange = 0.0f;     // world units
-    float pullSpeed = 0.0f;     // world units per second
     std::string sfxName;               // "" when not set
     std::shared_ptr<AudioObject> sfx;  // null when not set or without a lookup
     std::string particlePrefab;        // "" when not set
     float particleGenerateRandomRange = 0.0f;
 
-    static ItemKindData FromData(const std::string& name, const DataNode& node, const EnemyDataRefs& refs = {});
-    static std::vector<ItemKindData> LoadAll(const DataNode& root, const EnemyDataRefs& refs = {});
-    static std::vector<ItemKindData> LoadFile(const std::string& path, const EnemyDataRefs& refs = {});
+    static ItemKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
+    // The file's section ("items"), every member one asset in file order.
+    static std::vector<ItemKindData> Read(const DataNode& kinds, const LoadContext& context = {});
+    static std::vector<ItemKindData> LoadAll(const DataNode& root, const LoadContext& context = {});
+    static std::vector<ItemKindData> LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

@@ -2,8 +2,8 @@
 
 #include "enemies/AutoEnemyGenerator.h"
 #include "enemies/SpawnArea.h"
-#include "platform/assets/DataValues.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/Format.h"
 
 namespace marimo {
@@ -25,42 +25,45 @@ void SpawnerData::ApplyTo(AutoEnemyGenerator& g, const SpawnArea::Field& field) 
     g.intervalPerLevel = intervalPerLevel;
 }
 
-SpawnerData SpawnerData::FromData(const DataNode& root, const EnemyDataRefs& refs,
+SpawnerData SpawnerData::FromData(const DataNode& root, const LoadContext& context,
                                   const std::optional<SpawnArea::Field>& field) {
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
-    root.CheckFields({"spawner"});
-    DataNode node = root.Child("spawner");
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
+    LoadContext withField = context;
+    if (field) withField.Set(*field);
+    return Read(ReadSection(root, "spawner"), withField);
+}
+
+SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context) {
+    const SpawnArea::Field* field = context.Value<SpawnArea::Field>();
+    node.RequireObject();
     node.CheckFields({"inRange", "outRange", "minion", "eliteMob1", "eliteMob2", "eliteMob3", "eliteMobLevelFrom1",
                       "eliteMobLevelFrom2", "eliteMobLevelFrom3", "eliteMobInterval1", "eliteMobInterval2",
                       "eliteMobInterval3", "intervalPerLevel"});
     SpawnerData data;
-    data.inRange = EnemyDataRead::Number(node, "inRange");
-    data.outRange = EnemyDataRead::Number(node, "outRange");
+    data.inRange = node.Get<float>("inRange");
+    data.outRange = node.Get<float>("outRange");
     if (auto problem = field ? SpawnArea(data.outRange, data.inRange, *field).Problem()
                              : SpawnArea::RingProblem(data.outRange, data.inRange))
         node.Fail(Format("the spawn ring with outRange {0} and inRange {1} cannot serve: {2}",
                          {data.outRange, data.inRange, *problem}));
-    data.minion = EnemyDataRead::TemplateName(node, "minion", refs);
+    data.minion = EnemyDataRead::TemplateName(node, "minion", context);
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
-        data.eliteMob[k] = EnemyDataRead::TemplateName(node, "eliteMob" + n, refs);
+        data.eliteMob[k] = EnemyDataRead::TemplateName(node, "eliteMob" + n, context);
         const std::string levelField = "eliteMobLevelFrom" + n;
         data.eliteMobLevelFrom[k] = ReadIntIn(node, levelField, 0, 1000);
-        data.eliteMobInterval[k] = EnemyDataRead::Positive(node, "eliteMobInterval" + n);
+        data.eliteMobInterval[k] = ReadAbove(node, "eliteMobInterval" + n, 0.0f);
     }
     DataNode curve = node.Child("intervalPerLevel");
     data.intervalPerLevel = EnemyDataRead::CurveAt(curve);
-    const auto& keys = data.intervalPerLevel.Keys();
-    for (size_t i = 0; i < keys.size(); ++i)
-        if (!(keys[i].value > 0.0f)) curve.Index(i).Child("value").Fail("an interval must be greater than 0 seconds");
+    // Every key is an interval in seconds.
+    for (size_t i = 0; i < data.intervalPerLevel.Keys().size(); ++i) NumberAbove(curve.Index(i).Child("value"), 0.0f);
     return data;
 }
 
-SpawnerData SpawnerData::LoadFile(const std::string& path, const EnemyDataRefs& refs,
+SpawnerData SpawnerData::LoadFile(const std::string& path, const LoadContext& context,
                                   const std::optional<SpawnArea::Field>& field) {
     DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), refs, field);
+    return FromData(file.Root(), context, field);
 }
 
 }  // namespace marimo

@@ -11,15 +11,16 @@
 // Every field is required. A ring that can never serve (inRange not above outRange, a negative
 // radius, or, when the battlefield is given, a ring wholly outside it around a point the cursor
 // can reach) is refused with a DataError naming both values; so are intervals of 0 or less (also any key of
-// intervalPerLevel), negative levels and templates that are not registered (when a lookup is given).
+// intervalPerLevel), negative levels and templates that are not registered.
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "enemies/EnemyDataRefs.h"
+#include "enemies/EnemyDataRead.h"
 #include "enemies/SpawnArea.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 
 namespace marimo {
@@ -42,9 +43,12 @@ struct SpawnerData {
     void ApplyTo(AutoEnemyGenerator& generator, const SpawnArea::Field& field) const;
 
     // `field`: the battlefield (battlefield.json) to check the ring against; none checks only the radii.
-    static SpawnerData FromData(const DataNode& root, const EnemyDataRefs& refs = {},
+    // The file's section ("spawner"). The battlefield to check the ring against is the
+    // context's SpawnArea::Field; without one only the radii are checked.
+    static SpawnerData Read(const DataNode& spawner, const LoadContext& context = {});
+    static SpawnerData FromData(const DataNode& root, const LoadContext& context = {},
                                 const std::optional<SpawnArea::Field>& field = std::nullopt);
-    static SpawnerData LoadFile(const std::string& path, const EnemyDataRefs& refs = {},
+    static SpawnerData LoadFile(const std::string& path, const LoadContext& context = {},
                                 const std::optional<SpawnArea::Field>& field = std::nullopt);
 };
 

@@ -48,7 +48,7 @@ void ApplyReducedFlashes(bool on) {
 
 }  // namespace
 
-ComfortData ComfortData::Read(const DataNode& n) {
+ComfortData ComfortData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"batterySaverFrameRate", "reducedFlashScale", "largerTextScale", "levelUpBuzzSeconds", "totemBuzzSeconds",
                    "hardHitBuzzSeconds", "hardHitShare", "buzzStrength"});
     ComfortData d;

@@ -4,6 +4,8 @@
 // flashes toned down, screen shakes off) and larger text (every text one step up). All default
 // to off.
 
+#include "platform/assets/LoadContext.h"
+
 namespace marimo {
 
 class DataNode;
@@ -17,7 +19,7 @@ struct ComfortData {
     float hardHitBuzzSeconds = 0.06f; // a marimo hit hard,
     float hardHitShare = 0.25f;       // which is this share of its health or more in one frame
     float buzzStrength = 0.8f;
-    static ComfortData Read(const DataNode& n);
+    static ComfortData Read(const DataNode& n, const LoadContext& context = {});
 };
 
 class ComfortSettings {

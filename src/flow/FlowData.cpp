@@ -1,41 +1,33 @@
 #include "flow/FlowData.h"
 
-#include <cmath>
-
+#include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 namespace {
 
-std::shared_ptr<AudioObject> Cue(const DataNode& node, std::string_view field, const SoundCueLibrary& cues,
+std::shared_ptr<AudioObject> Cue(const DataNode& node, std::string_view field, const LoadContext& context,
                                  bool required) {
     if (!required && !node.Has(field)) return nullptr;
     DataNode value = node.Child(field);
     auto name = value.As<std::string>();
-    auto cue = cues.Find(name);
+    auto cue = context.Find<AudioObject>(name);
     if (!cue) value.Fail("no sound cue named \"" + name + "\"");
     return cue;
-}
-
-double PositiveSeconds(const DataNode& node, std::string_view field) {
-    DataNode value = node.Child(field);
-    double v = value.As<double>();
-    if (!(std::isfinite(v) && v > 0.0)) value.Fail("must be a positive number of seconds");
-    return v;
-}
-
-size_t AtLeastOne(const DataNode& node, std::string_view field) {
-    DataNode value = node.Child(field);
-    int v = value.As<int>();
-    if (v < 1) value.Fail("must be at least 1");
-    return size_t(v);
 }
 
 }  // namespace
 
 FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
-    DataNode root = file.Root();
+    LoadContext context;
+    cues.ProvideTo(context);
+    return Read(file.Root(), context);
+}
+
+FlowData FlowData::Read(const DataNode& root, const LoadContext& context) {
     root.CheckFields({"entry", "title", "gameOver", "gameClear", "analytics", "crashReports"});
     FlowData d;
 
@@ -46,38 +38,35 @@ FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
 
     DataNode title = root.Child("title");
     title.CheckFields({"delayTime", "bgm"});
-    d.titleDelayTime = title.Get<float>("delayTime");
-    if (!(std::isfinite(d.titleDelayTime) && d.titleDelayTime >= 0.0f))
-        title.Child("delayTime").Fail("must be 0 or more seconds");
-    d.titleBgm = Cue(title, "bgm", cues, true);
+    d.titleDelayTime = ReadAtLeast(title, "delayTime", 0.0f);
+    d.titleBgm = Cue(title, "bgm", context, true);
 
     DataNode over = root.Child("gameOver");
     over.CheckFields({"sfx"});
-    d.gameOverSfx = Cue(over, "sfx", cues, false);
+    d.gameOverSfx = Cue(over, "sfx", context, false);
     DataNode clear = root.Child("gameClear");
     clear.CheckFields({"sfx"});
-    d.gameClearSfx = Cue(clear, "sfx", cues, false);
+    d.gameClearSfx = Cue(clear, "sfx", context, false);
 
     DataNode analytics = root.Child("analytics");
     analytics.CheckFields({"outboxLimit", "batchSize", "requestTimeoutSeconds", "retryMinSeconds", "retryMaxSeconds",
                            "queueLimit", "storePerFrame"});
-    d.analytics.outboxLimit = AtLeastOne(analytics, "outboxLimit");
-    d.analytics.batchSize = AtLeastOne(analytics, "batchSize");
-    d.analytics.queueLimit = AtLeastOne(analytics, "queueLimit");
-    d.analytics.storePerFrame = AtLeastOne(analytics, "storePerFrame");
-    d.analytics.requestTimeoutSeconds = PositiveSeconds(analytics, "requestTimeoutSeconds");
-    d.analytics.retryMinSeconds = PositiveSeconds(analytics, "retryMinSeconds");
-    d.analytics.retryMaxSeconds = PositiveSeconds(analytics, "retryMaxSeconds");
+    d.analytics.outboxLimit = size_t(ReadAtLeast(analytics, "outboxLimit", 1));
+    d.analytics.batchSize = size_t(ReadAtLeast(analytics, "batchSize", 1));
+    d.analytics.queueLimit = size_t(ReadAtLeast(analytics, "queueLimit", 1));
+    d.analytics.storePerFrame = size_t(ReadAtLeast(analytics, "storePerFrame", 1));
+    d.analytics.requestTimeoutSeconds = ReadAbove(analytics, "requestTimeoutSeconds", 0.0);
+    d.analytics.retryMinSeconds = ReadAbove(analytics, "retryMinSeconds", 0.0);
+    d.analytics.retryMaxSeconds = ReadAbove(analytics, "retryMaxSeconds", 0.0);
     if (d.analytics.retryMaxSeconds < d.analytics.retryMinSeconds)
         analytics.Child("retryMaxSeconds").Fail("must not be below retryMinSeconds");
 
     DataNode reports = root.Child("crashReports");
     reports.CheckFields({"timeoutSeconds", "maxInFlight", "maxPerMinute", "maxRecordingBytes"});
-    d.reportTimeoutSeconds = reports.Get<int>("timeoutSeconds");
-    if (d.reportTimeoutSeconds < 1) reports.Child("timeoutSeconds").Fail("must be at least 1 second");
-    d.reportLimits.maxInFlight = int(AtLeastOne(reports, "maxInFlight"));
-    d.reportLimits.maxPerMinute = int(AtLeastOne(reports, "maxPerMinute"));
-    d.reportLimits.maxRecordingBytes = int(AtLeastOne(reports, "maxRecordingBytes"));
+    d.reportTimeoutSeconds = ReadAtLeast(reports, "timeoutSeconds", 1);
+    d.reportLimits.maxInFlight = ReadAtLeast(reports, "maxInFlight", 1);
+    d.reportLimits.maxPerMinute = ReadAtLeast(reports, "maxPerMinute", 1);
+    d.reportLimits.maxRecordingBytes = ReadAtLeast(reports, "maxRecordingBytes", 1);
     return d;
 }
 

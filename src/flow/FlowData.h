@@ -16,6 +16,8 @@ namespace marimo {
 
 class AudioObject;
 class DataFile;
+class DataNode;
+class LoadContext;
 class SoundCueLibrary;
 
 struct FlowData {
@@ -32,6 +34,8 @@ struct FlowData {
 
     // `cues` resolves the sound cue names.
     static FlowData FromData(const DataFile& file, const SoundCueLibrary& cues);
+    // The file's root.
+    static FlowData Read(const DataNode& root, const LoadContext& context);
     static FlowData Load(const std::string& assetRoot, const SoundCueLibrary& cues);
 };
 

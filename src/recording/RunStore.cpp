@@ -34,7 +34,7 @@ std::optional<uint64_t> RunNumber(const fs::path& file) {
 
 }  // namespace
 
-RunStoreData RunStoreData::Read(const DataNode& n) {
+RunStoreData RunStoreData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"keptRuns", "maxRunKilobytes"});
     RunStoreData d;
     d.keptRuns = ReadIntIn(n, "keptRuns", 1, 50);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "recording/Recording.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -28,7 +29,7 @@ struct RunStoreData {
     int keptRuns = 5;
     int maxRunKilobytes = 512;
 
-    static RunStoreData Read(const DataNode& replays);  // the "replays" section; DataError
+    static RunStoreData Read(const DataNode& replays, const LoadContext& context = {});  // the "replays" section; DataError
     static RunStoreData LoadFile(const std::string& assetRoot);
 };
 

@@ -21,14 +21,20 @@ namespace marimo {
 
 class RentableArea;
 
-class AreaGroup : public Component {
-public:
-    // Editor fields; set before creation.
-    Template areaPrefab;  // carries a RentableArea on its root
+// The camp's designer values (squad.json "camp"), which its template gives the group whole.
+struct AreaGroupDef {
     int areaCount = 0;
     float areaRadius = 1.0f;           // world units
     float areaRadiusPerMember = 0.0f;  // world units per marimo
     float areaRadiusMax = 1.0f;        // world units
+};
+
+class AreaGroup : public Component, public AreaGroupDef {
+public:
+    using Def = AreaGroupDef;
+
+    // Editor fields; set before creation.
+    Template areaPrefab;  // carries a RentableArea on its root
 
     // R for a squad of `members`.
     float RadiusFor(int members) const;

@@ -12,13 +12,17 @@
 
 namespace marimo {
 
-class CameraPositioner : public Component {
+// The camera's designer value (squad.json "camera"), which its template gives it whole.
+struct CameraPositionerDef {
+    float _moveDampingFactor = 0.0f;  // per second
+};
+
+class CameraPositioner : public Component, public CameraPositionerDef {
 public:
+    using Def = CameraPositionerDef;
     // How much of the way from the average position to the cursor the target lies.
     static constexpr float CURSOR_WEIGHT = 0.1f;
 
-    // Editor field: per second.
-    float _moveDampingFactor = 0.0f;
     // The field the view keeps inside (world units); no area: no limit.
     glm::vec2 fieldMin{0.0f}, fieldMax{0.0f};
 

@@ -28,28 +28,34 @@ class GaugeValue;
 class Range;
 class TrailRenderer;
 
-class MagtonLeapAction : public MarimoActionHandler {
+// A leap action's designer values (squad.json "leapActions"), which its template gives it whole.
+struct MagtonLeapActionDef {
+    float _leapDuration = 0.0f;         // seconds of flight
+    float _leapPostDelay = 0.0f;        // seconds after landing before the hand-back
+    float _leapHeight = 0.0f;           // scale of the height curve
+    Template _leapBeginParticlePrefab;  // optional
+    Template _leapEndParticlePrefab;    // optional
+    std::string _leapMoveEase = "OutQuad";
+    float _leapPositionOffset = 0.0f;  // landing distance beyond the target (negative: short of it)
+    float _cooltime = 0.0f;            // seconds
+    Curve _jumpZPosCurve01;            // height over 0..1 of the flight
+    std::shared_ptr<AudioObject> jumpStartSfx;  // optional
+    std::shared_ptr<AudioObject> jumpEndSfx;    // optional
+};
+
+class MagtonLeapAction : public MarimoActionHandler, public MagtonLeapActionDef {
 public:
+    using Def = MagtonLeapActionDef;
+
     // --- editor fields ---------------------------------------------------------------------
     Ref<Animator> _actorMainAnimator;                 // off during the leap
     Ref<Animator> _animator;                          // trigger "leap"; on only during the leap
     std::vector<Ref<Collider2D>> _inactiveColliders;  // off during the flight
-    float _leapDuration = 0.0f;                       // seconds of flight
-    float _leapPostDelay = 0.0f;                      // seconds after landing before the hand-back
-    float _leapHeight = 0.0f;                         // scale of the height curve
-    Template _leapBeginParticlePrefab;                // optional
-    Template _leapEndParticlePrefab;                  // optional
-    std::string _leapMoveEase = "OutQuad";
-    float _leapPositionOffset = 0.0f;  // landing distance beyond the target (negative: short of it)
-    Ref<GameObject> _zTransform;       // the visual lifted off the ground (HeightOffset)
-    Ref<Range> _targetOutRange;        // too near inside this
-    Ref<Range> _targetInRange;         // must be inside this
-    float _cooltime = 0.0f;            // seconds
-    Curve _jumpZPosCurve01;            // height over 0..1 of the flight
+    Ref<GameObject> _zTransform;                      // the visual lifted off the ground (HeightOffset)
+    Ref<Range> _targetOutRange;                       // too near inside this
+    Ref<Range> _targetInRange;                        // must be inside this
     Ref<GaugeValue> hpGaugeController;
-    Ref<TrailRenderer> _weaponTrail;            // optional
-    std::shared_ptr<AudioObject> jumpStartSfx;  // optional
-    std::shared_ptr<AudioObject> jumpEndSfx;    // optional
+    Ref<TrailRenderer> _weaponTrail;  // optional
 
     // Leaps when the cool-down is over and the nearest enemy lies in the band.
     bool Action(MarimoActor& actor) override;

@@ -13,13 +13,18 @@ namespace marimo {
 
 class SpriteRenderer;
 
-class ObstacleProjector : public Component {
+// The projector's designer values (squad.json "obstacleProjector"), given to it whole.
+struct ObstacleProjectorDef {
+    float _projectRadius = 0.0f;
+    glm::vec2 _centerOffset{0.0f};
+};
+
+class ObstacleProjector : public Component, public ObstacleProjectorDef {
 public:
+    using Def = ObstacleProjectorDef;
     static constexpr const char* LAYER = "Interactor";
 
     // Editor fields.
-    float _projectRadius = 0.0f;
-    glm::vec2 _centerOffset{0.0f};
     Ref<SpriteRenderer> _renderer;  // the SpriteRenderer on this object when unset
 
     const Color& OriginalColor() const { return originalColor; }

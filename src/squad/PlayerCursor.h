@@ -18,17 +18,24 @@ namespace marimo {
 class CanvasSpaceHelper;
 class EnemyFinder;
 
-class PlayerCursor : public Component {
-public:
-    // --- editor fields ---------------------------------------------------------------------
-    Ref<CanvasSpaceHelper> canvasSpaceHelper;  // optional: the camera ray is used without it
-    float cursorMoveSpeed = 0.0f;              // world units per second
+// The cursor's designer values (squad.json "cursor", the bound from battlefield.json), which
+// its template gives it whole.
+struct PlayerCursorDef {
+    float cursorMoveSpeed = 0.0f;  // world units per second
     glm::vec2 boundHalfSize{0.0f};
     glm::vec2 boundOffset{0.0f};
     glm::vec2 boundCenter{0.0f};
-    glm::vec3 screenMargin01{0.0f};  // sides, top, bottom: fractions of the camera's rect
-    Ref<GameObject> _cursorVisualizer;   // optional
+    glm::vec3 screenMargin01{0.0f};      // sides, top, bottom: fractions of the camera's rect
     float _visualizerDampFactor = 0.0f;  // per second
+};
+
+class PlayerCursor : public Component, public PlayerCursorDef {
+public:
+    using Def = PlayerCursorDef;
+
+    // --- editor fields ---------------------------------------------------------------------
+    Ref<CanvasSpaceHelper> canvasSpaceHelper;  // optional: the camera ray is used without it
+    Ref<GameObject> _cursorVisualizer;         // optional
 
     // The enabled cursor, or null.
     static PlayerCursor* Current() { return current_.Get(); }

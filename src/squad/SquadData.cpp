@@ -1,8 +1,8 @@
 #include "squad/SquadData.h"
 
-#include <cmath>
 #include <stdexcept>
 
+#include "combat/DataReferences.h"
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
@@ -11,36 +11,9 @@
 
 namespace marimo {
 
-namespace {
-
-DataNode AnObject(const DataNode& node) {
-    if (!node.IsObject()) node.Fail("expected an object, got " + node.TypeName());
-    return node;
-}
-
-float ReadFinite(const DataNode& node, std::string_view field) {
-    const float value = node.Get<float>(field);
-    if (!std::isfinite(value)) node.Child(field).Fail("must be a finite number");
-    return value;
-}
-
-float ReadNonNegative(const DataNode& node, std::string_view field) {
-    const float value = ReadFinite(node, field);
-    if (value < 0.0f) node.Child(field).Fail("must be 0 or more");
-    return value;
-}
-
-float ReadPositive(const DataNode& node, std::string_view field) {
-    const float value = ReadFinite(node, field);
-    if (!(value > 0.0f)) node.Child(field).Fail("must be more than 0");
-    return value;
-}
-
-}  // namespace
-
 MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& node,
-                                       const CombatDataRefs& refs) {
-    AnObject(node).CheckFields({"basicData", "attackMethod", "attackRange", "_moveVelocityThreshold",
+                                       const LoadContext& context) {
+    node.RequireObject().CheckFields({"basicData", "attackMethod", "attackRange", "_moveVelocityThreshold",
                                 "agentRadius", "volumeRadius", "volumePower", "leap", "_stepSound"});
     MarimoKindData kind;
     kind.name = name;
@@ -48,91 +21,91 @@ MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& 
     kind.path = node.Path();
     kind.basicData = ReadName(node, "basicData");
     kind.attackMethod = ReadName(node, "attackMethod");
-    kind.attackRange = ReadPositive(node, "attackRange");
-    kind._moveVelocityThreshold = ReadNonNegative(node, "_moveVelocityThreshold");
-    kind.agentRadius = ReadPositive(node, "agentRadius");
-    kind.volumeRadius = ReadPositive(node, "volumeRadius");
-    kind.volumePower = ReadNonNegative(node, "volumePower");
+    kind.attackRange = ReadAbove(node, "attackRange", 0.0f);
+    kind._moveVelocityThreshold = ReadAtLeast(node, "_moveVelocityThreshold", 0.0f);
+    kind.agentRadius = ReadAbove(node, "agentRadius", 0.0f);
+    kind.volumeRadius = ReadAbove(node, "volumeRadius", 0.0f);
+    kind.volumePower = ReadAtLeast(node, "volumePower", 0.0f);
     if (node.Has("leap")) kind.leap = ReadName(node, "leap");
-    kind._stepSound = refs.ReadSoundCue(node, "_stepSound", &kind.stepSoundName);
+    kind._stepSound = ReadSoundCue(node, "_stepSound", context, &kind.stepSoundName);
     return kind;
 }
 
-LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, const CombatDataRefs& refs) {
-    AnObject(node).CheckFields({"_leapDuration", "_leapPostDelay", "_leapHeight", "_leapMoveEase",
+LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, const LoadContext& context) {
+    node.RequireObject().CheckFields({"_leapDuration", "_leapPostDelay", "_leapHeight", "_leapMoveEase",
                                 "_leapPositionOffset", "_targetOutRange", "_targetInRange", "_cooltime",
                                 "_jumpZPosCurve01", "_leapBeginParticlePrefab", "_leapEndParticlePrefab",
                                 "jumpStartSfx", "jumpEndSfx"});
     LeapData leap;
     leap.name = name;
-    leap._leapDuration = ReadPositive(node, "_leapDuration");
-    leap._leapPostDelay = ReadNonNegative(node, "_leapPostDelay");
-    leap._leapHeight = ReadFinite(node, "_leapHeight");
+    leap._leapDuration = ReadAbove(node, "_leapDuration", 0.0f);
+    leap._leapPostDelay = ReadAtLeast(node, "_leapPostDelay", 0.0f);
+    leap._leapHeight = node.Get<float>("_leapHeight");
     leap._leapMoveEase = ReadName(node, "_leapMoveEase");
     try {
         FindEase(leap._leapMoveEase);
     } catch (const std::invalid_argument& e) {
         node.Child("_leapMoveEase").Fail(e.what());
     }
-    leap._leapPositionOffset = ReadFinite(node, "_leapPositionOffset");
-    leap._targetOutRange = ReadNonNegative(node, "_targetOutRange");
-    leap._targetInRange = ReadPositive(node, "_targetInRange");
+    leap._leapPositionOffset = node.Get<float>("_leapPositionOffset");
+    leap._targetOutRange = ReadAtLeast(node, "_targetOutRange", 0.0f);
+    leap._targetInRange = ReadAbove(node, "_targetInRange", 0.0f);
     if (!(leap._targetOutRange < leap._targetInRange))
         node.Child("_targetInRange")
             .Fail("must be larger than _targetOutRange, or no target can ever be leapt to");
-    leap._cooltime = ReadNonNegative(node, "_cooltime");
+    leap._cooltime = ReadAtLeast(node, "_cooltime", 0.0f);
     leap._jumpZPosCurve01 = ReadCurve(node, "_jumpZPosCurve01");
     // The jump's height follows the curve; with no key there would be no arc.
     if (leap._jumpZPosCurve01.Length() == 0) node.Child("_jumpZPosCurve01").Fail("a curve needs at least one key");
-    leap._leapBeginParticlePrefab = refs.ReadTemplate(node, "_leapBeginParticlePrefab");
-    leap._leapEndParticlePrefab = refs.ReadTemplate(node, "_leapEndParticlePrefab");
-    leap.jumpStartSfx = refs.ReadSoundCue(node, "jumpStartSfx");
-    leap.jumpEndSfx = refs.ReadSoundCue(node, "jumpEndSfx");
+    leap._leapBeginParticlePrefab = ReadTemplate(node, "_leapBeginParticlePrefab", context);
+    leap._leapEndParticlePrefab = ReadTemplate(node, "_leapEndParticlePrefab", context);
+    leap.jumpStartSfx = ReadSoundCue(node, "jumpStartSfx", context);
+    leap.jumpEndSfx = ReadSoundCue(node, "jumpEndSfx", context);
     return leap;
 }
 
-SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) {
-    AnObject(root).CheckFields(
+SquadData SquadData::Read(const DataNode& root, const LoadContext& context) {
+    root.RequireObject().CheckFields(
         {"marimoKinds", "leapActions", "camp", "cursor", "camera", "obstacleProjector"});
     SquadData data;
 
-    DataNode leaps = AnObject(root.Child("leapActions"));
-    for (auto& [name, node] : leaps.Members()) data.leapActions.push_back(LeapFromData(name, node, refs));
+    DataNode leaps = root.Child("leapActions").RequireObject();
+    for (auto& [name, node] : leaps.Members()) data.leapActions.push_back(LeapFromData(name, node, context));
 
-    DataNode kinds = AnObject(root.Child("marimoKinds"));
+    DataNode kinds = root.Child("marimoKinds").RequireObject();
     for (auto& [name, node] : kinds.Members()) {
-        MarimoKindData kind = KindFromData(name, node, refs);
+        MarimoKindData kind = KindFromData(name, node, context);
         if (!kind.leap.empty() && !data.FindLeap(kind.leap))
             node.Child("leap").Fail("no leap action named \"" + kind.leap + "\" in leapActions");
         data.marimoKinds.push_back(std::move(kind));
     }
 
-    DataNode camp = AnObject(root.Child("camp"));
+    DataNode camp = root.Child("camp").RequireObject();
     camp.CheckFields({"areaCount", "areaRadius", "areaRadiusPerMember", "areaRadiusMax"});
     data.camp.areaCount = ReadIntIn(camp, "areaCount", 0, 100);
-    data.camp.areaRadius = ReadPositive(camp, "areaRadius");
-    data.camp.areaRadiusPerMember = ReadNonNegative(camp, "areaRadiusPerMember");
-    data.camp.areaRadiusMax = ReadPositive(camp, "areaRadiusMax");
+    data.camp.areaRadius = ReadAbove(camp, "areaRadius", 0.0f);
+    data.camp.areaRadiusPerMember = ReadAtLeast(camp, "areaRadiusPerMember", 0.0f);
+    data.camp.areaRadiusMax = ReadAbove(camp, "areaRadiusMax", 0.0f);
     if (data.camp.areaRadiusMax < data.camp.areaRadius)
         camp.Child("areaRadiusMax").Fail("must be at least areaRadius");
-    if (data.camp.areaRadiusMax > 20.0f) camp.Child("areaRadiusMax").Fail("must be 20 world units or less");
+    NumberAtMost(camp.Child("areaRadiusMax"), 20.0f);  // world units
 
-    DataNode cursor = AnObject(root.Child("cursor"));
+    DataNode cursor = root.Child("cursor").RequireObject();
     cursor.CheckFields(
         {"cursorMoveSpeed", "boundOffset", "_visualizerDampFactor", "enemyFindRange", "screenMargin01"});
-    data.cursor.cursorMoveSpeed = ReadNonNegative(cursor, "cursorMoveSpeed");
+    data.cursor.cursorMoveSpeed = ReadAtLeast(cursor, "cursorMoveSpeed", 0.0f);
     data.cursor.boundOffset = ReadVec2(cursor, "boundOffset");
     if (data.cursor.boundOffset.x < 0.0f || data.cursor.boundOffset.y < 0.0f)
         cursor.Child("boundOffset").Fail("must be 0 or more on both axes (it shrinks the field's bound)");
     data.cursor.boundOffsetPath = cursor.Child("boundOffset").Path();
     data.cursor.file = cursor.File();
-    data.cursor._visualizerDampFactor = ReadNonNegative(cursor, "_visualizerDampFactor");
-    data.cursor.enemyFindRange = ReadPositive(cursor, "enemyFindRange");
+    data.cursor._visualizerDampFactor = ReadAtLeast(cursor, "_visualizerDampFactor", 0.0f);
+    data.cursor.enemyFindRange = ReadAbove(cursor, "enemyFindRange", 0.0f);
     {
-        DataNode m = AnObject(cursor.Child("screenMargin01"));
+        DataNode m = cursor.Child("screenMargin01").RequireObject();
         m.CheckFields({"sides", "top", "bottom"});
         auto margin = [&](const char* f) {
-            const float v = ReadNonNegative(m, f);
+            const float v = ReadAtLeast(m, f, 0.0f);
             if (v >= 0.5f) m.Child(f).Fail("must be below 0.5 (a margin of half the screen leaves no room)");
             return v;
         };
@@ -141,13 +114,13 @@ SquadData SquadData::FromData(const DataNode& root, const CombatDataRefs& refs) 
             m.Fail("top and bottom together must leave at least a tenth of the screen");
     }
 
-    DataNode camera = AnObject(root.Child("camera"));
+    DataNode camera = root.Child("camera").RequireObject();
     camera.CheckFields({"_moveDampingFactor"});
-    data.camera._moveDampingFactor = ReadNonNegative(camera, "_moveDampingFactor");
+    data.camera._moveDampingFactor = ReadAtLeast(camera, "_moveDampingFactor", 0.0f);
 
-    DataNode projector = AnObject(root.Child("obstacleProjector"));
+    DataNode projector = root.Child("obstacleProjector").RequireObject();
     projector.CheckFields({"_projectRadius", "_centerOffset"});
-    data.obstacleProjector._projectRadius = ReadNonNegative(projector, "_projectRadius");
+    data.obstacleProjector._projectRadius = ReadAtLeast(projector, "_projectRadius", 0.0f);
     data.obstacleProjector._centerOffset = ReadVec2(projector, "_centerOffset");
     return data;
 }
@@ -161,9 +134,9 @@ void SquadData::SetField(glm::vec2 center, glm::vec2 size) {
     cursor.boundCenter = center;
 }
 
-SquadData SquadData::LoadFile(const std::string& path, const CombatDataRefs& refs) {
+SquadData SquadData::LoadFile(const std::string& path, const LoadContext& context) {
     DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), refs);
+    return Read(file.Root(), context);
 }
 
 const MarimoKindData* SquadData::FindKind(const std::string& name) const {

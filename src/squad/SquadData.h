@@ -24,8 +24,14 @@
 #include <string>
 #include <vector>
 
-#include "combat/CombatDataRefs.h"
+#include "combat/DataReferences.h"
+#include "squad/AreaGroup.h"
+#include "squad/CameraPositioner.h"
+#include "squad/MagtonLeapAction.h"
+#include "squad/ObstacleProjector.h"
+#include "squad/PlayerCursor.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
 #include "platform/core/World.h"
 
@@ -50,52 +56,24 @@ struct MarimoKindData {
     std::string path;
 };
 
-struct LeapData {
+// The leap action's own values, and the radii of the two ranges its template builds.
+struct LeapData : MagtonLeapAction::Def {
     std::string name;
-    float _leapDuration = 0.0f;
-    float _leapPostDelay = 0.0f;
-    float _leapHeight = 0.0f;
-    std::string _leapMoveEase = "OutQuad";
-    float _leapPositionOffset = 0.0f;
     float _targetOutRange = 0.0f;
     float _targetInRange = 0.0f;
-    float _cooltime = 0.0f;
-    Curve _jumpZPosCurve01;
-    Template _leapBeginParticlePrefab;
-    Template _leapEndParticlePrefab;
-    std::shared_ptr<AudioObject> jumpStartSfx;
-    std::shared_ptr<AudioObject> jumpEndSfx;
 };
 
-struct CampData {
-    int areaCount = 0;
-    float areaRadius = 1.0f;
-    float areaRadiusPerMember = 0.0f;
-    float areaRadiusMax = 1.0f;
-};
+using CampData = AreaGroup::Def;
 
-struct CursorData {
-    float cursorMoveSpeed = 0.0f;
-    // The field's half size and centre: not read here but set from battlefield.json, where the
-    // field's size lives (SetField).
-    glm::vec2 boundHalfSize{0.0f};
-    glm::vec2 boundCenter{0.0f};
-    glm::vec2 boundOffset{0.0f};
+// The cursor's values; its bound's half size and centre are not read here but set from
+// battlefield.json, where the field's size lives (SetField).
+struct CursorData : PlayerCursor::Def {
     std::string file, boundOffsetPath;  // where boundOffset sits, for SetField's message
-    // Parts of the screen (sides, top, bottom) the steered cursor stays out of.
-    glm::vec3 screenMargin01{0.0f};
-    float _visualizerDampFactor = 0.0f;
     float enemyFindRange = 0.0f;
 };
 
-struct CameraRigData {
-    float _moveDampingFactor = 0.0f;
-};
-
-struct ObstacleProjectorData {
-    float _projectRadius = 0.0f;
-    glm::vec2 _centerOffset{0.0f};
-};
+using CameraRigData = CameraPositioner::Def;
+using ObstacleProjectorData = ObstacleProjector::Def;
 
 struct SquadData {
     std::vector<MarimoKindData> marimoKinds;  // in file order
@@ -112,14 +90,14 @@ struct SquadData {
     const MarimoKindData* FindKind(const std::string& name) const;
     const LeapData* FindLeap(const std::string& name) const;
 
-    static SquadData FromData(const DataNode& root, const CombatDataRefs& refs = {});
-    static SquadData LoadFile(const std::string& path, const CombatDataRefs& refs = {});
+    static SquadData Read(const DataNode& root, const LoadContext& context = {});
+    static SquadData LoadFile(const std::string& path, const LoadContext& context = {});
 
     // Each reads one section (the node under its name), for tools and tests.
     static MarimoKindData KindFromData(const std::string& name, const DataNode& node,
-                                       const CombatDataRefs& refs = {});
+                                       const LoadContext& context = {});
     static LeapData LeapFromData(const std::string& name, const DataNode& node,
-                                 const CombatDataRefs& refs = {});
+                                 const LoadContext& context = {});
 };
 
 }  // namespace marimo

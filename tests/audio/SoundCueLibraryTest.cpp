@@ -103,7 +103,7 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
         {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "variants": ["sounds/nope.ogg"]}}})", "$.cues.a.variants[0]",
          "nope.ogg"},
         {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "variants": "sounds/hit_2.ogg"}}})", "$.cues.a.variants", "list"},
-        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "maxVoices": -1}}})", "$.cues.a.maxVoices", "0 (no limit)"},
+        {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "maxVoices": -1}}})", "$.cues.a.maxVoices", "must be 0 or more"},
         {R"({"cues": {"a": {"clip": "sounds/play_busy.ogg", "layers": "nope"}}})", "$.cues.a.layers", "nope"},
     };
     for (const Case& c : cases) {

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/AudioObject.h"
 #include "combat/ActorBasicData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 namespace {
@@ -53,8 +55,8 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 class BrokenKindFile : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenKindFile, ErrorNamesFileAndPath) {
-    CombatDataRefs refs;
-    refs.soundCue = [](const std::string&) { return std::shared_ptr<AudioObject>(); };
+    LoadContext refs;
+    refs.Provide<AudioObject>([](const std::string&) { return std::shared_ptr<AudioObject>(); });
     try {
         auto file = DataFile::Parse(GetParam().text, "kinds.json");
         ActorBasicData::LoadAll(file.Root(), refs);

@@ -6,14 +6,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "audio/AudioObject.h"
 #include "combat/AttackMethod.h"
 #include "combat/Attackable.h"
+#include "combat/CombatFixture.h"
 #include "combat/Damage.h"
 #include "combat/Projectile.h"
-#include "combat/CombatFixture.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo::testing {
 namespace {
@@ -160,9 +162,9 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 class BrokenMethodFile : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenMethodFile, ErrorNamesFileAndPath) {
-    CombatDataRefs refs;
+    LoadContext refs;
     refs.templateExists = [](const std::string& n) { return n == "Shot"; };
-    refs.soundCue = [](const std::string&) { return std::shared_ptr<AudioObject>(); };
+    refs.Provide<AudioObject>([](const std::string&) { return std::shared_ptr<AudioObject>(); });
     try {
         auto file = DataFile::Parse(GetParam().text, "methods.json");
         AttackMethod::LoadAll(file.Root(), refs);
@@ -188,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "$.attackMethods.jab.projectilePrefab"},
         BrokenCase{"DanglingSound", R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "sfx": "pow"}}})",
                    "$.attackMethods.jab.sfx"},
-        BrokenCase{"NoList", R"({"methods": {}})", "$.attackMethods"},
+        BrokenCase{"NoList", R"({})", "$.attackMethods"},
+        // A misspelt section is named where it stands, with the name it should have.
+        BrokenCase{"StraySection", R"({"methods": {}})", "$.methods"},
         BrokenCase{"StrayTopLevelField", R"({"attackMethods": {}, "attackMethod": {}})", "$.attackMethod"},
         BrokenCase{"NegativeApproachFactor",
                    R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "_moveSpeedMultiplier01": -5}}})",

@@ -9,15 +9,15 @@
 #include "audio/SoundCueLibrary.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
-#include "combat/CombatDataRefs.h"
+#include "combat/CombatFixture.h"
+#include "combat/CountingCue.h"
 #include "combat/Damage.h"
 #include "combat/FeedbackController.h"
 #include "combat/HomingFireballAttack.h"
 #include "combat/ProjectileObject.h"
 #include "combat/Range.h"
-#include "combat/CombatFixture.h"
-#include "combat/CountingCue.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo::testing {
 namespace {
@@ -241,7 +241,11 @@ TEST_F(CombatSoundTest, FeedbackWithOnlyASoundPlaysItOnEveryTriggerAndTouchesNot
 
 struct ShippedCombatSound : testaudio::ManagerFixture {
     SoundCueLibrary library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
-    CombatDataRefs refs = CombatDataRefs::WithSoundCues(library);
+    LoadContext refs = [this] {
+        LoadContext context;
+        library.ProvideTo(context);
+        return context;
+    }();
 };
 
 TEST_F(ShippedCombatSound, EveryKindAndMethodNamesACueOfTheGame) {

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "audio/SoundCueLibrary.h"
-#include "combat/HomingProjectile.h"
+#include "combat/CombatFixture.h"
 #include "combat/Damage.h"
+#include "combat/GaugeValue.h"
+#include "combat/HomingProjectile.h"
 #include "combat/ProjectileObject.h"
 #include "combat/ProjectileVisualizer.h"
 #include "content/EffectTemplates.h"
 #include "content/ShippedLayers.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/testing/TestWorld.h"
 #include "support/ThrownMessage.h"
-#include "combat/CombatFixture.h"
-#include "combat/GaugeValue.h"
 
 namespace marimo {
 namespace {
@@ -24,7 +25,8 @@ TEST(CombatTemplatesTest, TheShippedProjectilesCarryTheirProjectile) {
     TestWorld world;
     RenderSystem::Install(world, 540, 960);
     auto root = AssetLoader::DefaultRoot();
-    auto cues = SoundCueLibrary::LoadDefault(root);
+    LoadContext cues;
+    SoundCueLibrary::LoadDefault(root).ProvideTo(cues);
     auto list = CombatTemplates::Read(DataFile::Load(root + "/data/projectiles.json").Root().Child("projectiles"), cues);
     CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
     EXPECT_NE(world.Instantiate("StraightShotLauncher").GetComponent<ProjectileVisualizer>(), nullptr);
@@ -36,7 +38,8 @@ TEST(CombatTemplatesTest, TheShippedProjectilesCarryTheirProjectile) {
 TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
     TestWorld world;
     RenderSystem::Install(world, 540, 960);
-    auto cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    LoadContext cues;
+    SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot()).ProvideTo(cues);
     auto list = CombatTemplates::Read(DataFile::Parse(R"({"Shot": {"kind": "Homing", "sprite": "homing_shot",
         "scale": 1, "lift": 0.5, "sortingOrder": 0, "speed": 10, "arcHeight": 1}})", "p.json").Root(), cues);
     CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
@@ -55,7 +58,8 @@ TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
 }
 
 TEST(CombatTemplatesTest, BadProjectilesNameThePath) {
-    auto cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    LoadContext cues;
+    SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot()).ProvideTo(cues);
     struct Case {
         const char* json;
         const char* path;

@@ -11,17 +11,18 @@
 #include "combat/CombatFixture.h"
 #include "combat/CountingCue.h"
 #include "economy/EnergyManager.h"
+#include "economy/GoldCollectObject.h"
+#include "economy/GoldCollector.h"
+#include "economy/GoldIndicator.h"
 #include "economy/GoldManager.h"
 #include "economy/LevelManager.h"
 #include "economy/MarimoCapacity.h"
 #include "economy/ScoreManager.h"
 #include "economy/Totem.h"
 #include "economy/TotemBase.h"
-#include "economy/GoldCollectObject.h"
-#include "economy/GoldCollector.h"
-#include "economy/GoldIndicator.h"
 #include "flow/AnalyticsManager.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
@@ -39,9 +40,9 @@ protected:
     EconomyTemplatesTest() {
         RenderSystem::Install(world, 270, 480);
         const std::string root = AssetLoader::DefaultRoot();
-        SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
-        data = std::make_shared<EconomyData>(
-            EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, CombatDataRefs::WithSoundCues(cues)));
+        LoadContext context;
+        SoundCueLibrary::LoadDefault(root).ProvideTo(context);
+        data = std::make_shared<EconomyData>(EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, context));
         bases = TotemBaseData::LoadFile(root + "/" + TotemBaseData::FILE_NAME);
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
         EconomyTemplates::Register(world, data);
@@ -66,9 +67,9 @@ TEST_F(EconomyTemplatesTest, ManagersTakeTheDesignerValues) {
     EXPECT_EQ(GoldManager::Current(), managers.gold);
     EXPECT_EQ(ScoreManager::Current(), managers.score);
     EXPECT_EQ(managers.energy->Energy(), data->energy.defaultEnergy);
-    EXPECT_EQ(MarimoCapacity::Current()->Capacity(), data->capacity.defaultCapacity);
+    EXPECT_EQ(MarimoCapacity::Current()->Capacity(), data->capacity._defaultCapacity);
     managers.gold->SetGold(1234);
-    world.StepSeconds(data->goldIndicator.tweenDuration + 0.1f);
+    world.StepSeconds(data->goldIndicator._tweenDuration + 0.1f);
     EXPECT_EQ(managers.goldIndicator->gameObject().GetComponent<Text>()->GetText(), "1,234");
     EXPECT_EQ(managers.score->text->GetText(), "SCORE 0");
 }
@@ -92,7 +93,7 @@ TEST_F(EconomyTemplatesTest, ABaseBuildsItsFirstTotemFromTheSquadsGoldAndItLands
     ASSERT_EQ(base.CurrentTotemCount(), 1);
     EXPECT_EQ(managers.gold->Gold(), 3);
     EXPECT_EQ(events, std::vector<std::string>{"e_totem_1"});
-    EXPECT_EQ(managers.capacity->Capacity(), data->capacity.defaultCapacity + data->capacity.capacityPerTotem);
+    EXPECT_EQ(managers.capacity->Capacity(), data->capacity._defaultCapacity + data->capacity._capacityPerTotem);
     EXPECT_EQ(managers.score->Score(), 0) << "still falling";
 
     Totem* totem = base.CurrentTotems()[0].Get();

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "audio/AudioManagerFixture.h"
+#include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
 #include "economy/TotemBaseData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
 
@@ -21,7 +23,11 @@ using testing::ThrownMessage;
 
 struct ShippedEconomyData : testaudio::ManagerFixture {
     SoundCueLibrary library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
-    CombatDataRefs refs = CombatDataRefs::WithSoundCues(library);
+    LoadContext refs = [this] {
+        LoadContext context;
+        library.ProvideTo(context);
+        return context;
+    }();
 };
 
 TEST_F(ShippedEconomyData, TheGamesFilesLoadWithTheirCues) {
@@ -53,18 +59,18 @@ const char* kEconomy = R"({
 })";
 
 std::string EconomyError(const std::string& text) {
-    return ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root()); });
+    return ThrownMessage<DataError>([&] { EconomyData::Read(DataFile::Parse(text, "economy.json").Root()); });
 }
 
 TEST(EconomyDataTest, ReadsEveryValue) {
-    EconomyData data = EconomyData::FromData(DataFile::Parse(kEconomy, "economy.json").Root());
+    EconomyData data = EconomyData::Read(DataFile::Parse(kEconomy, "economy.json").Root());
     ASSERT_EQ(data.level.goldObjectives.Length(), 2);
     EXPECT_FLOAT_EQ(data.level.goldObjectives.Keys()[0].value, 4.2f);
     EXPECT_EQ(data.level.bgm, nullptr);
     EXPECT_EQ(data.energy.defaultEnergy, 2);
     EXPECT_EQ(data.energy.energyPerTotem, 3);
-    EXPECT_EQ(data.capacity.defaultCapacity, 4);
-    EXPECT_FLOAT_EQ(data.goldIndicator.tweenDuration, 0.5f);
+    EXPECT_EQ(data.capacity._defaultCapacity, 4);
+    EXPECT_FLOAT_EQ(data.goldIndicator._tweenDuration, 0.5f);
     EXPECT_FLOAT_EQ(data.goldCollector.autoCollectRange, 2.0f);
     EXPECT_FLOAT_EQ(data.goldCollectObject.moveDuration, 0.4f);
     EXPECT_EQ(data.totem.sprites, std::vector<std::string>{"totem_1"});
@@ -84,7 +90,7 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
         {R"("_tweenDuration": 0.5)", R"("_tweenDuraton": 0.5)", "economy.json: $.goldIndicator._tweenDuraton: unknown field"},
         {R"({ "time": 1, "value": 12 })", R"({ "time": 0, "value": 12 })",
          "economy.json: $.level.goldObjectives[1].time: keys must be in rising time"},
-        {R"("_moveDuration": 0.4)", R"("_moveDuration": 0)", "economy.json: $.goldCollectObject._moveDuration: must be above 0 seconds"},
+        {R"("_moveDuration": 0.4)", R"("_moveDuration": 0)", "economy.json: $.goldCollectObject._moveDuration: must be above 0"},
         {R"(["totem_1"])", "[]", "economy.json: $.totem._totemSprites: needs at least one sprite"},
         {R"("_autoCollectRange": 2)", R"("_autoCollectRange": -1)", "economy.json: $.goldCollector._autoCollectRange: must be above 0"},
         {R"("uiOffset": [0, 200])", R"("uiOffset": [0])", "economy.json: $.indicator.uiOffset: expected [x, y]"},
@@ -98,10 +104,10 @@ TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
 }
 
 TEST(EconomyDataTest, ACueNoOneAnswersToIsRefused) {
-    CombatDataRefs refs;
-    refs.soundCue = [](const std::string&) { return nullptr; };
+    LoadContext refs;
+    refs.Provide<AudioObject>([](const std::string&) { return nullptr; });
     const std::string text = ReplacedOnce(kEconomy, R"("dropHeight": 2)", R"("buildSfx": "bulid", "dropHeight": 2)");
-    EXPECT_EQ(ThrownMessage<DataError>([&] { EconomyData::FromData(DataFile::Parse(text, "economy.json").Root(), refs); }),
+    EXPECT_EQ(ThrownMessage<DataError>([&] { EconomyData::Read(DataFile::Parse(text, "economy.json").Root(), refs); }),
               "economy.json: $.totem.buildSfx: no sound cue named \"bulid\"");
 }
 

@@ -13,6 +13,7 @@
 #include "enemies/SpawnerData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/RandomSource.h"
 #include "squad/PlayerCursor.h"
 
@@ -225,8 +226,8 @@ TEST(SpawnerDataTest, BadFieldsAreRefusedAtTheirPath) {
         "eliteMob2": "B", "eliteMob3": "C", "eliteMobLevelFrom1": 3, "eliteMobLevelFrom2": 3, "eliteMobLevelFrom3": 3,
         "eliteMobInterval1": 8, "eliteMobInterval2": 8, "eliteMobInterval3": 8,
         "intervalPerLevel": [{"time": 0, "value": 2}]}})";
-    EnemyDataRefs refs;
-    refs.combat.templateExists = [](const std::string& name) { return name != "Nope"; };
+    LoadContext refs;
+    refs.templateExists = [](const std::string& name) { return name != "Nope"; };
     EXPECT_NO_THROW(SpawnerData::FromData(DataFile::Parse(good, "spawner.json").Root(), refs));
     ExpectEachRefused(good, "spawner.json", cases, [&](const DataNode& root) { SpawnerData::FromData(root, refs); });
 }

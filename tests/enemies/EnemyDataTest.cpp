@@ -20,6 +20,7 @@
 #include "enemies/SpawnerData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -28,13 +29,6 @@
 
 namespace marimo::testing {
 namespace {
-
-template <class T>
-std::shared_ptr<T> Named(const std::vector<std::shared_ptr<T>>& list, const std::string& name) {
-    for (const auto& item : list)
-        if (item->Key() == name) return item;
-    return nullptr;
-}
 
 class EnemyDataTest : public OwnSettingsFolder, public EnemiesTest {
 protected:
@@ -45,7 +39,7 @@ protected:
     SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
     std::vector<std::shared_ptr<ActorBasicData>> kinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json");
     std::vector<std::shared_ptr<AttackMethod>> methods = AttackMethod::LoadFile(root + "/data/attack_methods.json");
-    EnemyDataRefs refs;
+    LoadContext refs;
     PhysicsLayersData layers = ApplyShippedLayers();
 
     EnemyDataTest() {
@@ -53,10 +47,10 @@ protected:
         EffectTemplates::Register(
             world,
             EffectTemplates::Read(DataFile::Load(root + "/data/effects.json").Root().Child("effects")));
-        refs.combat = CombatDataRefs::WithSoundCues(cues);
-        refs.combat.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
-        refs.basicData = [this](const std::string& name) { return Named(kinds, name); };
-        refs.attackMethod = [this](const std::string& name) { return Named(methods, name); };
+        cues.ProvideTo(refs);
+        refs.ProvideAll(kinds);
+        refs.ProvideAll(methods);
+        refs.templateExists = [this](const std::string& name) { return world.HasTemplate(name); };
     }
 };
 
@@ -78,7 +72,7 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
         EXPECT_EQ(enemy->Health()->Current(), kind.basicData->Hp());
         EXPECT_NE(enemy->Agent(), nullptr);
         EXPECT_NE(o.GetComponent<EnemyAutoAttacker>()->AttackRange(), nullptr);
-        EXPECT_EQ(enemy->itemDropper->dropCount, kind.dropCount);
+        EXPECT_EQ(enemy->itemDropper->dropCount, kind.drop.dropCount);
         // Whole without any looks: what shots hit, and the puff its death leaves.
         ASSERT_NE(enemy->onDieFeedback.Get(), nullptr);
         EXPECT_EQ(enemy->onDieFeedback->_particlePrefab.name, kind.deathParticle);
@@ -104,11 +98,11 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
     Hit(player, *minion.GetComponent<EnemyActor>(), 1000);
     world.StepFrames(1);
     std::vector<Item*> coins = FindObjectsOfType<Item>();
-    ASSERT_EQ(coins.size(), static_cast<size_t>(enemies[0].dropCount));
+    ASSERT_EQ(coins.size(), static_cast<size_t>(enemies[0].drop.dropCount));
     world.StepFrames(1);
     EXPECT_NE(coins[0]->_spriteRenderer->GetSprite(), nullptr);
     for (Item* coin : coins) coin->Claim();
-    EXPECT_EQ(gold.Gold(), enemies[0].dropCount);
+    EXPECT_EQ(gold.Gold(), enemies[0].drop.dropCount);
 
     GameObject& spawner = world.Instantiate(EnemyTemplates::SPAWNER);
     EXPECT_EQ(spawner.GetComponent<AutoEnemyGenerator>()->minion.name, "EnemyMinion");

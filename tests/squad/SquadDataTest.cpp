@@ -37,7 +37,7 @@ const char* kGood = R"({
 })";
 
 TEST(SquadDataTest, ReadsEveryValue) {
-    const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    const SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     ASSERT_EQ(data.marimoKinds.size(), 1u);
     const MarimoKindData& k = data.marimoKinds[0];
     EXPECT_EQ(k.basicData, "walker");
@@ -74,7 +74,7 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
         {R"("camp": { "areaCount": 8, "areaRadius": 1.0, "areaRadiusPerMember": 0.1, "areaRadiusMax": 2.0 },)", "",
          "$.camp", "missing field"},
         {R"("areaRadiusMax": 2.0)", R"("areaRadiusMax": 0.5)", "$.camp.areaRadiusMax", "at least areaRadius"},
-        {R"("areaRadius": 1.0)", R"("areaRadius": 0)", "$.camp.areaRadius", "more than 0"},
+        {R"("areaRadius": 1.0)", R"("areaRadius": 0)", "$.camp.areaRadius", "above 0"},
         {R"("areaRadiusPerMember": 0.1)", R"("areaRadiusPerMember": -0.1)", "$.camp.areaRadiusPerMember",
          "0 or more"},
         {R"("top": 0.15)", R"("top": 0.5)", "$.cursor.screenMargin01.top", "below 0.5"},
@@ -87,7 +87,7 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
         {R"("_targetInRange": 6.0)", R"("_targetInRange": 2.0)", "$.leapActions.leap._targetInRange",
          "_targetOutRange"},
         {R"("_leapDuration": 0.5)", R"("_leapDuration": 0)", "$.leapActions.leap._leapDuration",
-         "more than 0"},
+         "above 0"},
         {R"("leap": "leap" })", R"("leap": "hop" })", "$.marimoKinds.walker.leap",
          "no leap action named \"hop\""},
         {R"("boundOffset": [1, 2])", R"("boundOffset": [-1, 2])", "$.cursor.boundOffset", "0 or more"},
@@ -96,13 +96,13 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
          "$.cursor.boundHalfSize", "unknown field"},
         {R"({ "time": 1, "value": 0,)", R"({ "time": -1, "value": 0,)",
          "$.leapActions.leap._jumpZPosCurve01[1].time", "rising time"},
-        {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "more than 0"},
+        {R"("attackRange": 1.0)", R"("attackRange": 0)", "$.marimoKinds.walker.attackRange", "above 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         const std::string text = testing::ReplacedOnce(kGood, c.from, c.to);
         try {
-            SquadData::FromData(DataFile::Parse(text, "squad.json").Root());
+            SquadData::Read(DataFile::Parse(text, "squad.json").Root());
             ADD_FAILURE() << "no error";
         } catch (const DataError& e) {
             EXPECT_EQ(e.File(), "squad.json");
@@ -115,7 +115,7 @@ TEST(SquadDataTest, ABrokenFileNamesTheFileAndThePlace) {
 // The cursor's bound comes from the battlefield, so the field's size lives in one file; an
 // offset that leaves no bound is named where it stands in squad.json.
 TEST(SquadDataTest, TheCursorIsBoundByTheBattlefield) {
-    SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     data.SetField({4, -2}, {20, 40});
     EXPECT_EQ(data.cursor.boundHalfSize, glm::vec2(10, 20));
     EXPECT_EQ(data.cursor.boundCenter, glm::vec2(4, -2));
@@ -157,7 +157,7 @@ TEST(SquadDataTest, TheShippedDataLoadsAndEveryKindBecomesATemplate) {
 
 TEST(SquadDataTest, ADanglingKindReferenceRegistersNothing) {
     TestWorld world;
-    const SquadData data = SquadData::FromData(DataFile::Parse(kGood, "squad.json").Root());
+    const SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     auto walker = std::make_shared<ActorBasicData>("walker", 10, 1, 2.0f);
     auto punch = std::make_shared<AttackMethod>();
     punch->name = "jab";

@@ -6,11 +6,13 @@
 
 #include <string>
 
+#include "UpgradeFixture.h"
 #include "audio/SoundCueLibrary.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "content/SquadTemplates.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/LoadContext.h"
 #include "squad/SquadData.h"
 #include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
@@ -20,7 +22,6 @@
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessingLibrary.h"
 #include "upgrades/blessings/TimeStop.h"
-#include "UpgradeFixture.h"
 
 namespace marimo {
 namespace {
@@ -34,7 +35,7 @@ TEST(UpgradeDataTest, TheShippedFilesLoadWithEveryNameResolved) {
     auto methods = AttackMethod::LoadFile(Asset("data/attack_methods.json"));
     SquadTemplates::Register(world, SquadData::LoadFile(Asset("data/squad.json")), kinds, methods);
     SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
-    UpgradeDataRefs refs = UpgradeTemplates::DataRefs(world, kinds, methods, &cues);
+    LoadContext refs = UpgradeTemplates::DataContext(world, kinds, methods, &cues);
 
     AbilityLibrary abilities = AbilityLibrary::Load(Asset(AbilityLibrary::FILE_NAME), refs);
     ASSERT_NE(abilities.HpRecoverAbility(), nullptr);
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAbilities{"UnknownEffectKind", R"({ "kind": "DummyAbility" })", R"({ "kind": "Dummy" })",
                         "abilities.json: $.effects.nothing.kind: unknown effect kind \"Dummy\""},
         BrokenAbilities{"ZeroTotemRange", R"("range": 3,)", R"("range": 0,)",
-                        "abilities.json: $.placedTotem.range: must be more than 0"},
+                        "abilities.json: $.placedTotem.range: must be above 0"},
         // An attack multiplier past an int's reach overflows the damage; 0 or below stops it.
         BrokenAbilities{"HugeNegativeAttackIncrease", R"("increaseValue": 0.5)", R"("increaseValue": -1e30)",
                         "abilities.json: $.effects.power.increaseValue: must be from -0.9 to 10"},
@@ -100,13 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenAbilities{"HugeCost", R"("Method": "heal")", R"("Method": "heal", "Cost": 2000000000)",
                         "abilities.json: $.abilities.hp.Cost: must be from 0 to 1000"},
         BrokenAbilities{"HugeTotemRange", R"("range": 3,)", R"("range": 1e30,)",
-                        "abilities.json: $.placedTotem.range: must be more than 0 and at most 100"}),
+                        "abilities.json: $.placedTotem.range: must be above 0 and at most 100"}),
     [](const ::testing::TestParamInfo<BrokenAbilities>& info) { return std::string(info.param.name); });
 
 TEST(UpgradeDataTest, AnUnknownTemplateIsRefused) {
     TestWorld world;
     testing::UpgradeAssets assets;
-    UpgradeDataRefs refs = UpgradeTemplates::DataRefs(world, {}, {}, nullptr);
+    LoadContext refs = UpgradeTemplates::DataContext(world, {}, {}, nullptr);
     EXPECT_THAT(testing::ThrownMessage<DataError>([&] {
                     AbilityBase::FromData("a", DataFile::Parse(R"({"kind": "MarimoGenerate", "_actorPrefab": "giant"})",
                                                                "abilities.json")

@@ -13,11 +13,11 @@
 #include "content/UpgradeTemplates.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
 #include "upgrades/abilities/AbilityLibrary.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
 
 namespace marimo::testing {
 
@@ -41,23 +41,23 @@ struct UpgradeAssets {
         methods["punch"] = punch;
     }
 
-    UpgradeDataRefs Refs() const {
-        UpgradeDataRefs refs;
-        refs.actorBasicData = [this](const std::string& name) -> std::shared_ptr<ActorBasicData> {
+    LoadContext Refs() const {
+        LoadContext refs;
+        refs.Provide<ActorBasicData>([this](const std::string& name) -> std::shared_ptr<ActorBasicData> {
             auto found = kinds.find(name);
             return found == kinds.end() ? nullptr : found->second;
-        };
-        refs.attackMethod = [this](const std::string& name) -> std::shared_ptr<AttackMethod> {
+        });
+        refs.Provide<AttackMethod>([this](const std::string& name) -> std::shared_ptr<AttackMethod> {
             auto found = methods.find(name);
             return found == methods.end() ? nullptr : found->second;
-        };
+        });
         // Icons only name sprites; the placed totem is built, so its sprite is a shipped one.
         refs.spriteExists = [](const std::string& name) { return name.rfind("icon_", 0) == 0 || name == "totem_buff"; };
         return refs;
     }
 };
 
-inline AbilityLibrary ParseAbilities(const std::string& json, const UpgradeDataRefs& refs) {
+inline AbilityLibrary ParseAbilities(const std::string& json, const LoadContext& refs) {
     return AbilityLibrary::FromData(DataFile::Parse(json, "abilities.json"), refs);
 }
 

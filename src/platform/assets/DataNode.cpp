@@ -38,6 +38,11 @@ void DataNode::FailType(std::string_view expected) const {
     Fail("expected " + std::string(expected) + ", got " + TypeName());
 }
 
+const DataNode& DataNode::RequireObject(std::string_view what) const {
+    if (!IsObject()) FailType(what.empty() ? "an object" : "an object of " + std::string(what));
+    return *this;
+}
+
 bool DataNode::Has(std::string_view key) const {
     const DataJson& json = AsJson(value_);
     return json.is_object() && json.find(key) != json.end();

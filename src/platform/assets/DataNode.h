@@ -60,6 +60,9 @@ public:
     std::vector<DataNode> Elements() const;
     // The members in file order (this must be an object).
     std::vector<std::pair<std::string, DataNode>> Members() const;
+    // This node, when it is an object; else "expected an object, got <type>" (with " of <what>"
+    // after "object" when `what` is given, naming what the object holds).
+    const DataNode& RequireObject(std::string_view what = {}) const;
     // Fails on the first field not in `known`, so a misspelt field name is caught, not ignored.
     void CheckFields(std::initializer_list<std::string_view> known) const;
 

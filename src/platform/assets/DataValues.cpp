@@ -45,17 +45,68 @@ Color ReadColor(const DataNode& object, std::string_view field) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-float ReadFloatIn(const DataNode& object, std::string_view field, float lo, float hi) {
-    float v = object.Get<float>(field);
-    if (!(v >= lo && v <= hi)) object.Child(field).Fail(fmt::format("must be from {} to {}", lo, hi));
+namespace {
+
+// A bound as the designer wrote it: a float prints as the float it is ("0.05", not its double).
+template <class T>
+std::string In(T lo, T hi) { return fmt::format("must be from {} to {}", lo, hi); }
+template <class T>
+std::string Above(T lo) { return fmt::format("must be above {}", lo); }
+template <class T>
+std::string AtLeast(T lo) { return fmt::format("must be {} or more", lo); }
+
+}  // namespace
+
+std::string RuleIn(float lo, float hi) { return In(lo, hi); }
+std::string RuleAbove(float lo) { return Above(lo); }
+std::string RuleAtLeast(float lo) { return AtLeast(lo); }
+
+// The comparisons are written so that NaN fails each of them, should one ever get past the node.
+template <class T>
+T NumberIn(const DataNode& value, T lo, T hi) {
+    const T v = value.As<T>();
+    if (!(v >= lo && v <= hi)) value.Fail(In(lo, hi));
     return v;
 }
 
-int ReadIntIn(const DataNode& object, std::string_view field, int lo, int hi) {
-    int v = object.Get<int>(field);
-    if (v < lo || v > hi) object.Child(field).Fail(fmt::format("must be from {} to {}", lo, hi));
+template <class T>
+T NumberAbove(const DataNode& value, T lo) {
+    const T v = value.As<T>();
+    if (!(v > lo)) value.Fail(Above(lo));
     return v;
 }
+
+template <class T>
+T NumberAtLeast(const DataNode& value, T lo) {
+    const T v = value.As<T>();
+    if (!(v >= lo)) value.Fail(AtLeast(lo));
+    return v;
+}
+
+template <class T>
+T NumberAtMost(const DataNode& value, T hi) {
+    const T v = value.As<T>();
+    if (!(v <= hi)) value.Fail(fmt::format("must be at most {}", hi));
+    return v;
+}
+
+template <class T>
+T NumberAboveUpTo(const DataNode& value, T lo, T hi) {
+    const T v = value.As<T>();
+    if (!(v > lo && v <= hi)) value.Fail(fmt::format("must be above {} and at most {}", lo, hi));
+    return v;
+}
+
+#define MARIMO_NUMBER_RULES(T)                                        \
+    template T NumberIn<T>(const DataNode&, T, T);                   \
+    template T NumberAbove<T>(const DataNode&, T);                   \
+    template T NumberAtLeast<T>(const DataNode&, T);                 \
+    template T NumberAtMost<T>(const DataNode&, T);                  \
+    template T NumberAboveUpTo<T>(const DataNode&, T, T);
+MARIMO_NUMBER_RULES(int)
+MARIMO_NUMBER_RULES(float)
+MARIMO_NUMBER_RULES(double)
+#undef MARIMO_NUMBER_RULES
 
 std::string ReadName(const DataNode& object, std::string_view field) {
     auto s = object.Get<std::string>(field);

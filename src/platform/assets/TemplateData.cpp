@@ -22,7 +22,7 @@ Template ReadTemplate(const DataNode& node) {
 }
 
 Template ReadOptionalTemplate(const DataNode& object, std::string_view field) {
-    if (!object.IsObject()) object.Fail("expected an object, got " + object.TypeName());
+    object.RequireObject();
     if (!object.Has(field)) return {};
     return ReadTemplate(object.Child(field));
 }

@@ -3,6 +3,7 @@
 // made with World::CreateObject or World::Instantiate, removed with World::Destroy (at the end
 // of the frame, children first).
 
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,7 +48,14 @@ public:
     // Adds a component and lets `init` set its fields before its Awake and OnEnable run, as a
     // template does: AddComponentWith<Foo>([&](Foo& f) { f.speed = 3; }).
     template <class T, class Init>
+        requires std::invocable<Init&, T&>
     T& AddComponentWith(Init&& init);
+    // Adds a component that starts with its definition whole: the designer's values a data
+    // reader filled (`T::Def`, a base of T holding them), set before Awake and OnEnable run.
+    template <class T>
+    T& AddComponentWith(const typename T::Def& def) {
+        return AddComponentWith<T>([&def](T& component) { static_cast<typename T::Def&>(component) = def; });
+    }
 
     template <class T>
     T* GetComponent() const {

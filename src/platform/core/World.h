@@ -231,6 +231,7 @@ private:
 };
 
 template <class T, class Init>
+    requires std::invocable<Init&, T&>
 T& GameObject::AddComponentWith(Init&& init) {
     World::ConstructionScope scope(world_);
     T& component = AddComponent<T>();

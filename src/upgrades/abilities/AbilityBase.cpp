@@ -11,7 +11,7 @@
 #include "upgrades/abilities/MarimoGenerate.h"
 #include "upgrades/abilities/MoveSpeedIncrease.h"
 #include "upgrades/abilities/PlayerReceiveDamageMultiplier.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -43,8 +43,8 @@ AbilityBase::~AbilityBase() = default;
 std::vector<std::string> AbilityBase::KindNames() { return AbilityKinds().Names(); }
 
 std::shared_ptr<AbilityBase> AbilityBase::FromData(const std::string& name, const DataNode& node,
-                                                   const UpgradeDataRefs& refs) {
-    return AbilityKinds().Make(name, node, refs);
+                                                   const LoadContext& context) {
+    return AbilityKinds().Make(name, node, context);
 }
 
 }  // namespace marimo

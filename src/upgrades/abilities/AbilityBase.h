@@ -16,7 +16,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class AbilityBase : public IData {
 public:
@@ -47,7 +47,7 @@ public:
     // unknown kind, a missing or unknown field, a wrong type or a dangling reference raises a
     // DataError naming the file and path.
     static std::shared_ptr<AbilityBase> FromData(const std::string& name, const DataNode& node,
-                                                 const UpgradeDataRefs& refs);
+                                                 const LoadContext& context);
     // The effect kinds FromData knows, in a fixed order (for messages and tools).
     static std::vector<std::string> KindNames();
 

@@ -1,10 +1,10 @@
 #include "upgrades/abilities/AbilityInfo.h"
 
-#include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/Strings.h"
 #include "upgrades/abilities/AbilityBase.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -23,7 +23,7 @@ void AbilityInfo::Active() const { Method->OnActive(); }
 
 std::shared_ptr<AbilityInfo> AbilityInfo::FromData(const std::string& id, const DataNode& node,
                                                    const std::map<std::string, std::shared_ptr<AbilityBase>>& effects,
-                                                   const UpgradeDataRefs& refs) {
+                                                   const LoadContext& context) {
     if (!node.IsObject()) node.Fail("expected an ability object, got " + node.TypeName());
     node.CheckFields({"Name", "Desc", "Icon", "Method", "IsUnique", "Cost"});
     auto info = std::make_shared<AbilityInfo>();
@@ -31,7 +31,7 @@ std::shared_ptr<AbilityInfo> AbilityInfo::FromData(const std::string& id, const 
     info->NameKey = TextKey(node, "Name");
     info->DescKey = TextKey(node, "Desc");
     info->Localize();
-    info->Icon = refs.ReadSprite(node, "Icon");
+    info->Icon = ReadSprite(node, "Icon", context);
     const std::string method = node.Get<std::string>("Method");
     auto found = effects.find(method);
     if (found == effects.end()) node.Child("Method").Fail("no effect named \"" + method + "\"");

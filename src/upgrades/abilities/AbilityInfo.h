@@ -13,7 +13,7 @@ namespace marimo {
 
 class AbilityBase;
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 // A field naming a text of the string tables: the key, checked to be there.
 std::string TextKey(const DataNode& node, std::string_view field);
@@ -42,7 +42,7 @@ public:
     // "IsUnique" (false) and "Cost" (1, not negative).
     static std::shared_ptr<AbilityInfo> FromData(const std::string& id, const DataNode& node,
                                                  const std::map<std::string, std::shared_ptr<AbilityBase>>& effects,
-                                                 const UpgradeDataRefs& refs);
+                                                 const LoadContext& context);
 };
 
 }  // namespace marimo

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 #include "upgrades/abilities/AbilityBase.h"
 #include "upgrades/abilities/AbilityInfo.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -36,23 +37,26 @@ std::vector<std::shared_ptr<AbilityInfo>> ResolveList(const DataNode& node, cons
 
 }  // namespace
 
-AbilityLibrary AbilityLibrary::Load(const std::string& path, const UpgradeDataRefs& refs) {
-    return FromData(DataFile::Load(path), refs);
+AbilityLibrary AbilityLibrary::Load(const std::string& path, const LoadContext& context) {
+    return FromData(DataFile::Load(path), context);
 }
 
-AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataRefs& refs) {
-    DataNode root = file.Root();
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const LoadContext& context) {
+    return Read(file.Root(), context);
+}
+
+AbilityLibrary AbilityLibrary::Read(const DataNode& root, const LoadContext& context) {
+    root.RequireObject();
     root.CheckFields({"effects", "abilities", "selector", "placedTotem"});
 
     AbilityLibrary library;
     const auto effects = ReadNamedAssets(root, "effects", "effects", library.effects_,
                                          [&](const std::string& name, const DataNode& node) {
-                                             return AbilityBase::FromData(name, node, refs);
+                                             return AbilityBase::FromData(name, node, context);
                                          });
     const auto abilities = ReadNamedAssets(root, "abilities", "abilities", library.abilities_,
                                            [&](const std::string& name, const DataNode& node) {
-                                               return AbilityInfo::FromData(name, node, effects, refs);
+                                               return AbilityInfo::FromData(name, node, effects, context);
                                            });
     DataNode selector = ReadObjectField(root, "selector", "selector lists");
     selector.CheckFields({"_hpRecoverAbility", "_marimoAbilities", "_uniqueAbilities"});
@@ -62,11 +66,9 @@ AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const UpgradeDataR
 
     DataNode totem = ReadObjectField(root, "placedTotem", "placed totem values");
     totem.CheckFields({"range", "buffPercent01", "sprite"});
-    library.placedTotem_.range = totem.Get<float>("range");
-    if (!(library.placedTotem_.range > 0.0f && library.placedTotem_.range <= 100.0f))
-        totem.Child("range").Fail("must be more than 0 and at most 100");
-    library.placedTotem_.buffPercent01 = ReadNonNegative(totem, "buffPercent01");
-    library.placedTotem_.sprite = refs.ReadSprite(totem, "sprite");
+    library.placedTotem_.range = ReadAboveUpTo(totem, "range", 0.0f, 100.0f);
+    library.placedTotem_.buffPercent01 = ReadAtLeast(totem, "buffPercent01", 0.0f);
+    library.placedTotem_.sprite = ReadSprite(totem, "sprite", context);
     return library;
 }
 

@@ -25,7 +25,8 @@ namespace marimo {
 class AbilityBase;
 class AbilityInfo;
 class DataFile;
-struct UpgradeDataRefs;
+class DataNode;
+class LoadContext;
 
 class AbilityLibrary {
 public:
@@ -38,8 +39,10 @@ public:
 
     static constexpr const char* FILE_NAME = "data/abilities.json";
 
-    static AbilityLibrary Load(const std::string& path, const UpgradeDataRefs& refs);
-    static AbilityLibrary FromData(const DataFile& file, const UpgradeDataRefs& refs);
+    static AbilityLibrary Load(const std::string& path, const LoadContext& context);
+    static AbilityLibrary FromData(const DataFile& file, const LoadContext& context);
+    // The file's root.
+    static AbilityLibrary Read(const DataNode& root, const LoadContext& context);
 
     // In file order.
     const std::vector<std::shared_ptr<AbilityBase>>& Effects() const { return effects_; }

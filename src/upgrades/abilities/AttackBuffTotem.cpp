@@ -2,9 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
 #include "squad/CameraPositioner.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo::abilities {
 
@@ -14,10 +15,10 @@ void AttackBuffTotem::OnActive() {
 }
 
 std::shared_ptr<AttackBuffTotem> AttackBuffTotem::FromData(const std::string& name, const DataNode& node,
-                                                           const UpgradeDataRefs& refs) {
+                                                           const LoadContext& context) {
     node.CheckFields({"kind", "totemPrefab"});
     auto effect = std::make_shared<AttackBuffTotem>(name);
-    effect->totemPrefab = Template{refs.ReadTemplate(node, "totemPrefab", true)};
+    effect->totemPrefab = TemplateNamed(node.Child("totemPrefab"), context);
     return effect;
 }
 

@@ -10,7 +10,7 @@
 #include "upgrades/abilities/AbilityBase.h"
 
 namespace marimo {
-struct UpgradeDataRefs;
+class LoadContext;
 }
 
 namespace marimo::abilities {
@@ -26,7 +26,7 @@ public:
 
     // Fields: "totemPrefab".
     static std::shared_ptr<AttackBuffTotem> FromData(const std::string& name, const DataNode& node,
-                                                     const UpgradeDataRefs& refs);
+                                                     const LoadContext& context);
 };
 
 }  // namespace marimo::abilities

@@ -1,11 +1,12 @@
 #include "upgrades/abilities/AttackIncreaser.h"
 
 #include "combat/Actor.h"
-#include "squad/MarimoActor.h"
 #include "combat/ActorBasicData.h"
-#include "platform/assets/DataValues.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "platform/assets/DataValues.h"
+#include "squad/MarimoActor.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -14,10 +15,10 @@ void AttackIncreaser::OnActive() { target->SetAttackMultiplier(1.0f + increaseVa
 void AttackIncreaser::OnDeactive() { target->SetAttackMultiplier(1.0f); }
 
 std::shared_ptr<AttackIncreaser> AttackIncreaser::FromData(const std::string& name, const DataNode& node,
-                                                           const UpgradeDataRefs& refs) {
+                                                           const LoadContext& context) {
     node.CheckFields({"kind", "target", "increaseValue"});
     auto effect = std::make_shared<AttackIncreaser>(name);
-    effect->target = refs.ReadUnitKind(node, "target");
+    effect->target = ReadUnitKind(node, "target", context);
     // The kind's attack is multiplied by 1 + this: it must stay above 0 and far from an int's end.
     effect->increaseValue = ReadFloatIn(node, "increaseValue", -0.9f, 10.0f);
     return effect;

@@ -10,7 +10,7 @@ namespace marimo {
 
 class ActorBasicData;
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class AttackIncreaser : public AbilityBase {
 public:
@@ -27,7 +27,7 @@ public:
 
     // Fields: "target" (a unit kind), "increaseValue".
     static std::shared_ptr<AttackIncreaser> FromData(const std::string& name, const DataNode& node,
-                                                     const UpgradeDataRefs& refs);
+                                                     const LoadContext& context);
 };
 
 }  // namespace marimo

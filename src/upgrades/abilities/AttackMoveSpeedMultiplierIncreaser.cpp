@@ -1,12 +1,13 @@
 #include "upgrades/abilities/AttackMoveSpeedMultiplierIncreaser.h"
 
 #include "combat/Actor.h"
-#include "squad/MarimoActor.h"
-#include "combat/Attackable.h"
 #include "combat/AttackMethod.h"
-#include "platform/assets/DataValues.h"
+#include "combat/Attackable.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "platform/assets/DataValues.h"
+#include "squad/MarimoActor.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -17,10 +18,10 @@ void AttackMoveSpeedMultiplierIncreaser::OnActive() {
 void AttackMoveSpeedMultiplierIncreaser::OnDeactive() { target->SetMoveSpeedMultiplierIncrease(0.0f); }
 
 std::shared_ptr<AttackMoveSpeedMultiplierIncreaser> AttackMoveSpeedMultiplierIncreaser::FromData(
-    const std::string& name, const DataNode& node, const UpgradeDataRefs& refs) {
+    const std::string& name, const DataNode& node, const LoadContext& context) {
     node.CheckFields({"kind", "target", "moveSpeedMultiplierIncreaseValue"});
     auto effect = std::make_shared<AttackMoveSpeedMultiplierIncreaser>(name);
-    effect->target = refs.ReadAttackMethod(node, "target");
+    effect->target = ReadAttackMethod(node, "target", context);
     // Added to the method's walking factor, which runs from 0 to 1.
     effect->moveSpeedMultiplierIncreaseValue = ReadFloatIn(node, "moveSpeedMultiplierIncreaseValue", -1.0f, 1.0f);
     return effect;

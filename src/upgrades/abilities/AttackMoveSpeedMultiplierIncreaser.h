@@ -10,7 +10,7 @@ namespace marimo {
 
 class AttackMethod;
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class AttackMoveSpeedMultiplierIncreaser : public AbilityBase {
 public:
@@ -27,7 +27,7 @@ public:
 
     // Fields: "target" (an attack method), "moveSpeedMultiplierIncreaseValue".
     static std::shared_ptr<AttackMoveSpeedMultiplierIncreaser> FromData(const std::string& name, const DataNode& node,
-                                                                        const UpgradeDataRefs& refs);
+                                                                        const LoadContext& context);
 };
 
 }  // namespace marimo

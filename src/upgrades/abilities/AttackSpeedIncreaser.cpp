@@ -1,11 +1,13 @@
 #include "upgrades/abilities/AttackSpeedIncreaser.h"
 
 #include "combat/Actor.h"
-#include "squad/MarimoActor.h"
-#include "combat/Attackable.h"
 #include "combat/AttackMethod.h"
+#include "combat/Attackable.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "platform/assets/DataValues.h"
+#include "squad/MarimoActor.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -14,11 +16,11 @@ void AttackSpeedIncreaser::OnActive() { target->SetCooltimeMultiplier(multiplier
 void AttackSpeedIncreaser::OnDeactive() { target->SetCooltimeMultiplier(1.0f); }
 
 std::shared_ptr<AttackSpeedIncreaser> AttackSpeedIncreaser::FromData(const std::string& name, const DataNode& node,
-                                                                     const UpgradeDataRefs& refs) {
+                                                                     const LoadContext& context) {
     node.CheckFields({"kind", "target", "multiplierIncreaseValue"});
     auto effect = std::make_shared<AttackSpeedIncreaser>(name);
-    effect->target = refs.ReadAttackMethod(node, "target");
-    effect->multiplierIncreaseValue = ReadNonNegative(node, "multiplierIncreaseValue");
+    effect->target = ReadAttackMethod(node, "target", context);
+    effect->multiplierIncreaseValue = ReadAtLeast(node, "multiplierIncreaseValue", 0.0f);
     return effect;
 }
 

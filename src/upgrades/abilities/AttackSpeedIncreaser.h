@@ -10,7 +10,7 @@ namespace marimo {
 
 class AttackMethod;
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class AttackSpeedIncreaser : public AbilityBase {
 public:
@@ -27,7 +27,7 @@ public:
 
     // Fields: "target" (an attack method), "multiplierIncreaseValue" (0 or more).
     static std::shared_ptr<AttackSpeedIncreaser> FromData(const std::string& name, const DataNode& node,
-                                                          const UpgradeDataRefs& refs);
+                                                          const LoadContext& context);
 };
 
 }  // namespace marimo

@@ -10,7 +10,7 @@ void AutoItemGet::OnActive() { Item::SetAutoPickup(true); }
 void AutoItemGet::OnDeactive() { Item::SetAutoPickup(false); }
 
 std::shared_ptr<AutoItemGet> AutoItemGet::FromData(const std::string& name, const DataNode& node,
-                                                   const UpgradeDataRefs&) {
+                                                   const LoadContext&) {
     node.CheckFields({"kind"});
     return std::make_shared<AutoItemGet>(name);
 }

@@ -9,7 +9,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class AutoItemGet : public AbilityBase {
 public:
@@ -23,7 +23,7 @@ public:
 
     // No fields besides "kind".
     static std::shared_ptr<AutoItemGet> FromData(const std::string& name, const DataNode& node,
-                                                 const UpgradeDataRefs& refs);
+                                                 const LoadContext& context);
 };
 
 }  // namespace marimo

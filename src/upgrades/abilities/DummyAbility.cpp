@@ -5,7 +5,7 @@
 namespace marimo {
 
 std::shared_ptr<DummyAbility> DummyAbility::FromData(const std::string& name, const DataNode& node,
-                                                     const UpgradeDataRefs&) {
+                                                     const LoadContext&) {
     node.CheckFields({"kind"});
     return std::make_shared<DummyAbility>(name);
 }

@@ -9,7 +9,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class DummyAbility : public AbilityBase {
 public:
@@ -20,7 +20,7 @@ public:
 
     // No fields besides "kind".
     static std::shared_ptr<DummyAbility> FromData(const std::string& name, const DataNode& node,
-                                                  const UpgradeDataRefs& refs);
+                                                  const LoadContext& context);
 };
 
 }  // namespace marimo

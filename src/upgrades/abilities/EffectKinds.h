@@ -12,23 +12,23 @@
 
 namespace marimo {
 
-struct UpgradeDataRefs;
+class LoadContext;
 
 template <class Base>
 class EffectKinds {
 public:
     using Factory = std::shared_ptr<Base> (*)(const std::string& name, const DataNode& node,
-                                              const UpgradeDataRefs& refs);
+                                              const LoadContext& context);
     struct Entry {
         const char* name;
         Factory make;
     };
 
-    // An entry for kind T, whose static T::FromData(name, node, refs) reads one asset.
+    // An entry for kind T, whose static T::FromData(name, node, context) reads one asset.
     template <class T>
     static Entry Kind(const char* name) {
-        return {name, [](const std::string& n, const DataNode& node, const UpgradeDataRefs& refs) {
-                    return std::shared_ptr<Base>(T::FromData(n, node, refs));
+        return {name, [](const std::string& n, const DataNode& node, const LoadContext& context) {
+                    return std::shared_ptr<Base>(T::FromData(n, node, context));
                 }};
     }
 
@@ -44,11 +44,11 @@ public:
 
     // The asset `node` describes: {"kind": "<kind>", ...the kind's fields}. A node that is no
     // object or names an unknown kind raises a DataError listing the known kinds.
-    std::shared_ptr<Base> Make(const std::string& name, const DataNode& node, const UpgradeDataRefs& refs) const {
+    std::shared_ptr<Base> Make(const std::string& name, const DataNode& node, const LoadContext& context) const {
         if (!node.IsObject()) node.Fail("expected an effect object, got " + node.TypeName());
         const std::string kind = node.Get<std::string>("kind");
         for (const Entry& entry : kinds_)
-            if (kind == entry.name) return entry.make(name, node, refs);
+            if (kind == entry.name) return entry.make(name, node, context);
         std::string known;
         for (const Entry& entry : kinds_) known += (known.empty() ? "" : ", ") + std::string(entry.name);
         node.Child("kind").Fail("unknown " + std::string(what_) + " \"" + kind + "\" (known: " + known + ")");

@@ -6,7 +6,8 @@
 #include "combat/GaugeValue.h"
 #include "combat/RoundUp.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "platform/assets/DataValues.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -22,10 +23,10 @@ void HealEverybody::OnActive() {
 }
 
 std::shared_ptr<HealEverybody> HealEverybody::FromData(const std::string& name, const DataNode& node,
-                                                       const UpgradeDataRefs&) {
+                                                       const LoadContext&) {
     node.CheckFields({"kind", "_healPercent"});
     auto effect = std::make_shared<HealEverybody>(name);
-    effect->_healPercent = ReadNonNegative(node, "_healPercent");
+    effect->_healPercent = ReadAtLeast(node, "_healPercent", 0.0f);
     return effect;
 }
 

@@ -9,7 +9,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class HealEverybody : public AbilityBase {
 public:
@@ -22,7 +22,7 @@ public:
 
     // Fields: "_healPercent" (0 or more).
     static std::shared_ptr<HealEverybody> FromData(const std::string& name, const DataNode& node,
-                                                   const UpgradeDataRefs& refs);
+                                                   const LoadContext& context);
 };
 
 }  // namespace marimo

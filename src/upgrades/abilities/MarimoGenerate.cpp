@@ -7,10 +7,10 @@ namespace marimo::abilities {
 void MarimoGenerate::OnActive() { Generate(); }
 
 std::shared_ptr<MarimoGenerate> MarimoGenerate::FromData(const std::string& name, const DataNode& node,
-                                                         const UpgradeDataRefs& refs) {
+                                                         const LoadContext& context) {
     node.CheckFields({"kind", "_actorPrefab", "_particlePrefab"});
     auto effect = std::make_shared<MarimoGenerate>(name);
-    effect->ReadPrefabs(node, refs);
+    effect->ReadPrefabs(node, context);
     return effect;
 }
 

@@ -10,7 +10,7 @@
 #include "upgrades/abilities/MarimoGenerateBody.h"
 
 namespace marimo {
-struct UpgradeDataRefs;
+class LoadContext;
 }
 
 namespace marimo::abilities {
@@ -24,7 +24,7 @@ public:
 
     // Fields: "_actorPrefab", "_particlePrefab" (optional).
     static std::shared_ptr<MarimoGenerate> FromData(const std::string& name, const DataNode& node,
-                                                    const UpgradeDataRefs& refs);
+                                                    const LoadContext& context);
 };
 
 }  // namespace marimo::abilities

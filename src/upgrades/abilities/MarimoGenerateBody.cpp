@@ -2,9 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
 #include "squad/CameraPositioner.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -16,9 +17,9 @@ void MarimoGenerateBody::Generate() const {
     if (_particlePrefab.IsSet()) world.Instantiate(_particlePrefab, nullptr, at, unrotated);
 }
 
-void MarimoGenerateBody::ReadPrefabs(const DataNode& node, const UpgradeDataRefs& refs) {
-    _actorPrefab = Template{refs.ReadTemplate(node, "_actorPrefab", true)};
-    _particlePrefab = Template{refs.ReadTemplate(node, "_particlePrefab", false)};
+void MarimoGenerateBody::ReadPrefabs(const DataNode& node, const LoadContext& context) {
+    _actorPrefab = TemplateNamed(node.Child("_actorPrefab"), context);
+    _particlePrefab = ReadTemplate(node, "_particlePrefab", context);
 }
 
 }  // namespace marimo

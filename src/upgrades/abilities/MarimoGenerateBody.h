@@ -7,7 +7,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class MarimoGenerateBody {
 public:
@@ -19,7 +19,7 @@ protected:
     // position. Main thread only.
     void Generate() const;
     // "_actorPrefab" (required) and "_particlePrefab" (optional); a DataError at the field.
-    void ReadPrefabs(const DataNode& node, const UpgradeDataRefs& refs);
+    void ReadPrefabs(const DataNode& node, const LoadContext& context);
 };
 
 }  // namespace marimo

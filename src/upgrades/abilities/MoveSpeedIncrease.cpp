@@ -1,9 +1,9 @@
 #include "upgrades/abilities/MoveSpeedIncrease.h"
 
-#include "platform/assets/DataValues.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "squad/MarimoActor.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -12,7 +12,7 @@ void MoveSpeedIncrease::OnActive() { MarimoActor::moveSpeedMultiplier = 1.0f + _
 void MoveSpeedIncrease::OnDeactive() { MarimoActor::moveSpeedMultiplier = 1.0f; }
 
 std::shared_ptr<MoveSpeedIncrease> MoveSpeedIncrease::FromData(const std::string& name, const DataNode& node,
-                                                               const UpgradeDataRefs&) {
+                                                               const LoadContext&) {
     node.CheckFields({"kind", "_increaseValue"});
     auto effect = std::make_shared<MoveSpeedIncrease>(name);
     // The squad's speed is multiplied by 1 + this: 0 or less would stop or reverse it.

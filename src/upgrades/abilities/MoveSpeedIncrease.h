@@ -10,7 +10,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class MoveSpeedIncrease : public AbilityBase {
 public:
@@ -24,7 +24,7 @@ public:
 
     // Fields: "_increaseValue".
     static std::shared_ptr<MoveSpeedIncrease> FromData(const std::string& name, const DataNode& node,
-                                                       const UpgradeDataRefs& refs);
+                                                       const LoadContext& context);
 };
 
 }  // namespace marimo

@@ -2,7 +2,8 @@
 
 #include "combat/Actor.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "platform/assets/DataValues.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -12,10 +13,10 @@ void PlayerReceiveDamageMultiplier::OnDeactive() { Actor::SetReceiveDamageMultip
 
 std::shared_ptr<PlayerReceiveDamageMultiplier> PlayerReceiveDamageMultiplier::FromData(const std::string& name,
                                                                                        const DataNode& node,
-                                                                                       const UpgradeDataRefs&) {
+                                                                                       const LoadContext&) {
     node.CheckFields({"kind", "reducedMultiplyValue"});
     auto effect = std::make_shared<PlayerReceiveDamageMultiplier>(name);
-    effect->reducedMultiplyValue = ReadNonNegative(node, "reducedMultiplyValue");
+    effect->reducedMultiplyValue = ReadAtLeast(node, "reducedMultiplyValue", 0.0f);
     return effect;
 }
 

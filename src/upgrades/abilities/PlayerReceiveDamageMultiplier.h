@@ -9,7 +9,7 @@
 namespace marimo {
 
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class PlayerReceiveDamageMultiplier : public AbilityBase {
 public:
@@ -23,7 +23,7 @@ public:
 
     // Fields: "reducedMultiplyValue" (0 or more).
     static std::shared_ptr<PlayerReceiveDamageMultiplier> FromData(const std::string& name, const DataNode& node,
-                                                                   const UpgradeDataRefs& refs);
+                                                                   const LoadContext& context);
 };
 
 }  // namespace marimo

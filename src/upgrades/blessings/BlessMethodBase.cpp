@@ -2,7 +2,7 @@
 
 #include "audio/AudioObject.h"
 #include "upgrades/abilities/EffectKinds.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 #include "upgrades/blessings/BuffAll.h"
 #include "upgrades/blessings/HealAll.h"
 #include "upgrades/blessings/MarimoGenerate.h"
@@ -35,8 +35,8 @@ void BlessMethodBase::DoAction() {
 std::vector<std::string> BlessMethodBase::KindNames() { return BlessingKinds().Names(); }
 
 std::shared_ptr<BlessMethodBase> BlessMethodBase::FromData(const std::string& name, const DataNode& node,
-                                                           const UpgradeDataRefs& refs) {
-    return BlessingKinds().Make(name, node, refs);
+                                                           const LoadContext& context) {
+    return BlessingKinds().Make(name, node, context);
 }
 
 }  // namespace marimo

@@ -12,7 +12,7 @@ namespace marimo {
 
 class AudioObject;
 class DataNode;
-struct UpgradeDataRefs;
+class LoadContext;
 
 class BlessMethodBase : public IData {
 public:
@@ -34,7 +34,7 @@ public:
     // One effect asset from its node: {"kind": "<effect kind>", "sfx": "<cue>", ...}. An
     // unknown kind, field or reference raises a DataError naming the file and path.
     static std::shared_ptr<BlessMethodBase> FromData(const std::string& name, const DataNode& node,
-                                                     const UpgradeDataRefs& refs);
+                                                     const LoadContext& context);
     static std::vector<std::string> KindNames();
 
 private:

@@ -3,25 +3,28 @@
 #include <map>
 
 #include "platform/assets/DataFile.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
 #include "upgrades/blessings/BlessMethodBase.h"
 
 namespace marimo {
 
-BlessingLibrary BlessingLibrary::Load(const std::string& path, const UpgradeDataRefs& refs) {
-    return FromData(DataFile::Load(path), refs);
+BlessingLibrary BlessingLibrary::Load(const std::string& path, const LoadContext& context) {
+    return FromData(DataFile::Load(path), context);
 }
 
-BlessingLibrary BlessingLibrary::FromData(const DataFile& file, const UpgradeDataRefs& refs) {
-    DataNode root = file.Root();
-    if (!root.IsObject()) root.Fail("expected an object, got " + root.TypeName());
+BlessingLibrary BlessingLibrary::FromData(const DataFile& file, const LoadContext& context) {
+    return Read(file.Root(), context);
+}
+
+BlessingLibrary BlessingLibrary::Read(const DataNode& root, const LoadContext& context) {
+    root.RequireObject();
     root.CheckFields({"methods", "blessings", "buttons"});
 
     BlessingLibrary library;
     const auto methods = ReadNamedAssets(root, "methods", "blessing effects", library.methods_,
                                          [&](const std::string& name, const DataNode& node) {
-                                             return BlessMethodBase::FromData(name, node, refs);
+                                             return BlessMethodBase::FromData(name, node, context);
                                          });
     const auto blessings = ReadNamedAssets(root, "blessings", "blessings", library.blessings_,
                                            [&](const std::string& name, const DataNode& node) {
@@ -35,7 +38,7 @@ BlessingLibrary BlessingLibrary::FromData(const DataFile& file, const UpgradeDat
         const std::string name = entry.Get<std::string>("blessing");
         auto found = blessings.find(name);
         if (found == blessings.end()) entry.Child("blessing").Fail("no blessing named \"" + name + "\"");
-        library.buttons_.push_back({found->second, refs.ReadSprite(entry, "icon")});
+        library.buttons_.push_back({found->second, ReadSprite(entry, "icon", context)});
     }
     return library;
 }

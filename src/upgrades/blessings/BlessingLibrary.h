@@ -21,7 +21,8 @@ namespace marimo {
 class BlessButtonInfo;
 class BlessMethodBase;
 class DataFile;
-struct UpgradeDataRefs;
+class DataNode;
+class LoadContext;
 
 class BlessingLibrary {
 public:
@@ -32,8 +33,10 @@ public:
         std::string icon;  // sprite name
     };
 
-    static BlessingLibrary Load(const std::string& path, const UpgradeDataRefs& refs);
-    static BlessingLibrary FromData(const DataFile& file, const UpgradeDataRefs& refs);
+    static BlessingLibrary Load(const std::string& path, const LoadContext& context);
+    static BlessingLibrary FromData(const DataFile& file, const LoadContext& context);
+    // The file's root.
+    static BlessingLibrary Read(const DataNode& root, const LoadContext& context);
 
     const std::vector<std::shared_ptr<BlessMethodBase>>& Methods() const { return methods_; }
     const std::vector<std::shared_ptr<BlessButtonInfo>>& Blessings() const { return blessings_; }

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/Transform.h"
 #include "squad/MarimoActor.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -23,12 +25,12 @@ void BuffAll::DoAction() {
 }
 
 std::shared_ptr<BuffAll> BuffAll::FromData(const std::string& name, const DataNode& node,
-                                           const UpgradeDataRefs& refs) {
+                                           const LoadContext& context) {
     node.CheckFields({"kind", "sfx", "_buffDuration", "_buffParticlePrefab"});
     auto effect = std::make_shared<BuffAll>(name);
-    effect->sfx = refs.ReadSoundCue(node, "sfx");
-    effect->_buffDuration = ReadNonNegative(node, "_buffDuration");
-    effect->_buffParticlePrefab = Template{refs.ReadTemplate(node, "_buffParticlePrefab", false)};
+    effect->sfx = ReadSoundCue(node, "sfx", context);
+    effect->_buffDuration = ReadAtLeast(node, "_buffDuration", 0.0f);
+    effect->_buffParticlePrefab = ReadTemplate(node, "_buffParticlePrefab", context);
     return effect;
 }
 

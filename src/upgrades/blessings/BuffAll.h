@@ -22,7 +22,7 @@ public:
 
     // Fields: "sfx" (optional), "_buffDuration", "_buffParticlePrefab" (optional).
     static std::shared_ptr<BuffAll> FromData(const std::string& name, const DataNode& node,
-                                             const UpgradeDataRefs& refs);
+                                             const LoadContext& context);
 };
 
 }  // namespace marimo

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "combat/DataReferences.h"
 #include "combat/GaugeValue.h"
 #include "combat/RoundUp.h"
 #include "platform/assets/DataNode.h"
+#include "platform/assets/DataValues.h"
 #include "platform/core/Transform.h"
 #include "squad/MarimoActor.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -26,12 +28,12 @@ void HealAll::DoAction() {
 }
 
 std::shared_ptr<HealAll> HealAll::FromData(const std::string& name, const DataNode& node,
-                                           const UpgradeDataRefs& refs) {
+                                           const LoadContext& context) {
     node.CheckFields({"kind", "sfx", "_healAmount01", "_healParticlePrefab"});
     auto effect = std::make_shared<HealAll>(name);
-    effect->sfx = refs.ReadSoundCue(node, "sfx");
-    effect->_healAmount01 = ReadNonNegative(node, "_healAmount01");
-    effect->_healParticlePrefab = Template{refs.ReadTemplate(node, "_healParticlePrefab", false)};
+    effect->sfx = ReadSoundCue(node, "sfx", context);
+    effect->_healAmount01 = ReadAtLeast(node, "_healAmount01", 0.0f);
+    effect->_healParticlePrefab = ReadTemplate(node, "_healParticlePrefab", context);
     return effect;
 }
 

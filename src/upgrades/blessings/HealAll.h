@@ -22,7 +22,7 @@ public:
 
     // Fields: "sfx" (optional), "_healAmount01", "_healParticlePrefab" (optional).
     static std::shared_ptr<HealAll> FromData(const std::string& name, const DataNode& node,
-                                             const UpgradeDataRefs& refs);
+                                             const LoadContext& context);
 };
 
 }  // namespace marimo

@@ -1,7 +1,8 @@
 #include "upgrades/blessings/MarimoGenerate.h"
 
+#include "combat/DataReferences.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo::blessings {
 
@@ -11,11 +12,11 @@ void MarimoGenerate::DoAction() {
 }
 
 std::shared_ptr<MarimoGenerate> MarimoGenerate::FromData(const std::string& name, const DataNode& node,
-                                                         const UpgradeDataRefs& refs) {
+                                                         const LoadContext& context) {
     node.CheckFields({"kind", "sfx", "_actorPrefab", "_particlePrefab"});
     auto effect = std::make_shared<MarimoGenerate>(name);
-    effect->sfx = refs.ReadSoundCue(node, "sfx");
-    effect->ReadPrefabs(node, refs);
+    effect->sfx = ReadSoundCue(node, "sfx", context);
+    effect->ReadPrefabs(node, context);
     return effect;
 }
 

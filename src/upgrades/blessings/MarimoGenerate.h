@@ -20,7 +20,7 @@ public:
 
     // Fields: "sfx" (optional), "_actorPrefab", "_particlePrefab" (optional).
     static std::shared_ptr<MarimoGenerate> FromData(const std::string& name, const DataNode& node,
-                                                    const UpgradeDataRefs& refs);
+                                                    const LoadContext& context);
 };
 
 }  // namespace marimo::blessings

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "combat/DataReferences.h"
 #include "combat/MainThreadDispatcher.h"
 #include "enemies/EnemyActor.h"
 #include "platform/assets/DataNode.h"
-#include "upgrades/abilities/UpgradeDataRefs.h"
+#include "platform/assets/DataValues.h"
+#include "upgrades/abilities/UpgradeDataRead.h"
 
 namespace marimo {
 
@@ -30,11 +32,11 @@ Routine TimeStop::TimeStopRoutine(float duration) {
 }
 
 std::shared_ptr<TimeStop> TimeStop::FromData(const std::string& name, const DataNode& node,
-                                             const UpgradeDataRefs& refs) {
+                                             const LoadContext& context) {
     node.CheckFields({"kind", "sfx", "duration"});
     auto effect = std::make_shared<TimeStop>(name);
-    effect->sfx = refs.ReadSoundCue(node, "sfx");
-    effect->duration = ReadNonNegative(node, "duration");
+    effect->sfx = ReadSoundCue(node, "sfx", context);
+    effect->duration = ReadAtLeast(node, "duration", 0.0f);
     return effect;
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Fields: "sfx" (optional), "duration" (0 or more).
     static std::shared_ptr<TimeStop> FromData(const std::string& name, const DataNode& node,
-                                              const UpgradeDataRefs& refs);
+                                              const LoadContext& context);
 
 private:
     static Routine TimeStopRoutine(float duration);

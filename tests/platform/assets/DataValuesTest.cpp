@@ -85,3 +85,57 @@ TEST(DataValuesTest, SpriteNamesMustNameAFileInTheSpriteFolder) {
 
 }  // namespace
 }  // namespace marimo
+
+namespace marimo {
+namespace {
+
+// Every range rule of the game's data has one wording, and a number that is not finite never
+// reaches a rule: 1e39 is no float, and NaN or infinity are no JSON at all.
+TEST(DataValuesTest, RangeRulesHaveOneWordingEach) {
+    const struct {
+        const char* value;
+        std::function<void(const DataNode&)> read;
+        const char* message;  // empty: accepted
+    } cases[] = {
+        {"0.5", [](const DataNode& r) { ReadIn(r, "v", 0.0f, 1.0f); }, ""},
+        {"1.5", [](const DataNode& r) { ReadIn(r, "v", 0.0f, 1.0f); }, "must be from 0 to 1"},
+        {"0.01", [](const DataNode& r) { ReadIn(r, "v", 0.05f, 20.0f); }, "must be from 0.05 to 20"},
+        {"0", [](const DataNode& r) { ReadAbove(r, "v", 0.0f); }, "must be above 0"},
+        {"-0.0", [](const DataNode& r) { ReadAbove(r, "v", 0.0f); }, "must be above 0"},
+        {"1e-30", [](const DataNode& r) { ReadAbove(r, "v", 0.0f); }, ""},
+        {"0", [](const DataNode& r) { ReadAtLeast(r, "v", 0.0f); }, ""},
+        {"-1", [](const DataNode& r) { ReadAtLeast(r, "v", 0.0f); }, "must be 0 or more"},
+        {"0", [](const DataNode& r) { ReadAtLeast(r, "v", 1); }, "must be 1 or more"},
+        {"0.5", [](const DataNode& r) { ReadAtLeast(r, "v", 1.0); }, "must be 1 or more"},
+        {"21", [](const DataNode& r) { ReadAtMost(r, "v", 20.0f); }, "must be at most 20"},
+        {"100", [](const DataNode& r) { ReadAboveUpTo(r, "v", 0.0f, 100.0f); }, ""},
+        {"0", [](const DataNode& r) { ReadAboveUpTo(r, "v", 0.0f, 100.0f); }, "must be above 0 and at most 100"},
+        {"1e39", [](const DataNode& r) { ReadAtLeast(r, "v", 0.0f); }, "number 1e+39 is out of range for a float"},
+        {"1e39", [](const DataNode& r) { ReadAbove(r, "v", 0.0f); }, "number 1e+39 is out of range for a float"},
+        {"1e308", [](const DataNode& r) { ReadAbove(r, "v", 0.0); }, ""},
+        {"2.5", [](const DataNode& r) { ReadAtLeast(r, "v", 0); }, "expected an integer"},
+        {"\"3\"", [](const DataNode& r) { ReadAbove(r, "v", 0.0f); }, "expected a number, got string"},
+    };
+    for (const auto& c : cases) {
+        const auto root = DataFile::Parse(std::string(R"({"v": )") + c.value + "}", "r.json").Root();
+        const std::string thrown = testing::ThrownMessage([&] { c.read(root); }, "");
+        if (*c.message == '\0') {
+            EXPECT_EQ(thrown, "") << c.value;
+        } else {
+            EXPECT_EQ(thrown.rfind(std::string("r.json: $.v: ") + c.message, 0), 0u) << c.value << ": " << thrown;
+        }
+    }
+    for (const char* text : {R"({"v": NaN})", R"({"v": Infinity})", R"({"v": -Infinity})", R"({"v": 1e400})"})
+        EXPECT_THROW(DataFile::Parse(text, "r.json"), DataError) << text;
+}
+
+TEST(DataValuesTest, AnObjectIsRequiredWithWhatItHolds) {
+    const auto root = DataFile::Parse(R"({"a": 7, "b": {}})", "o.json").Root();
+    EXPECT_EQ(testing::ThrownMessage([&] { root.Child("a").RequireObject(); }), "o.json: $.a: expected an object, got number");
+    EXPECT_EQ(testing::ThrownMessage([&] { root.Child("a").RequireObject("unit kinds"); }),
+              "o.json: $.a: expected an object of unit kinds, got number");
+    EXPECT_TRUE(root.Child("b").RequireObject().IsObject());
+}
+
+}  // namespace
+}  // namespace marimo

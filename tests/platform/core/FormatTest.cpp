@@ -79,6 +79,29 @@ TEST(AddComponentWithTest, FieldsAreSetBeforeAwake) {
     EXPECT_EQ(plain.seenInAwake, 0);
 }
 
+// A definition's values arrive whole before Awake; the component's own fields keep their defaults.
+struct ProbeDef {
+    int speed = 1;
+    float range = 0.5f;
+};
+struct DefinedProbe : Component, ProbeDef {
+    using Def = ProbeDef;
+    int wiring = 7;
+    int speedInAwake = -1;
+    float rangeInAwake = -1.0f;
+    void Awake() override { speedInAwake = speed, rangeInAwake = range; }
+};
+
+TEST(AddComponentWithTest, ADefinitionIsTakenWholeBeforeAwake) {
+    TestWorld w;
+    auto& o = w.CreateObject("unit");
+    const DefinedProbe::Def def{4, 2.5f};
+    auto& p = o.AddComponentWith<DefinedProbe>(def);
+    EXPECT_EQ(p.speedInAwake, 4);
+    EXPECT_EQ(p.rangeInAwake, 2.5f);
+    EXPECT_EQ(p.wiring, 7);
+}
+
 }  // namespace
 }  // namespace marimo
 
