@@ -25,7 +25,7 @@ namespace marimo {
 
 PlaySceneData PlaySceneData::Read(const DataNode& n, const LoadContext&) {
     n.CheckFields({"startingSquad", "startingRadius", "cursorStart", "cursorSprite", "cursorScale", "campSprite",
-                   "campScale", "hudSortingOrder", "cameraTilt", "cameraSize", "cameraDistance", "buttonSound"});
+                   "campScale", "hudSortingOrder", "worldUiSortingOrder", "cameraTilt", "cameraSize", "cameraDistance", "buttonSound"});
     PlaySceneData d;
     for (const DataNode& k : n.Child("startingSquad").Elements()) {
         auto name = k.As<std::string>();
@@ -40,6 +40,9 @@ PlaySceneData PlaySceneData::Read(const DataNode& n, const LoadContext&) {
     d.campSprite = ReadSpriteName(n, "campSprite");
     d.campScale = ReadFloatIn(n, "campScale", 0.05f, 50.0f);
     d.hudSortingOrder = ReadIntIn(n, "hudSortingOrder", -1000, 1000);
+    d.worldUiSortingOrder = ReadIntIn(n, "worldUiSortingOrder", -1000, 1000);
+    if (d.worldUiSortingOrder >= d.hudSortingOrder)
+        n.Child("worldUiSortingOrder").Fail("must be below hudSortingOrder: the HUD lies over what is over the world");
     d.buttonSound = ReadName(n, "buttonSound");
     d.cameraTilt = ReadFloatIn(n, "cameraTilt", -89.0f, 0.0f);
     d.cameraSize = ReadFloatIn(n, "cameraSize", 0.5f, 100.0f);

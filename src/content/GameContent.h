@@ -50,6 +50,7 @@ struct PlaySceneData {
     std::string cursorSprite, campSprite;
     float cursorScale = 1.0f, campScale = 1.0f;
     int hudSortingOrder = 0;
+    int worldUiSortingOrder = -1;  // gauges and labels over the world: always under the HUD
     float cameraTilt = -35.0f, cameraSize = 5.0f, cameraDistance = 20.0f;
     std::string buttonSound;  // the cue every button press plays
 

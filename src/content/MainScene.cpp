@@ -74,18 +74,23 @@ void MainScene::Build(World& world, const GameContent& c) {
             SquadTemplates::AddObstacleProjector(child->gameObject(), c.squad);
     Camera& camera = BuildCamera(world, c);
 
-    // The screen layer, bottom to top: the play area with the joystick, gauges over units,
-    // the HUD, the upgrade screens; the pause menu is a layer of its own above.
+    // Screen elements over the world (gauges over units, a base's counters, the arrows to
+    // bases) are a layer of their own under the HUD's, so no unit's gauge ever covers a control.
+    Canvas& worldUi = UIFactory::CreateCanvas(world, "World UI Canvas", c.play.worldUiSortingOrder);
+    auto& worldHelper = worldUi.gameObject().AddComponent<CanvasSpaceHelper>();
+    RectTransform& space = UIFactory::CreateStretched(worldUi.transform(), "UISpace");
+    auto& spaceManager = space.gameObject().AddComponent<UISpaceManager>();
+    spaceManager.worldCamera = &camera;
+    spaceManager.canvasSpaceHelper = &worldHelper;
+
+    // The HUD's layer, bottom to top: the play area with the joystick, the HUD, the upgrade
+    // screens, the end screens; the pause menu and the tutorial are layers of their own above.
     Canvas& canvas = UIFactory::CreateCanvas(world, "HUD Canvas", c.play.hudSortingOrder);
     Transform& root = canvas.transform();
     auto& helper = canvas.gameObject().AddComponent<CanvasSpaceHelper>();
     Joystick& joystick = UIFactory::CreateJoystick(root, "Joystick");
     joystick.gameObject().AddComponent<TapArea>();
     auto& tap = joystick.gameObject().AddComponent<TapAreaController>();
-    RectTransform& space = UIFactory::CreateStretched(root, "UISpace");
-    auto& spaceManager = space.gameObject().AddComponent<UISpaceManager>();
-    spaceManager.worldCamera = &camera;
-    spaceManager.canvasSpaceHelper = &helper;
 
     // The level plate first: its plates lie under the economy's numbers.
     PlayHud::Build(world, root, c.hud);

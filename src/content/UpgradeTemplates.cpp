@@ -162,6 +162,8 @@ void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::Ab
         Text& desc = UIFactory::CreateText(root.transform(), "Desc", "", look.descFontSize, look.descPosition,
                                            look.descSize);
         desc.SetColor(look.descColor);
+        // Read from the top, just under the picture, however many lines it takes.
+        desc.SetAlignment(Text::Anchor::UpperCenter);
         // Over the foot of the card: no marimo of the squad gains from this one yet.
         Image& mark = UIFactory::CreateImage(root.transform(), "NotInSquad", look.notInSquadSprite,
                                              look.notInSquadPosition, look.notInSquadSize);
@@ -170,7 +172,6 @@ void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::Ab
         Text& note = UIFactory::CreateText(mark.transform(), "Text", look.notInSquadText, look.notInSquadFontSize, {},
                                            look.notInSquadSize * glm::vec2(0.9f, 0.9f));
         note.SetBold(true);
-        TextFit::ShrinkToBox(note, look.notInSquadSize * glm::vec2(0.9f, 0.9f), look.notInSquadFontSize * 6 / 10);
         note.SetColor(look.notInSquadColor);
         mark.gameObject().SetActive(false);
 

@@ -1,24 +1,33 @@
 // Every text of every screen fits its box, in every language and at both text sizes: the title
 // and its settings, the play screen's HUD, the tutorial's pages, the pause menu, an ability
-// offer, each blessing's guide and the end screens.
+// offer, each blessing's guide and the end screens. Every ability's card also keeps its texts
+// inside its frame, whole word by word, on a phone's screen as on a large one.
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "content/GameContent.h"
+#include "content/UpgradeTemplates.h"
 #include "flow/ComfortSettings.h"
 #include "flow/FlowHost.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/backend/Platform.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
+#include "platform/render/Screen.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
+#include "upgrades/abilities/AbilityButton.h"
+#include "upgrades/abilities/AbilityInfo.h"
 #include "upgrades/abilities/AbilitySelector.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 
@@ -99,6 +108,116 @@ TEST_P(TextFitTest, EveryTextFitsItsBox) {
         end->SetActive(false);
     }
     EXPECT_TRUE(overflows.empty()) << "texts larger than their box:" << overflows;
+}
+
+// A card's layout in layer units on its canvas.
+UIRect CanvasRect(const GameObject& o) {
+    const auto c = o.GetComponent<RectTransform>()->CanvasCorners();
+    return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+}
+UIRect Inset(const UIRect& r, glm::vec2 by) { return {r.x + by.x, r.y + by.y, r.width - 2 * by.x, r.height - 2 * by.y}; }
+bool Inside(const UIRect& inner, const UIRect& outer) {
+    return inner.XMin() >= outer.XMin() - 0.5f && inner.XMax() <= outer.XMax() + 0.5f &&
+           inner.YMin() >= outer.YMin() - 0.5f && inner.YMax() <= outer.YMax() + 0.5f;
+}
+bool Overlap(const UIRect& a, const UIRect& b) {
+    return a.XMin() < b.XMax() && b.XMin() < a.XMax() && a.YMin() < b.YMax() && b.YMin() < a.YMax();
+}
+// Where the text's lines are drawn: its picture placed in its box by its alignment.
+UIRect Inked(const Text& t) {
+    const UIRect box = CanvasRect(t.gameObject());
+    const glm::vec2 s = t.PreferredSize();
+    const int column = static_cast<int>(t.Alignment()) % 3, row = static_cast<int>(t.Alignment()) / 3;
+    const float x = column == 0 ? box.XMin() : column == 1 ? box.Center().x - s.x * 0.5f : box.XMax() - s.x;
+    const float y = row == 0 ? box.YMax() - s.y : row == 1 ? box.Center().y - s.y * 0.5f : box.YMin();
+    return {x, y, s.x, s.y};
+}
+std::string Show(const UIRect& r) {
+    std::ostringstream o;
+    o << "[" << int(r.XMin()) << ".." << int(r.XMax()) << " x " << int(r.YMin()) << ".." << int(r.YMax()) << "]";
+    return o.str();
+}
+// The widest word of the text alone, at its size now.
+std::string WordWiderThan(Text& t, float width) {
+    const std::string content = t.GetText();
+    const auto mode = t.HorizontalOverflow();
+    t.SetHorizontalOverflow(Text::WrapMode::Overflow);
+    std::string found, word;
+    std::istringstream words(content);
+    while (found.empty() && words >> word) {
+        t.SetText(word);
+        if (t.PreferredSize().x > width + 0.5f) found = word;
+    }
+    t.SetText(content);
+    t.SetHorizontalOverflow(mode);
+    return found;
+}
+
+// The card's art: its frame takes 22/512 of each side; texts keep this much more off it.
+constexpr float CARD_FRAME = 22.0f / 512.0f;
+constexpr float CARD_TEXT_MARGIN = 8.0f;
+
+TEST_P(TextFitTest, EveryAbilityCardKeepsItsTextsInsideIt) {
+    world.LoadScene("MainScene");
+    world.StepFrames(3);
+    auto* selector = world.FindObjectOfType<AbilitySelector>();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_FALSE(content->abilities.Abilities().empty());
+    selector->DebugAbility();  // the offer's panel shown, with its row
+    world.StepFrames(1);
+    GameObject* row = selector->buttonLayout.Get();
+    ASSERT_NE(row, nullptr);
+
+    struct Phone {
+        const char* name;
+        PixelRect screen;
+    };
+    for (const Phone& phone : {Phone{"1080 x 1920", {0, 0, 1080, 1920}}, Phone{"540 x 960", {0, 0, 540, 960}},
+                               Phone{"360 x 640", {0, 0, 360, 640}}}) {
+        Screen::SetHeadlessScreen(phone.screen);
+        for (const auto& info : content->abilities.Abilities()) {
+            GameObject& card = world.Instantiate(UpgradeTemplates::ABILITY_BUTTON, &row->transform());
+            auto* button = card.GetComponent<AbilityButton>();
+            ASSERT_NE(button, nullptr);
+            GameObject* mark = button->_notInSquadMark.Get();
+            ASSERT_NE(mark, nullptr);
+            mark->SetActive(true);  // the longest card: the mark shows under the description
+            button->Initialize(info->Name, info->Desc, info->Icon, {}, {});
+            world.StepFrames(1);
+
+            const std::string where = std::string(phone.name) + ", " + info->id + ": ";
+            const UIRect frame = CanvasRect(card);
+            const UIRect inside = Inset(frame, frame.Size() * CARD_FRAME + glm::vec2(CARD_TEXT_MARGIN));
+            const UIRect icon = CanvasRect(button->_icon->gameObject());
+            const UIRect tag = CanvasRect(*mark);
+            Text* note = mark->GetComponentInChildren<Text>();
+            ASSERT_NE(note, nullptr);
+            struct Part {
+                const char* name;
+                Text* text;
+            };
+            std::vector<UIRect> inked;
+            for (const Part& part : {Part{"title", button->_title.Get()}, Part{"description", button->_desc.Get()},
+                                     Part{"mark", note}}) {
+                ASSERT_NE(part.text, nullptr) << part.name;
+                const UIRect ink = Inked(*part.text);
+                const std::string says = where + part.name + " \"" + part.text->GetText() + "\" at size " +
+                                         std::to_string(part.text->FontSize()) + " takes " + Show(ink);
+                const UIRect room = part.text == note ? CanvasRect(*mark) : inside;
+                if (!Inside(ink, room)) overflows += "\n  " + says + ", outside " + Show(room);
+                if (part.text != note && Overlap(ink, icon)) overflows += "\n  " + says + ", over the picture " + Show(icon);
+                if (part.text != note && Overlap(ink, tag)) overflows += "\n  " + says + ", under the mark " + Show(tag);
+                const std::string split = WordWiderThan(*part.text, CanvasRect(part.text->gameObject()).width);
+                if (!split.empty()) overflows += "\n  " + says + ", splits \"" + split + "\" between lines";
+                inked.push_back(ink);
+            }
+            if (Overlap(inked[0], inked[1])) overflows += "\n  " + where + "the title runs into the description";
+            if (!Inside(tag, frame)) overflows += "\n  " + where + "the mark " + Show(tag) + " leaves the card " + Show(frame);
+            world.Destroy(&card);
+            world.StepFrames(1);
+        }
+    }
+    EXPECT_TRUE(overflows.empty()) << "ability cards whose texts do not sit well:" << overflows;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest,

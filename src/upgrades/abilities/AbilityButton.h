@@ -34,9 +34,14 @@ public:
     // Bound to the button's click: calls onClicked when set.
     void _OnClick();
 
+    // Sets `content` into `text` at `designerSize`, then steps the size down (to 60 % at least)
+    // until the lines fit the text's box and no word is split across two; returns the size.
+    static int FitCardText(Text& text, const std::string& content, int designerSize);
+
 private:
     int titleSize_ = 0;  // the designer's sizes, before fitting
     int descSize_ = 0;
+    int noteSize_ = 0;
 };
 
 }  // namespace marimo
