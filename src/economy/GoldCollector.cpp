@@ -40,21 +40,21 @@ Routine GoldCollector::CollectRoutine() {
         GoldManager* gold = GoldManager::Current();
         if (!gold) throw std::logic_error("GoldCollector \"" + gameObject().Name() + "\": no current GoldManager");
         if (goldLeft <= 0 || gold->Gold() <= 0) {
-            co_await Wait::NextFrame();
+            co_await Wait::NextGameFrame();
             continue;
         }
         std::vector<Actor*> candidates;
         for (Actor* actor : Actor::CurrentActiveInstances())
             if (IsLaunchPoint(*actor)) candidates.push_back(actor);
         if (candidates.empty()) {
-            co_await Wait::NextFrame();
+            co_await Wait::NextGameFrame();
             continue;
         }
         goldLeft -= 1;
         gold->SetGold(gold->Gold() - GOLD_COUNT_AT_ONCE_COLLECT);
         MakeGoldCollectObject(*CollectionUtil::GetRandom(candidates));
         co_await Wait::Seconds(_collectInterval);
-        co_await Wait::NextFrame();
+        co_await Wait::NextGameFrame();
     }
 }
 
