@@ -56,18 +56,51 @@ PlayInvariants::Play PlayInvariants::ReadPlay() const {
     if (const GoldManager* g = GoldManager::Current()) p.gold = g->Gold();
     if (const EnergyManager* e = EnergyManager::Current()) p.energy = e->Energy();
     if (const ScoreManager* s = ScoreManager::Current()) p.score = s->Score();
-    for (const Actor* a : Actor::CurrentActiveInstances())
-        if (a->Team() == Team::Player && !a->IsDied()) ++p.squad;
+    for (const Actor* a : Actor::CurrentActiveInstances()) {
+        if (a->IsDied()) continue;
+        const GaugeValue* hp = a->Health();
+        const long long health = hp ? hp->Current() : 0;
+        if (a->Team() == Team::Player) {
+            ++p.squad;
+            p.squadHealth += health;
+        } else {
+            ++p.enemies;
+            p.enemyHealth += health;
+        }
+    }
     return p;
+}
+
+std::string PlayInvariants::Moved(const Play& before, const Play& now, bool withSquad) {
+    std::string moved;
+    auto note = [&](const char* what, long long from, long long to) {
+        if (from != to)
+            moved += std::string(moved.empty() ? "" : ", ") + what + " " + std::to_string(from) + " to " + std::to_string(to);
+    };
+    note("gold", before.gold, now.gold);
+    note("energy", before.energy, now.energy);
+    note("score", before.score, now.score);
+    note("enemies", before.enemies, now.enemies);
+    note("enemy health", before.enemyHealth, now.enemyHealth);
+    if (withSquad) {
+        note("squad", before.squad, now.squad);
+        note("squad health", before.squadHealth, now.squadHealth);
+    }
+    return moved;
 }
 
 void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
     for (const std::string& line : *logged_) Break(frame, line);
     logged_->clear();
 
-    // A scene load replaces every screen at once: nothing closed under anything.
-    const bool sceneChanged = world.ActiveSceneName() != scene_;
+    // A scene load replaces every screen at once: nothing closed under anything, and play starts
+    // over. A retry loads the same scene again, so its score keeper tells one load from the next.
+    ScoreManager* keeper = ScoreManager::Current();
+    const bool sceneChanged = world.ActiveSceneName() != scene_ || keeper != sceneKeeper_.Get() ||
+                              (hadKeeper_ && !sceneKeeper_);
     scene_ = world.ActiveSceneName();
+    sceneKeeper_ = keeper;
+    hadKeeper_ = keeper != nullptr;
 
     bool open[SCREENS] = {};
     int layer[SCREENS] = {};
@@ -124,6 +157,8 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
             }
         }
     }
+    // An offer answered in this frame may have healed or brought marimos.
+    const bool offerChoice = open[OFFER] || open_[OFFER];
     for (int s = 0; s < SCREENS; ++s) {
         if (open[s] && (!open_[s] || sceneChanged)) openedAt_[s] = frame;
         open_[s] = open[s];
@@ -138,15 +173,18 @@ void PlayInvariants::AfterFrame(World& world, uint64_t frame) {
         if (const GaugeValue* hp = a->Health(); hp && hp->Current() < 0)
             Break(frame, "negative health " + std::to_string(hp->Current()) + " on " + a->gameObject().Name());
 
-    // While only a menu or the tutorial is up, play underneath stands still.
-    const bool frozen = (open[PAUSE] || open[TUTORIAL]) && !open[OFFER] && !open[END];
-    if (frozen && frozenBefore_ && !sceneChanged && !(play == playBefore_))
-        Break(frame, "play moved under " + std::string(kScreenNames[open[TUTORIAL] ? TUTORIAL : PAUSE]) + " (gold " +
-                         std::to_string(playBefore_.gold) + " to " + std::to_string(play.gold) + ", energy " +
-                         std::to_string(playBefore_.energy) + " to " + std::to_string(play.energy) + ", score " +
-                         std::to_string(playBefore_.score) + " to " + std::to_string(play.score) + ", squad " +
-                         std::to_string(playBefore_.squad) + " to " + std::to_string(play.squad) + ")");
-    frozenBefore_ = frozen;
+    // A frame that did not move game time moves nothing in play (the clock is read after the frame).
+    if (havePlay_ && !sceneChanged && !world.GetTime().GameTimeMoved()) {
+        const std::string moved = Moved(playBefore_, play, !offerChoice);
+        if (!moved.empty()) {
+            std::string up;
+            for (int s = 0; s < SCREENS; ++s)
+                if (open[s]) up += std::string(up.empty() ? "" : ", ") + kScreenNames[s];
+            Break(frame, "play moved while the clock stood under " + (up.empty() ? std::string("no screen") : up) +
+                             " (" + moved + ")");
+        }
+    }
+    havePlay_ = true;
     playBefore_ = play;
 }
 

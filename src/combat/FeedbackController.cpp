@@ -72,7 +72,7 @@ Routine FeedbackController::ShakeRoutine() {
         const glm::vec2 r = Random::InsideUnitCircle();
         const float amplitude = _shakeCurve.Evaluate(elapsed);
         node->transform().SetLocalPosition(glm::vec3(r.x * amplitude, r.y * amplitude, 0.0f));
-        co_await Wait::NextFrame();
+        co_await Wait::NextGameFrame();
     }
 }
 

@@ -40,7 +40,7 @@ Routine GoldCollector::CollectRoutine() {
         GoldManager* gold = GoldManager::Current();
         if (!gold) throw std::logic_error("GoldCollector \"" + gameObject().Name() + "\": no current GoldManager");
         if (goldLeft <= 0 || gold->Gold() <= 0) {
-            co_await Wait::NextFrame();
+            co_await Wait::NextGameFrame();
             continue;
         }
         std::vector<Actor*> candidates;
@@ -48,14 +48,14 @@ Routine GoldCollector::CollectRoutine() {
         for (Actor* actor : Actor::CurrentActiveInstances())
             if (actor->Team() == Team::Player && IsLaunchPoint(*actor)) candidates.push_back(actor);
         if (candidates.empty()) {
-            co_await Wait::NextFrame();
+            co_await Wait::NextGameFrame();
             continue;
         }
         goldLeft -= 1;
         gold->SetGold(gold->Gold() - GOLD_COUNT_AT_ONCE_COLLECT);
         MakeGoldCollectObject(*CollectionUtil::GetRandom(candidates));
         co_await Wait::Seconds(_collectInterval);
-        co_await Wait::NextFrame();
+        co_await Wait::NextGameFrame();
     }
 }
 

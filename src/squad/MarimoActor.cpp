@@ -192,7 +192,7 @@ Routine MarimoActor::Action_Enter() {
         }
         Actor* enemy = NearestEnemy();
         if (enemy && IsInAttackRange(*enemy)) {
-            co_await Wait::NextFrame();
+            co_await Wait::NextGameFrame();
             continue;
         }
         actionFsm_.ChangeState(ActionState::MoveForAction);

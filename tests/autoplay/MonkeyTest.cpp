@@ -11,14 +11,19 @@
 #include "boot/GameBoot.h"
 #include "autoplay/PlayInvariants.h"
 #include "content/GameContent.h"
+#include "combat/Actor.h"
 #include "economy/GoldManager.h"
+#include "economy/ScoreManager.h"
 #include "flow/PauseMenu.h"
 #include "flow/TutorialManager.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/testing/TestWorld.h"
+#include "upgrades/abilities/AbilityButton.h"
+#include "upgrades/abilities/AbilitySelector.h"
 
 namespace marimo {
 namespace {
@@ -55,6 +60,13 @@ public:
             Step(1);
         }
         ASSERT_EQ(world->FindObjectOfType<TutorialManager>(), nullptr);
+    }
+
+    AbilitySelector& Offer() { return *world->FindObjectOfType<AbilitySelector>(); }
+    static int Squad() {
+        int n = 0;
+        for (const Actor* a : Actor::CurrentActiveInstances()) n += a->Team() == Team::Player && !a->IsDied();
+        return n;
     }
 
     std::unique_ptr<TestWorld> world;
@@ -111,7 +123,33 @@ TEST_F(PlayInvariantsTest, EachRuleBrokenOnPurposeIsCaughtAndPlayAsItIsBreaksNon
              GoldManager::Current()->SetGold(GoldManager::Current()->Gold() + 5);
              t.Step(1);
          },
-         "play moved under the pause menu"},
+         "play moved while the clock stood under the pause menu (gold"},
+        {"the score moves under an offer",
+         [](PlayInvariantsTest& t) {
+             t.EndTutorial();
+             t.Offer().ShowAbilities(1);
+             t.Step(2);
+             ScoreManager::Current()->SetScore(ScoreManager::Current()->Score() + 10);
+             t.Step(1);
+         },
+         "play moved while the clock stood under the ability offer (score"},
+        {"an offer's choice brings a marimo while the clock stands",
+         [](PlayInvariantsTest& t) {
+             t.EndTutorial();
+             AbilitySelector& offer = t.Offer();
+             offer.ShowAbilities(1);
+             t.Step(2);
+             const int squad = t.Squad();
+             // The second button is always one that brings a marimo.
+             std::vector<AbilityButton*> buttons;
+             for (Transform* child : offer.buttonLayout->transform().Children())
+                 if (auto* button = child->gameObject().GetComponent<AbilityButton>()) buttons.push_back(button);
+             ASSERT_GE(buttons.size(), 2u);
+             buttons[1]->_OnClick();
+             t.Step(2);
+             EXPECT_EQ(t.Squad(), squad + 1);
+         },
+         ""},
         {"an error is logged",
          [](PlayInvariantsTest& t) {
              Log::Error("something broke");

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "combat/FeedbackController.h"
+#include "platform/core/Random.h"
+#include "platform/core/RandomSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/testing/TestWorld.h"
@@ -95,18 +97,22 @@ TEST_F(FeedbackControllerTest, CurveEndingAtZeroEndsTheShakeOnItsFirstStep) {
     EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(0.0f));
 }
 
-TEST_F(FeedbackControllerTest, StoppedTimeHoldsTheShakeAmplitudeAndThePulse) {
+// Stopped time holds the shake where it is: a shake that went on jittering would also draw from
+// the game's random numbers, so how long a menu stayed up would change the rest of the run.
+TEST_F(FeedbackControllerTest, StoppedTimeHoldsTheShakeAndThePulse) {
     UseEverything();
     world.StepFrames(1);
     feedback.Trigger();
     world.StepFrames(2);
-    const float amplitude = glm::length(shake.transform().LocalPosition());
+    const glm::vec3 shaken = shake.transform().LocalPosition();
     const glm::vec3 scale = pulse.transform().LocalScale();
     Time::SetTimeScale(0.0f);
+    const uint32_t nextDraw = RandomSource(Random::Source()).NextUInt();
     world.StepFrames(30);
     EXPECT_EQ(pulse.transform().LocalScale(), scale);
-    EXPECT_LE(glm::length(shake.transform().LocalPosition()), amplitude + 1e-4f + 0.3f);
-    EXPECT_NE(shake.transform().LocalPosition(), glm::vec3(0.0f));
+    EXPECT_EQ(shake.transform().LocalPosition(), shaken);
+    EXPECT_NE(shaken, glm::vec3(0.0f));
+    EXPECT_EQ(Random::Source().NextUInt(), nextDraw) << "the shake drew random numbers while time stood";
     Time::SetTimeScale(1.0f);
     world.StepSeconds(1.0f);
     EXPECT_EQ(shake.transform().LocalPosition(), glm::vec3(0.0f));

@@ -6,6 +6,7 @@
 #include "combat/HomingProjectile.h"
 #include "combat/CombatFixture.h"
 #include "platform/core/ClassState.h"
+#include "platform/core/Time.h"
 
 namespace marimo::testing {
 namespace {
@@ -64,6 +65,24 @@ TEST_F(HomingProjectileTest, FinalStepArrivesWithoutOvershoot) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(RecordingShot::finallyCalls, 1);
     EXPECT_NEAR(RecordingShot::arrivedAt.x, 1.0f, 1e-4f);
+    EXPECT_EQ(target.Health()->Current(), 4);
+}
+
+TEST_F(HomingProjectileTest, AShotInFlightStandsWhileTheClockStandsAndLandsOnceItRuns) {
+    Actor& owner = MakeActor("owner", Team::Player, {0, 0, 0});
+    Actor& target = MakeActor("target", Team::Enemy, {2, 0, 0}, 10);
+    RecordingShot& shot = Launch(owner, &target, 6.0f);  // a third of a second to go
+    const Ref<RecordingShot> ref(&shot);
+    world.StepFrames(10);
+    const glm::vec3 at = shot.transform().Position();
+    Time::SetTimeScale(0.0f);
+    world.StepFrames(600);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(shot.transform().Position(), at);
+    EXPECT_EQ(target.Health()->Current(), 10);
+    Time::SetTimeScale(1.0f);
+    world.StepSeconds(0.2f);
+    EXPECT_FALSE(ref);
     EXPECT_EQ(target.Health()->Current(), 4);
 }
 

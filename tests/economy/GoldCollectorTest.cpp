@@ -60,6 +60,21 @@ TEST_F(GoldCollectorTest, SendsWhatTheSquadHasAndResumesWithNewGold) {
     EXPECT_EQ(gold->Gold(), 2) << "only the two the objective still wanted left";
 }
 
+// A marimo that comes to rest by the base while the clock stands (an offer's new marimo) sends
+// nothing until the clock runs again.
+TEST_F(GoldCollectorTest, NothingLeavesWhileTheClockStands) {
+    MakeBase("Base", {5, 5});
+    gold->SetGold(3);
+    world.StepFrames(2);  // the collector looks for a launch point and finds none
+    Time::SetTimeScale(0.0f);
+    MakeMarimo({1, 0, 0});
+    world.StepFrames(600);
+    EXPECT_EQ(gold->Gold(), 3);
+    Time::SetTimeScale(1.0f);
+    world.StepSeconds(0.1f);
+    EXPECT_EQ(gold->Gold(), 2);
+}
+
 TEST_F(GoldCollectorTest, NeverSendsMoreThanTheObjectiveWants) {
     BaseParts p = MakeBase("Base", {2, 4});
     MakeMarimo({0, 1, 0});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "enemies/EnemiesFixture.h"
+#include "platform/core/Time.h"
 
 namespace marimo::testing {
 namespace {
@@ -55,6 +56,19 @@ TEST_F(EnemyAutoAttackerTest, WithoutWindUpTheStrikeComesInTheFrameTheUnitCameIn
     world.StepFrames(1);
     EXPECT_EQ(Taken(unit), 1);
     EXPECT_EQ(State(), EnemyAutoAttacker::State::Attack);
+}
+
+// A unit that comes while the clock stands (an offer's new marimo) is struck only once it runs.
+TEST_F(EnemyAutoAttackerTest, WhileTheClockStandsNoStrikeComesEvenWithoutWindUp) {
+    MakeAttacker(0.0f);
+    world.StepFrames(3);
+    Time::SetTimeScale(0.0f);
+    Actor& unit = Player("unit", {1.5f, 0, 0});
+    world.StepFrames(600);
+    EXPECT_EQ(Taken(unit), 0);
+    Time::SetTimeScale(1.0f);
+    world.StepFrames(1);
+    EXPECT_EQ(Taken(unit), 1);
 }
 
 TEST_F(EnemyAutoAttackerTest, StepOutDuringTheWindUpAndNoStrikeComes) {

@@ -31,6 +31,17 @@ protected:
     }
     static int Hp(const Actor& a) { return a.Health()->Current(); }
     static bool Alive(const Ref<Actor>& a) { return static_cast<bool>(a); }
+
+    // The clock stands under every screen that stops play (pause menu, offer, tutorial, end
+    // screen): ten seconds of frames without a strike on `enemy`, then the strike comes within a
+    // second once the clock runs again.
+    void ExpectNoStrikeUntilTheClockRuns(const Actor& enemy) {
+        const int hp = Hp(enemy);
+        world.StepFrames(600);
+        EXPECT_EQ(Hp(enemy), hp) << "a strike landed while the clock stood";
+        Time::SetTimeScale(1.0f);
+        EXPECT_TRUE(StepUntil([&] { return Hp(enemy) < hp; }, 60)) << "no strike once the clock ran again";
+    }
 };
 
 TEST_F(MarimoActorTest, ANewMarimoRestsRentsTheCentreSlotAndWalksThere) {
@@ -189,6 +200,33 @@ TEST_F(MarimoActorTest, AnEnemyKilledInTheFrameRestFoundItIsStruckForNothing) {
     EXPECT_EQ(m.CurrentActionState(), ActionState::Action);
     ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Rest; }, 10));
     ASSERT_TRUE(StepUntil([&] { return m.CurrentPositioningState() == PositioningState::InCamp; }, 3));
+}
+
+TEST_F(MarimoActorTest, AMarimoMadeBesideAnEnemyWhileTheClockStandsStrikesOnlyOnceItRuns) {
+    MakeCursor();
+    Actor& enemy = Enemy({0.5f, 0, 0}, 10);
+    cursor->EnemyFinderActive();
+    world.StepFrames(2);
+    Time::SetTimeScale(0.0f);  // an offer is up; its choice brings a new marimo
+    MarimoActor& m = Marimo({0, 0, 0});
+    ExpectNoStrikeUntilTheClockRuns(enemy);
+    EXPECT_EQ(m.CurrentActionState(), ActionState::Action);
+}
+
+// Waiting in range, it looks at its cool-down once a frame; a cool-down that runs out after it
+// looked (restarted meanwhile, so its routine comes later in the frame) is seen on the next
+// frame, which may be the first one of a stopped clock.
+TEST_F(MarimoActorTest, ACoolDownThatRunsOutAsTheClockStopsStrikesOnlyOnceItRuns) {
+    MarimoActor& m = SettledMarimo();
+    Actor& enemy = Enemy({0.5f, 0, 0}, 10);
+    m.ActionTimer().StartTimer(0.5f);
+    cursor->EnemyFinderActive();
+    ASSERT_TRUE(StepUntil([&] { return m.CurrentActionState() == ActionState::Action; }, 10));
+    m.ActionTimer().StartTimer(0.2f);
+    ASSERT_TRUE(StepUntil([&] { return !m.ActionTimer().NowWorking() || Hp(enemy) < 10; }, 60));
+    ASSERT_EQ(Hp(enemy), 10) << "the strike fell in the frame the cool-down ended: nothing left to see";
+    Time::SetTimeScale(0.0f);
+    ExpectNoStrikeUntilTheClockRuns(enemy);
 }
 
 TEST_F(MarimoActorTest, SwitchingTheFinderOffSendsEveryMarimoBackToCamp) {

@@ -46,6 +46,7 @@ void WaitAwaiter::Suspend(RoutineTask* task, WaitRequest request, std::coroutine
 
 namespace Wait {
 WaitAwaiter NextFrame() { return {WaitRequest{WaitKind::NextFrame, 0.0, {}}}; }
+WaitAwaiter NextGameFrame() { return {WaitRequest{WaitKind::NextGameFrame, 0.0, {}}}; }
 WaitAwaiter Seconds(float seconds) { return {WaitRequest{WaitKind::Seconds, seconds, {}}}; }
 WaitAwaiter RealSeconds(float seconds) { return {WaitRequest{WaitKind::RealSeconds, seconds, {}}}; }
 WaitAwaiter PhysicsStep() { return {WaitRequest{WaitKind::PhysicsStep, 0.0, {}}}; }
@@ -171,10 +172,12 @@ void RoutineScheduler::ResumeFrame() {
     uint64_t frame = time.FrameCount();
     double now = time.Time();
     double real = time.RealTime();
+    const bool gameTimeMoved = time.GameTimeMoved();
     ResumeWhere([&](RoutineTask& t) {
         switch (t.wait.kind) {
             case WaitKind::NextFrame: return t.waitFrame < frame;
-            case WaitKind::Seconds: return t.waitFrame < frame && now >= t.waitUntil;
+            case WaitKind::NextGameFrame: return t.waitFrame < frame && gameTimeMoved;
+            case WaitKind::Seconds: return t.waitFrame < frame && gameTimeMoved && now >= t.waitUntil;
             case WaitKind::RealSeconds: return t.waitFrame < frame && real >= t.waitUntil;
             case WaitKind::Until: return t.wait.predicate && t.wait.predicate();
             default: return false;

@@ -23,7 +23,7 @@ class Component;
 class GameObject;
 struct RoutineTask;
 
-enum class WaitKind { None, NextFrame, Seconds, RealSeconds, PhysicsStep, EndOfFrame, Until };
+enum class WaitKind { None, NextFrame, NextGameFrame, Seconds, RealSeconds, PhysicsStep, EndOfFrame, Until };
 
 struct WaitRequest {
     WaitKind kind = WaitKind::None;
@@ -103,9 +103,13 @@ private:
 };
 
 namespace Wait {
-// Until the next frame's frame phase.
+// Until the next frame's frame phase, whatever the time scale (screens, music).
 WaitAwaiter NextFrame();
-// Game seconds: stands still while the time scale is 0.
+// Until the frame phase of the next frame that moves game time: play's per-frame loops, which
+// must not go on while the time scale is 0.
+WaitAwaiter NextGameFrame();
+// Game seconds: stands still while the time scale is 0; even a wait of 0 ends only in a frame
+// that moves game time.
 WaitAwaiter Seconds(float seconds);
 // Real seconds: goes on whatever the time scale.
 WaitAwaiter RealSeconds(float seconds);

@@ -14,7 +14,9 @@
 //    routine ended in that same frame (in a physics step), the new state's frame hook first runs
 //    on the next frame, so the end of the entry and the next state's first frame hook always
 //    fall into two frames;
-//  - frame and physics hooks run only while the owner component is active and enabled;
+//  - frame and physics hooks run only while the owner component is active and enabled, and only
+//    in game time: in a frame that does not move game time (time scale 0) no frame hook runs and
+//    no held change is applied, so nothing a unit decides goes on under a stopped clock;
 //  - machines are served in the order they were made, after the components' own hooks;
 //  - a throwing hook is logged and the change goes on (finally still runs after a failed exit).
 //
@@ -97,7 +99,7 @@ public:
     }
 
     void ServiceFrame() override {
-        if (!owner_.IsActiveAndEnabled()) return;
+        if (!owner_.IsActiveAndEnabled() || !world_.GetTime().GameTimeMoved()) return;
         bool appliedAfterEntryEnded = false;
         if (!InTransition() && held_) {
             E next = *held_;

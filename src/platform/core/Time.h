@@ -24,6 +24,9 @@ public:
     // This frame's game time, also inside a physics step (where Time() is the fixed clock).
     double FrameTime() const { return time_; }
     uint64_t FrameCount() const { return frameCount_; }
+    // Whether this frame moved game time (the time scale was above 0 when it began). Play's
+    // per-frame steps (state machines, game-time waits, tweens) run only in such frames.
+    bool GameTimeMoved() const { return deltaTime_ > 0.0f; }
     bool InPhysicsStep() const { return inPhysicsStep_; }
 
 private:

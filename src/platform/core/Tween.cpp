@@ -203,6 +203,8 @@ void TweenManager::Update(float gameDt, float unscaledDt) {
     for (size_t i = 0; i < count; ++i) {
         auto s = tweens_[i];
         if (!s->active) continue;
+        // A stopped clock holds game-time tweens; one of no length would complete in it.
+        if (!s->realTime && !(gameDt > 0.0f)) continue;
         // A throwing callback ends its own tween (uncompleted) and spares the others.
         try {
             Advance(*s, s->realTime ? unscaledDt : gameDt);

@@ -1,7 +1,8 @@
 #pragma once
 // Tweens of floats, positions and scales, driven by the world's tween manager (after the frame
 // routines) in game time, or in real time when SetRealTime is asked for (a panel that animates
-// while the game is paused at time scale 0). Easing by name over the standard equations; the default is
+// while the game is paused at time scale 0). A game-time tween stands in a frame that does not
+// move game time, even one of no length. Easing by name over the standard equations; the default is
 // "OutQuad". A tween with a target object stops (without completing) when that object is gone.
 // A callback that throws is logged and ends its own tween, uncompleted; the others go on.
 //

@@ -65,6 +65,14 @@ struct Host : Component {
         co_await Wait::NextFrame();
         trace.push_back("after");  // never reached
     }
+    Routine GameFrame() {
+        co_await Wait::NextGameFrame();
+        trace.push_back("game frame");
+    }
+    Routine AnyFrame() {
+        co_await Wait::NextFrame();
+        trace.push_back("any frame");
+    }
     Routine WaitsFor(RoutineHandle other) {
         co_await other;
         trace.push_back("other ended");
@@ -95,6 +103,22 @@ TEST(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroWhileRealTimeWaitsGoOn) 
     EXPECT_EQ(h.trace.size(), 1u);
     w.StepSeconds(0.2f);
     EXPECT_EQ(h.trace, (std::vector<std::string>{"real", "game"}));
+}
+
+// Play's waits go on only in frames that move game time, also a wait of no length; a frame wait
+// for screens goes on in any frame.
+TEST(RoutineTest, AGameFrameAndAZeroGameWaitWaitForAFrameThatMovesGameTime) {
+    TestWorld w;
+    auto& h = w.CreateObject("h").AddComponent<Host>();
+    w.GetTime().SetTimeScale(0.0f);
+    h.StartRoutine(h.GameFrame());
+    h.StartRoutine(h.GameWait(0.0f));
+    h.StartRoutine(h.AnyFrame());
+    w.StepFrames(60);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"any frame"}));
+    w.GetTime().SetTimeScale(1.0f);
+    w.StepFrames(1);
+    EXPECT_EQ(h.trace, (std::vector<std::string>{"any frame", "game frame", "game"}));
 }
 
 TEST(RoutineTest, RoutinesEndWithTheirObjectDestroyedOrDeactivated) {

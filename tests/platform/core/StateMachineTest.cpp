@@ -77,6 +77,30 @@ TEST(StateMachineTest, RoutineEntryHoldsRequestsNewestWinsAppliedOnFirstFrameAft
     EXPECT_EQ(o.fsm.State(), S::D);
 }
 
+// A unit's decisions stand with the clock: at time scale 0 no frame hook runs and a change held
+// over an entry that ended (its waits were frame waits) waits too; physics hooks stand anyway.
+TEST(StateMachineTest, WhileGameTimeStandsNoFrameHookRunsAndNoHeldChangeIsApplied) {
+    TestWorld w;
+    auto& a = w.CreateObject("a").AddComponent<Owner>();
+    auto& b = w.CreateObject("b").AddComponent<Owner>();
+    a.fsm.ChangeState(S::A);
+    b.fsm.ChangeState(S::B);
+    b.fsm.ChangeState(S::D);  // held over B's entry
+    w.StepFrames(1);
+    a.trace.clear();
+    w.GetTime().SetTimeScale(0.0f);
+    w.StepFrames(60);
+    EXPECT_EQ(a.trace, std::vector<std::string>{});
+    EXPECT_EQ(b.fsm.State(), S::B);
+    EXPECT_FALSE(b.fsm.InTransition());  // the entry ended; D is still held
+    EXPECT_EQ(b.fsm.HeldRequest(), S::D);
+    w.GetTime().SetTimeScale(1.0f);
+    w.StepFrames(1);
+    EXPECT_EQ(b.fsm.State(), S::D);
+    EXPECT_EQ(a.trace.front(), "A.fixed");
+    EXPECT_EQ(a.trace.back(), "A.update");
+}
+
 TEST(StateMachineTest, RequestFromInsideTheRoutineIsHeldToo) {
     TestWorld w;
     auto& o = w.CreateObject("o").AddComponent<Owner>();

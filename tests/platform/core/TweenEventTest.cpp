@@ -241,6 +241,22 @@ TEST(TweenTest, ARealTimeTweenRunsWhileTheGameIsPaused) {
     EXPECT_FLOAT_EQ(world, 0.0f);
 }
 
+// A tween of no length still waits for the clock: it would otherwise complete, and run its
+// completion, under a stopped one.
+TEST(TweenTest, AGameTimeTweenOfNoLengthCompletesOnlyOnceTheClockRuns) {
+    TestWorld w;
+    bool gameDone = false, realDone = false;
+    w.GetTime().SetTimeScale(0.0f);
+    Tweens::Float(0.0f, 1.0f, 0.0f, [](float) {}).OnComplete([&] { gameDone = true; });
+    Tweens::Float(0.0f, 1.0f, 0.0f, [](float) {}).SetRealTime().OnComplete([&] { realDone = true; });
+    w.StepFrames(60);
+    EXPECT_FALSE(gameDone);
+    EXPECT_TRUE(realDone);
+    w.GetTime().SetTimeScale(1.0f);
+    w.StepFrames(1);
+    EXPECT_TRUE(gameDone);
+}
+
 struct Listener : Component {};
 
 TEST(EventTest, SubscribersOfDestroyedOwnersAreDropped) {
