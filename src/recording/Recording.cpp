@@ -136,28 +136,47 @@ Form FormOf(glm::dvec2 v, int64_t& gx, int64_t& gy) {
     return DOUBLE;
 }
 
-// A finger's last grid position and, in format 3, its last step: a Move is expected to go on
-// at that step, a Down or an Up to land where the finger last was.
+// A finger's track of one form: its last position and, in format 3, its last step. A Move is
+// expected to go on at that step, a Down or an Up to land where the finger last was. Floats and
+// doubles go on their bits ordered as integers (Ordered), wrapping, so a smooth drag off the grid
+// steps by a few units too, and any bits come back as they went.
+template <class T>
 struct Track {
-    int64_t x = 0, y = 0;
-    int64_t dx = 0, dy = 0;
+    T x{}, y{};
+    T dx{}, dy{};
 };
 
-struct Guess {
-    int64_t x, y;
-};
-
-Guess Expected(const Track& t, InputEvent::Kind kind, bool stepped) {
-    if (stepped && kind == InputEvent::Kind::Move) return {t.x + t.dx, t.y + t.dy};
+template <class T>
+std::pair<T, T> Expected(const Track<T>& t, InputEvent::Kind kind, bool stepped) {
+    if (stepped && kind == InputEvent::Kind::Move) return {static_cast<T>(t.x + t.dx), static_cast<T>(t.y + t.dy)};
     return {t.x, t.y};
 }
 
-void Advance(Track& t, InputEvent::Kind kind, int64_t x, int64_t y) {
+template <class T>
+void Advance(Track<T>& t, InputEvent::Kind kind, T x, T y) {
     const bool move = kind == InputEvent::Kind::Move;
-    t.dx = move ? x - t.x : 0;
-    t.dy = move ? y - t.y : 0;
+    t.dx = move ? static_cast<T>(x - t.x) : T{};
+    t.dy = move ? static_cast<T>(y - t.y) : T{};
     t.x = x;
     t.y = y;
+}
+
+struct Tracks {
+    Track<int64_t> grid;
+    Track<uint32_t> floats;
+    Track<uint64_t> doubles;
+};
+
+// IEEE bits as integers in the order of their values: nearby values are nearby integers.
+template <class U>
+U Ordered(U bits) {
+    constexpr U SIGN = U{1} << (sizeof(U) * 8 - 1);
+    return (bits & SIGN) ? static_cast<U>(~bits) : static_cast<U>(bits | SIGN);
+}
+template <class U>
+U FromOrdered(U ordered) {
+    constexpr U SIGN = U{1} << (sizeof(U) * 8 - 1);
+    return (ordered & SIGN) ? static_cast<U>(ordered ^ SIGN) : static_cast<U>(~ordered);
 }
 
 // The frame gaps, the tags (with a finger id past the tag's room, a key) and the positions of
@@ -168,7 +187,7 @@ struct EventStreams {
 };
 
 void WriteEvents(const std::vector<RecordedEvent>& events, bool stepped, EventStreams& s) {
-    std::map<int, Track> tracks;
+    std::map<int, Tracks> tracks;
     uint64_t frame = 0;
     for (const RecordedEvent& r : events) {
         const InputEvent& e = r.event;
@@ -185,18 +204,32 @@ void WriteEvents(const std::vector<RecordedEvent>& events, bool stepped, EventSt
         if (escape) s.tags.Varint(ZigZag(e.fingerId));
         if (HasKey(e.kind)) s.tags.Byte(static_cast<uint8_t>(e.key));
         if (!position) continue;
-        if (form == FLOAT) {
+        Tracks& t = tracks[e.fingerId];
+        if (form == FLOAT && !stepped) {
             s.positions.Float(static_cast<float>(e.canvas.x));
             s.positions.Float(static_cast<float>(e.canvas.y));
-        } else if (form == DOUBLE) {
+        } else if (form == FLOAT) {
+            const uint32_t x = Ordered(BitCast<uint32_t>(static_cast<float>(e.canvas.x)));
+            const uint32_t y = Ordered(BitCast<uint32_t>(static_cast<float>(e.canvas.y)));
+            const auto [ex, ey] = Expected(t.floats, e.kind, stepped);
+            s.positions.Varint(ZigZag(static_cast<int32_t>(static_cast<uint32_t>(x - ex))));
+            s.positions.Varint(ZigZag(static_cast<int32_t>(static_cast<uint32_t>(y - ey))));
+            Advance(t.floats, e.kind, x, y);
+        } else if (form == DOUBLE && !stepped) {
             s.positions.Double(e.canvas.x);
             s.positions.Double(e.canvas.y);
+        } else if (form == DOUBLE) {
+            const uint64_t x = Ordered(BitCast<uint64_t>(e.canvas.x));
+            const uint64_t y = Ordered(BitCast<uint64_t>(e.canvas.y));
+            const auto [ex, ey] = Expected(t.doubles, e.kind, stepped);
+            s.positions.Varint(ZigZag(static_cast<int64_t>(x - ex)));
+            s.positions.Varint(ZigZag(static_cast<int64_t>(y - ey)));
+            Advance(t.doubles, e.kind, x, y);
         } else {
-            Track& t = tracks[e.fingerId];
-            const Guess g = Expected(t, e.kind, stepped);
-            s.positions.Varint(ZigZag(gx - g.x));
-            s.positions.Varint(ZigZag(gy - g.y));
-            Advance(t, e.kind, gx, gy);
+            const auto [ex, ey] = Expected(t.grid, e.kind, stepped);
+            s.positions.Varint(ZigZag(gx - ex));
+            s.positions.Varint(ZigZag(gy - ey));
+            Advance(t.grid, e.kind, gx, gy);
         }
     }
 }
@@ -204,7 +237,7 @@ void WriteEvents(const std::vector<RecordedEvent>& events, bool stepped, EventSt
 // Reads `count` events; the readers may be one (format 2's interleaved stream) or three.
 void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Reader& tags, Reader& positions) {
     rec.events.reserve(count);
-    std::map<int, Track> tracks;
+    std::map<int, Tracks> tracks;
     uint64_t frame = 0;
     for (uint64_t i = 0; i < count; ++i) {
         RecordedEvent re;
@@ -229,17 +262,36 @@ void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Re
             } else {
                 e.fingerId = finger - 1;
             }
-            if (form == FLOAT) {
+            Tracks& t = tracks[e.fingerId];
+            if (form == FLOAT && !stepped) {
                 e.canvas.x = positions.Float("position");
                 e.canvas.y = positions.Float("position");
-            } else if (form == DOUBLE) {
+            } else if (form == FLOAT) {
+                const auto [ex, ey] = Expected(t.floats, e.kind, stepped);
+                uint32_t at[2];
+                const uint32_t guess[2] = {ex, ey};
+                for (int axis = 0; axis < 2; ++axis) {
+                    const uint64_t v = positions.Varint("position");
+                    if (v > UINT32_MAX) positions.Fail("position out of range");
+                    at[axis] = static_cast<uint32_t>(guess[axis] + static_cast<uint32_t>(UnZigZag(v)));
+                }
+                Advance(t.floats, e.kind, at[0], at[1]);
+                e.canvas.x = positions.Finite(BitCast<float>(FromOrdered(at[0])), "position");
+                e.canvas.y = positions.Finite(BitCast<float>(FromOrdered(at[1])), "position");
+            } else if (form == DOUBLE && !stepped) {
                 e.canvas.x = positions.Double("position");
                 e.canvas.y = positions.Double("position");
+            } else if (form == DOUBLE) {
+                const auto [ex, ey] = Expected(t.doubles, e.kind, stepped);
+                const uint64_t x = ex + static_cast<uint64_t>(UnZigZag(positions.Varint("position")));
+                const uint64_t y = ey + static_cast<uint64_t>(UnZigZag(positions.Varint("position")));
+                Advance(t.doubles, e.kind, x, y);
+                e.canvas.x = positions.Finite(BitCast<double>(FromOrdered(x)), "position");
+                e.canvas.y = positions.Finite(BitCast<double>(FromOrdered(y)), "position");
             } else {
-                Track& t = tracks[e.fingerId];
-                const Guess g = Expected(t, e.kind, stepped);
+                const auto [ex, ey] = Expected(t.grid, e.kind, stepped);
                 int64_t at[2];
-                const int64_t guess[2] = {g.x, g.y};
+                const int64_t guess[2] = {ex, ey};
                 for (int axis = 0; axis < 2; ++axis) {
                     const int64_t d = UnZigZag(positions.Varint("position"));
                     // The encoder only writes grid points inside GRID_LIMIT; anything else
@@ -248,7 +300,7 @@ void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Re
                     at[axis] = guess[axis] + d;
                     if (at[axis] <= -GRID_LIMIT || at[axis] >= GRID_LIMIT) positions.Fail("position out of range");
                 }
-                Advance(t, e.kind, at[0], at[1]);
+                Advance(t.grid, e.kind, at[0], at[1]);
                 e.canvas = glm::dvec2(static_cast<double>(at[0]), static_cast<double>(at[1])) / InputCapture::GRID_STEPS;
             }
         }

@@ -199,6 +199,18 @@ const StreamCase STREAMS[] = {
          for (size_t i = 3; i < e.size(); i += 4) e[i].event.canvas += glm::dvec2(i % 8 == 3 ? 0.0625 : 1e-9, 1.0 / 3.0);
          return e;
      }},
+    {"a bot's drags off the grid, floats and doubles, across zero",
+     [] {
+         std::vector<RecordedEvent> e = Drag(0, 0, 400, 0.5), d = Drag(1, 0, 400, 1.5);
+         for (size_t i = 0; i < e.size(); ++i) {
+             const glm::dvec2 at = e[i].event.canvas * 0.01 - glm::dvec2(5.4, 11.5) + 0.001;  // floats around 0
+             e[i].event.canvas = glm::dvec2(static_cast<float>(at.x), static_cast<float>(at.y));
+         }
+         for (RecordedEvent& r : d) r.event.canvas = (r.event.canvas - glm::dvec2(540.0, 1150.0)) * 1e-3 + 1e-9;
+         e.insert(e.end(), d.begin(), d.end());
+         std::stable_sort(e.begin(), e.end(), [](const RecordedEvent& x, const RecordedEvent& y) { return x.frame < y.frame; });
+         return e;
+     }},
     {"extreme values",
      [] {
          const double big = 1e15 / 8 - 0.125, huge = std::numeric_limits<double>::max();
