@@ -161,8 +161,31 @@ void Advance(Track<T>& t, InputEvent::Kind kind, T x, T y) {
     t.y = y;
 }
 
+// One axis of a finger's grid track: its last four values since its Down, the newest first. A
+// snapped finger's values carry rounding noise that the last step alone doubles; the quadratic
+// that fits the last four best, carried a frame on, guesses a smooth drag closer.
+struct GridAxis {
+    int64_t q[4] = {};
+    int n = 0;  // values since the Down, up to 4
+
+    int64_t Expected(InputEvent::Kind kind, bool stepped) const {
+        if (!stepped || kind != InputEvent::Kind::Move || n < 2) return q[0];
+        if (n < 4) return 2 * q[0] - q[1];
+        // Values stay inside GRID_LIMIT, so none of this overflows; >> 2 is a floor.
+        return (9 * q[0] - 3 * q[1] - 5 * q[2] + 3 * q[3] + 2) >> 2;
+    }
+    void Advance(InputEvent::Kind kind, int64_t v) {
+        if (kind == InputEvent::Kind::Down) n = 0;
+        q[3] = q[2];
+        q[2] = q[1];
+        q[1] = q[0];
+        q[0] = v;
+        n = n < 4 ? n + 1 : 4;
+    }
+};
+
 struct Tracks {
-    Track<int64_t> grid;
+    GridAxis gridX, gridY;
     Track<uint32_t> floats;
     Track<uint64_t> doubles;
 };
@@ -226,10 +249,10 @@ void WriteEvents(const std::vector<RecordedEvent>& events, bool stepped, EventSt
             s.positions.Varint(ZigZag(static_cast<int64_t>(y - ey)));
             Advance(t.doubles, e.kind, x, y);
         } else {
-            const auto [ex, ey] = Expected(t.grid, e.kind, stepped);
-            s.positions.Varint(ZigZag(gx - ex));
-            s.positions.Varint(ZigZag(gy - ey));
-            Advance(t.grid, e.kind, gx, gy);
+            s.positions.Varint(ZigZag(gx - t.gridX.Expected(e.kind, stepped)));
+            s.positions.Varint(ZigZag(gy - t.gridY.Expected(e.kind, stepped)));
+            t.gridX.Advance(e.kind, gx);
+            t.gridY.Advance(e.kind, gy);
         }
     }
 }
@@ -289,18 +312,18 @@ void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Re
                 e.canvas.x = positions.Finite(BitCast<double>(FromOrdered(x)), "position");
                 e.canvas.y = positions.Finite(BitCast<double>(FromOrdered(y)), "position");
             } else {
-                const auto [ex, ey] = Expected(t.grid, e.kind, stepped);
                 int64_t at[2];
-                const int64_t guess[2] = {ex, ey};
+                GridAxis* axes[2] = {&t.gridX, &t.gridY};
                 for (int axis = 0; axis < 2; ++axis) {
                     const int64_t d = UnZigZag(positions.Varint("position"));
-                    // The encoder only writes grid points inside GRID_LIMIT; anything else
-                    // would overflow on the way.
-                    if (d <= -4 * GRID_LIMIT || d >= 4 * GRID_LIMIT) positions.Fail("position out of range");
-                    at[axis] = guess[axis] + d;
+                    // The encoder only writes grid points inside GRID_LIMIT, each guessed within
+                    // 6 GRID_LIMIT of it; anything else would overflow on the way.
+                    if (d <= -8 * GRID_LIMIT || d >= 8 * GRID_LIMIT) positions.Fail("position out of range");
+                    at[axis] = axes[axis]->Expected(e.kind, stepped) + d;
                     if (at[axis] <= -GRID_LIMIT || at[axis] >= GRID_LIMIT) positions.Fail("position out of range");
                 }
-                Advance(t.grid, e.kind, at[0], at[1]);
+                t.gridX.Advance(e.kind, at[0]);
+                t.gridY.Advance(e.kind, at[1]);
                 e.canvas = glm::dvec2(static_cast<double>(at[0]), static_cast<double>(at[1])) / InputCapture::GRID_STEPS;
             }
         }

@@ -12,13 +12,18 @@
 // Event i takes from the gaps its frames since the previous event (varint); from the tags a tag
 // byte (kind in bits 0-2; the position's form in bits 3-4; finger id + 1 in bits 5-7, 7 meaning
 // a zigzag varint follows) and then a key byte or that varint; from the positions, x then y in
-// the first form that holds the position exactly: on the 1/InputCapture::GRID_STEPS grid, else
-// as floats, else as doubles. Each form is a zigzag varint per axis: the difference between
-// the value and where that finger's track of that form expects it; a float's or a double's
-// value is its IEEE bits as an integer in value order (sign bit clear: the bits with the sign
-// set; sign set: all bits flipped), differences taken modulo 2^32 or 2^64 and as signed. A Move
-// is expected at the track's last value plus its step (how far the track's last event moved,
-// when that was a Move; else 0), a Down or an Up at its last value. Tracks start at 0.
+// the first form that holds the position exactly: on the 1/InputCapture::GRID_STEPS grid (-0 is
+// not on it), else as floats, else as doubles. Each form is a zigzag varint per axis: the
+// difference between the value and where that finger's track of that form expects it; a
+// float's or a double's value is its IEEE bits as an integer in value order (sign bit clear:
+// the bits with the sign set; sign set: all bits flipped), differences taken modulo 2^32 or
+// 2^64 and as signed. A Down
+// or an Up is expected at the track's last value. A Move on a float or double track is expected
+// at its last value plus its step (how far the track's last event moved, when that was a Move;
+// else 0); on the grid, per axis, from the finger's values since its last Down (that one
+// included), the newest a, then b, c, d: with one, a; two or three, 2a - b; four or more,
+// floor((9a - 3b - 5c + 3d + 2) / 4), the quadratic fitting the four best, a frame on. Tracks
+// start at 0.
 //
 // Format 2, still read: no stream lengths; the events follow one another unpacked, each its gap,
 // its tag, then its key, finger id or position, a grid position as the difference from that
