@@ -202,11 +202,11 @@ U FromOrdered(U ordered) {
     return (ordered & SIGN) ? static_cast<U>(ordered ^ SIGN) : static_cast<U>(~ordered);
 }
 
-// The frame gaps, the tags (with a finger id past the tag's room, a key) and the positions of
-// the events, each in a stream of its own: in format 3 the first two are nearly constant and
-// pack to almost nothing.
+// The frame gaps, the tags (with a finger id past the tag's room, a key) and the positions' x
+// and y of the events, each in a stream of its own: in format 3 the first two are nearly
+// constant and pack to almost nothing, and x and y differ in how far they stray.
 struct EventStreams {
-    Writer frames, tags, positions;
+    Writer frames, tags, xs, ys;
 };
 
 void WriteEvents(const std::vector<RecordedEvent>& events, bool stepped, EventStreams& s) {
@@ -229,36 +229,36 @@ void WriteEvents(const std::vector<RecordedEvent>& events, bool stepped, EventSt
         if (!position) continue;
         Tracks& t = tracks[e.fingerId];
         if (form == FLOAT && !stepped) {
-            s.positions.Float(static_cast<float>(e.canvas.x));
-            s.positions.Float(static_cast<float>(e.canvas.y));
+            s.xs.Float(static_cast<float>(e.canvas.x));
+            s.ys.Float(static_cast<float>(e.canvas.y));
         } else if (form == FLOAT) {
             const uint32_t x = Ordered(BitCast<uint32_t>(static_cast<float>(e.canvas.x)));
             const uint32_t y = Ordered(BitCast<uint32_t>(static_cast<float>(e.canvas.y)));
             const auto [ex, ey] = Expected(t.floats, e.kind, stepped);
-            s.positions.Varint(ZigZag(static_cast<int32_t>(static_cast<uint32_t>(x - ex))));
-            s.positions.Varint(ZigZag(static_cast<int32_t>(static_cast<uint32_t>(y - ey))));
+            s.xs.Varint(ZigZag(static_cast<int32_t>(static_cast<uint32_t>(x - ex))));
+            s.ys.Varint(ZigZag(static_cast<int32_t>(static_cast<uint32_t>(y - ey))));
             Advance(t.floats, e.kind, x, y);
         } else if (form == DOUBLE && !stepped) {
-            s.positions.Double(e.canvas.x);
-            s.positions.Double(e.canvas.y);
+            s.xs.Double(e.canvas.x);
+            s.ys.Double(e.canvas.y);
         } else if (form == DOUBLE) {
             const uint64_t x = Ordered(BitCast<uint64_t>(e.canvas.x));
             const uint64_t y = Ordered(BitCast<uint64_t>(e.canvas.y));
             const auto [ex, ey] = Expected(t.doubles, e.kind, stepped);
-            s.positions.Varint(ZigZag(static_cast<int64_t>(x - ex)));
-            s.positions.Varint(ZigZag(static_cast<int64_t>(y - ey)));
+            s.xs.Varint(ZigZag(static_cast<int64_t>(x - ex)));
+            s.ys.Varint(ZigZag(static_cast<int64_t>(y - ey)));
             Advance(t.doubles, e.kind, x, y);
         } else {
-            s.positions.Varint(ZigZag(gx - t.gridX.Expected(e.kind, stepped)));
-            s.positions.Varint(ZigZag(gy - t.gridY.Expected(e.kind, stepped)));
+            s.xs.Varint(ZigZag(gx - t.gridX.Expected(e.kind, stepped)));
+            s.ys.Varint(ZigZag(gy - t.gridY.Expected(e.kind, stepped)));
             t.gridX.Advance(e.kind, gx);
             t.gridY.Advance(e.kind, gy);
         }
     }
 }
 
-// Reads `count` events; the readers may be one (format 2's interleaved stream) or three.
-void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Reader& tags, Reader& positions) {
+// Reads `count` events; the readers may be one (format 2's interleaved stream) or four.
+void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Reader& tags, Reader& xs, Reader& ys) {
     rec.events.reserve(count);
     std::map<int, Tracks> tracks;
     uint64_t frame = 0;
@@ -287,40 +287,42 @@ void ReadEvents(Recording& rec, uint64_t count, bool stepped, Reader& frames, Re
             }
             Tracks& t = tracks[e.fingerId];
             if (form == FLOAT && !stepped) {
-                e.canvas.x = positions.Float("position");
-                e.canvas.y = positions.Float("position");
+                e.canvas.x = xs.Float("position");
+                e.canvas.y = ys.Float("position");
             } else if (form == FLOAT) {
                 const auto [ex, ey] = Expected(t.floats, e.kind, stepped);
                 uint32_t at[2];
                 const uint32_t guess[2] = {ex, ey};
+                Reader* axes[2] = {&xs, &ys};
                 for (int axis = 0; axis < 2; ++axis) {
-                    const uint64_t v = positions.Varint("position");
-                    if (v > UINT32_MAX) positions.Fail("position out of range");
+                    const uint64_t v = axes[axis]->Varint("position");
+                    if (v > UINT32_MAX) axes[axis]->Fail("position out of range");
                     at[axis] = static_cast<uint32_t>(guess[axis] + static_cast<uint32_t>(UnZigZag(v)));
                 }
                 Advance(t.floats, e.kind, at[0], at[1]);
-                e.canvas.x = positions.Finite(BitCast<float>(FromOrdered(at[0])), "position");
-                e.canvas.y = positions.Finite(BitCast<float>(FromOrdered(at[1])), "position");
+                e.canvas.x = xs.Finite(BitCast<float>(FromOrdered(at[0])), "position");
+                e.canvas.y = ys.Finite(BitCast<float>(FromOrdered(at[1])), "position");
             } else if (form == DOUBLE && !stepped) {
-                e.canvas.x = positions.Double("position");
-                e.canvas.y = positions.Double("position");
+                e.canvas.x = xs.Double("position");
+                e.canvas.y = ys.Double("position");
             } else if (form == DOUBLE) {
                 const auto [ex, ey] = Expected(t.doubles, e.kind, stepped);
-                const uint64_t x = ex + static_cast<uint64_t>(UnZigZag(positions.Varint("position")));
-                const uint64_t y = ey + static_cast<uint64_t>(UnZigZag(positions.Varint("position")));
+                const uint64_t x = ex + static_cast<uint64_t>(UnZigZag(xs.Varint("position")));
+                const uint64_t y = ey + static_cast<uint64_t>(UnZigZag(ys.Varint("position")));
                 Advance(t.doubles, e.kind, x, y);
-                e.canvas.x = positions.Finite(BitCast<double>(FromOrdered(x)), "position");
-                e.canvas.y = positions.Finite(BitCast<double>(FromOrdered(y)), "position");
+                e.canvas.x = xs.Finite(BitCast<double>(FromOrdered(x)), "position");
+                e.canvas.y = ys.Finite(BitCast<double>(FromOrdered(y)), "position");
             } else {
                 int64_t at[2];
                 GridAxis* axes[2] = {&t.gridX, &t.gridY};
+                Reader* in[2] = {&xs, &ys};
                 for (int axis = 0; axis < 2; ++axis) {
-                    const int64_t d = UnZigZag(positions.Varint("position"));
+                    const int64_t d = UnZigZag(in[axis]->Varint("position"));
                     // The encoder only writes grid points inside GRID_LIMIT, each guessed within
                     // 6 GRID_LIMIT of it; anything else would overflow on the way.
-                    if (d <= -8 * GRID_LIMIT || d >= 8 * GRID_LIMIT) positions.Fail("position out of range");
+                    if (d <= -8 * GRID_LIMIT || d >= 8 * GRID_LIMIT) in[axis]->Fail("position out of range");
                     at[axis] = axes[axis]->Expected(e.kind, stepped) + d;
-                    if (at[axis] <= -GRID_LIMIT || at[axis] >= GRID_LIMIT) positions.Fail("position out of range");
+                    if (at[axis] <= -GRID_LIMIT || at[axis] >= GRID_LIMIT) in[axis]->Fail("position out of range");
                 }
                 t.gridX.Advance(e.kind, at[0]);
                 t.gridY.Advance(e.kind, at[1]);
@@ -366,8 +368,9 @@ std::string Recording::Encode() const {
     WriteEvents(events, true, s);
     w.Varint(s.frames.out.size());
     w.Varint(s.tags.out.size());
-    w.Varint(s.positions.out.size());
-    w.out += Deflate::Pack(s.frames.out + s.tags.out + s.positions.out);
+    w.Varint(s.xs.out.size());
+    w.Varint(s.ys.out.size());
+    w.out += Deflate::Pack(s.frames.out + s.tags.out + s.xs.out + s.ys.out);
     w.U32(Fnv1a(w.out, w.out.size()));
     return w.out;
 }
@@ -418,21 +421,22 @@ Recording Recording::Decode(const std::string& bytes) {
     if (format == PLAIN_FORMAT) {
         // Every event takes two bytes at least.
         if (count > (body - r.at) / 2) r.Fail("more events than bytes");
-        ReadEvents(rec, count, false, r, r, r);
+        ReadEvents(rec, count, false, r, r, r, r);
         if (r.at != body) r.Fail("bytes after the last event");
         return rec;
     }
     const uint64_t frameBytes = r.Varint("length of the frame gaps");
     const uint64_t tagBytes = r.Varint("length of the tags");
-    const uint64_t positionBytes = r.Varint("length of the positions");
+    const uint64_t xBytes = r.Varint("length of the x positions");
+    const uint64_t yBytes = r.Varint("length of the y positions");
     const size_t packedAt = r.at;
     const uint64_t packed = body - packedAt;
     // Each event takes a byte at least in the first two streams, and no event takes more than
     // its largest form; what the packed bytes cannot hold is refused before anything unpacks.
-    if (frameBytes > MAX_UNPACKED || tagBytes > MAX_UNPACKED || positionBytes > MAX_UNPACKED ||
-        frameBytes + tagBytes + positionBytes > MAX_UNPACKED)
+    if (frameBytes > MAX_UNPACKED || tagBytes > MAX_UNPACKED || xBytes > MAX_UNPACKED || yBytes > MAX_UNPACKED ||
+        frameBytes + tagBytes + xBytes + yBytes > MAX_UNPACKED)
         r.Fail("more unpacked events than a recording holds");
-    const uint64_t unpacked = frameBytes + tagBytes + positionBytes;
+    const uint64_t unpacked = frameBytes + tagBytes + xBytes + yBytes;
     if (count > frameBytes || count > tagBytes || unpacked > count * MAX_EVENT_BYTES)
         r.Fail("event count does not fit the events' lengths");
     if (unpacked > packed * MAX_PACK_RATIO + 16) r.Fail("more unpacked events than the packed bytes can hold");
@@ -445,9 +449,10 @@ Recording Recording::Decode(const std::string& bytes) {
     }
     Reader frameReader{events, static_cast<size_t>(frameBytes), 0, &packedAt};
     Reader tagReader{events, static_cast<size_t>(frameBytes + tagBytes), static_cast<size_t>(frameBytes), &packedAt};
-    Reader positionReader{events, events.size(), static_cast<size_t>(frameBytes + tagBytes), &packedAt};
-    ReadEvents(rec, count, true, frameReader, tagReader, positionReader);
-    for (const Reader* left : {&frameReader, &tagReader, &positionReader})
+    Reader xReader{events, static_cast<size_t>(frameBytes + tagBytes + xBytes), static_cast<size_t>(frameBytes + tagBytes), &packedAt};
+    Reader yReader{events, events.size(), static_cast<size_t>(frameBytes + tagBytes + xBytes), &packedAt};
+    ReadEvents(rec, count, true, frameReader, tagReader, xReader, yReader);
+    for (const Reader* left : {&frameReader, &tagReader, &xReader, &yReader})
         if (left->at != left->end) left->Fail("bytes after the last event");
     return rec;
 }

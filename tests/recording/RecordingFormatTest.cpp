@@ -295,47 +295,48 @@ struct Sealed {
     }
 };
 
-// count, the three stream lengths, then the packed bytes.
-std::string Events(uint64_t count, uint64_t frameBytes, uint64_t tagBytes, uint64_t positionBytes, const std::string& packed,
-                   uint64_t frames = 1000) {
+// count, the four stream lengths, then the packed bytes.
+std::string Events(uint64_t count, uint64_t frameBytes, uint64_t tagBytes, uint64_t xBytes, uint64_t yBytes,
+                   const std::string& packed, uint64_t frames = 1000) {
     Sealed s(frames);
     s.Varint(count);
     s.Varint(frameBytes);
     s.Varint(tagBytes);
-    s.Varint(positionBytes);
+    s.Varint(xBytes);
+    s.Varint(yBytes);
     s.bytes += packed;
     return s.Done();
 }
 
 TEST(RecordingFormatTest, HostileFormat3BytesAreRefusedNamingWhere) {
     const std::string oneMove = std::string("\x01", 1) + "\x21" + std::string("\x02\x04", 2);  // gap 1, Move of finger 0, (1, 2)
-    const size_t packedAt = Sealed(1000).bytes.size() + 4;
+    const size_t packedAt = Sealed(1000).bytes.size() + 5;
     struct Case {
         const char* name;
         std::string bytes;
         std::string message;
     };
     const Case cases[] = {
-        {"a bomb: megabytes packed small, said to be four bytes", Events(1, 1, 1, 2, Deflate::Pack(std::string(8u << 20, '\x01'))),
+        {"a bomb: megabytes packed small, said to be four bytes", Events(1, 1, 1, 1, 1, Deflate::Pack(std::string(8u << 20, '\x01'))),
          "packed events: unpacks to more than the 4 bytes it should at byte "},
-        {"lengths past what a recording holds", Events(20000000, 20000000, 20000000, 0, Deflate::Pack("")),
+        {"lengths past what a recording holds", Events(20000000, 20000000, 20000000, 0, 0, Deflate::Pack("")),
          "more unpacked events than a recording holds"},
-        {"lengths past what the packed bytes hold", Events(100000, 100000, 100000, 0, Deflate::Pack("")),
+        {"lengths past what the packed bytes hold", Events(100000, 100000, 100000, 0, 0, Deflate::Pack("")),
          "more unpacked events than the packed bytes can hold"},
-        {"lengths past what the events take", Events(1, 1, 1, 40, Deflate::Pack(oneMove + std::string(38, '\0'))),
+        {"lengths past what the events take", Events(1, 1, 1, 20, 20, Deflate::Pack(oneMove + std::string(38, '\0'))),
          "event count does not fit the events' lengths"},
-        {"fewer gaps than events", Events(2, 1, 2, 4, Deflate::Pack(std::string("\x01\x21\x21\x02\x04\x02\x04", 7))),
+        {"fewer gaps than events", Events(2, 1, 2, 2, 2, Deflate::Pack(std::string("\x01\x21\x21\x02\x02\x04\x04", 7))),
          "event count does not fit the events' lengths"},
-        {"unpacks short", Events(1, 1, 1, 2, Deflate::Pack(oneMove.substr(0, 3))), "unpacks to 3 bytes, not the 4"},
-        {"not deflate", Events(1, 1, 1, 2, std::string("\xff\xff\xff", 3)), "damaged packed stream"},
-        {"cut inside the packed bytes", Events(1, 1, 1, 2, Deflate::Pack(oneMove).substr(0, 2)), "packed stream ends early"},
-        {"a stream with bytes left over", Events(1, 1, 2, 2, Deflate::Pack(std::string("\x01\x21\x7f\x02\x04", 5))),
+        {"unpacks short", Events(1, 1, 1, 1, 1, Deflate::Pack(oneMove.substr(0, 3))), "unpacks to 3 bytes, not the 4"},
+        {"not deflate", Events(1, 1, 1, 1, 1, std::string("\xff\xff\xff", 3)), "damaged packed stream"},
+        {"cut inside the packed bytes", Events(1, 1, 1, 1, 1, Deflate::Pack(oneMove).substr(0, 2)), "packed stream ends early"},
+        {"a stream with bytes left over", Events(1, 1, 2, 1, 1, Deflate::Pack(std::string("\x01\x21\x7f\x02\x04", 5))),
          "bytes after the last event at byte 2 of the unpacked events (packed from byte " + std::to_string(packedAt) + ")"},
-        {"a gap past the last frame", Events(1, 1, 1, 2, Deflate::Pack(oneMove), 0), "event after the last frame at byte 1 of the unpacked events"},
+        {"a gap past the last frame", Events(1, 1, 1, 1, 1, Deflate::Pack(oneMove), 0), "event after the last frame at byte 1 of the unpacked events"},
         {"a position past the grid's range",
-         Events(1, 1, 1, 10, Deflate::Pack(std::string("\x01\x21", 2) + std::string(8, '\xff') + std::string("\x01\x00", 2))),
+         Events(1, 1, 1, 9, 1, Deflate::Pack(std::string("\x01\x21", 2) + std::string(8, '\xff') + std::string("\x01\x00", 2))),
          "position out of range"},
-        {"a bad tag", Events(1, 1, 1, 2, Deflate::Pack(std::string("\x01\x39\x02\x04", 4))), "bad position form at byte 2 of the unpacked events"},
+        {"a bad tag", Events(1, 1, 1, 1, 1, Deflate::Pack(std::string("\x01\x39\x02\x04", 4))), "bad position form at byte 2 of the unpacked events"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +348,7 @@ TEST(RecordingFormatTest, HostileFormat3BytesAreRefusedNamingWhere) {
         }
     }
     // The same hand-built bytes, told the truth, are a recording.
-    const Recording one = Recording::Decode(Events(1, 1, 1, 2, Deflate::Pack(oneMove)));
+    const Recording one = Recording::Decode(Events(1, 1, 1, 1, 1, Deflate::Pack(oneMove)));
     ASSERT_EQ(one.events.size(), 1u);
     EXPECT_EQ(one.events[0].event.canvas, glm::dvec2(1.0 / 8, 2.0 / 8));
 }
