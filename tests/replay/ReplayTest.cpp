@@ -357,7 +357,7 @@ TEST(RecordingFileTest, AnotherFormatIsRefusedNamingIt) {
         uint8_t format;
         const char* message;
     };
-    for (Case c : {Case{1, "recording format 1 is from an older build of the game; this game reads format 2"},
+    for (Case c : {Case{1, "recording format 1 is from an older build of the game; this game reads formats 2 and 3"},
                    Case{9, "recording format 9 is from a newer build"}}) {
         try {
             Recording::Decode(sealed(bytes, c.format));

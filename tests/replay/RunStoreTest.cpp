@@ -29,10 +29,13 @@ Recording MakeRun(int score, size_t events = 10) {
     r.seed = 5;
     r.frames = events + 1;
     r.score = score;
+    uint32_t h = 1;
     for (size_t i = 0; i < events; ++i) {
         InputEvent e;
         e.kind = InputEvent::Kind::Move;
-        e.canvas = {static_cast<double>(i % 1000), static_cast<double>((i * 7) % 1900)};
+        // Jumps all over the screen: a file packs no smaller than its events' count suggests.
+        h = h * 1103515245u + 12345u;
+        e.canvas = {static_cast<double>(h % 8000) / 8, static_cast<double>((h >> 13) % 15000) / 8};
         r.events.push_back({i, e});
     }
     return r;
