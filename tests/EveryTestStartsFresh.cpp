@@ -4,12 +4,18 @@
 // process.
 #include <gtest/gtest.h>
 
+#include "platform/assets/AssetRoot.h"
 #include "platform/core/ClassState.h"
 
 namespace {
 
 class FreshStart : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { marimo::ClassReset::RunAll(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        marimo::ClassReset::RunAll();
+        // A test that plays from a copy of the assets points the process at it; the next one
+        // finds the build tree's folder again.
+        marimo::AssetRoot::Use("");
+    }
 };
 
 const bool registered = [] {
