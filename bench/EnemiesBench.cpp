@@ -25,6 +25,7 @@
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/testing/TestWorld.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -85,7 +86,7 @@ BENCHMARK(EnemyFrame)->Arg(0)->Arg(41)->Unit(benchmark::kMicrosecond);
 
 // Draws per spawn point: mean and worst over many spawns, beside the expectation and the bound.
 void SpawnPointDraws(benchmark::State& state) {
-    SpawnerData data = SpawnerData::LoadFile(AssetLoader::DefaultRoot() + "/" + SpawnerData::FILE_NAME);
+    SpawnerData data = ReadCatalogFile<SpawnerData>(AssetLoader::DefaultRoot(), "spawner.json");
     const SpawnArea::Field field = SpawnArea::Field::Around({0, 0}, {92, 66});
     SpawnArea area(data.outRange, data.inRange, field);
     const glm::vec2 center = state.range(0) == 0 ? field.Center() : field.max;

@@ -19,15 +19,16 @@
 #include "platform/assets/AssetRoot.h"
 #include "platform/backend/Backend.h"
 #include "platform/backend/RealTimeDriver.h"
+#include "platform/core/Log.h"
+#include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/render/Screen.h"
-#include "recording/RecordingStamp.h"
-#include "replay/RunKeeper.h"
-#include "platform/core/Log.h"
 #include "platform/testing/TestWorld.h"
-#include "platform/device/Device.h"
 #include "recording/Recording.h"
+#include "recording/RecordingStamp.h"
 #include "replay/ReplayRun.h"
+#include "replay/RunKeeper.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -101,8 +102,9 @@ void WindowRecordingSize(benchmark::State& state) {
     {
         TestWorld world(1);
         std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
-        RunKeeper& keeper = RunKeeper::Begin(world, RecordingStamp::Current(AssetRoot::Path()),
-                                             RunStore(dir, RunStoreData::LoadFile(AssetRoot::Path())), 1u);
+        RunKeeper& keeper = RunKeeper::Begin(
+            world, RecordingStamp::Current(AssetRoot::Path()),
+            RunStore(dir, ReadCatalogFile<RunStoreData>(AssetRoot::Path(), "replays.json")), 1u);
         world.LoadScene(GameContent::BOOT_SCENE);
         DraggingWindow window;
         RealTimeDriver driver(world, window);

@@ -27,6 +27,7 @@
 #include "squad/MarimoActor.h"
 #include "squad/PlayerCursor.h"
 #include "squad/SquadData.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -40,10 +41,11 @@ void SquadFrame(benchmark::State& state, int marimos) {
     PhysicsSystem::Install(world);
 
     const std::string data = AssetLoader::DefaultRoot() + "/data/";
-    const SquadData squad = SquadData::LoadFile(data + "squad.json");
-    const auto kinds = ActorBasicData::LoadFile(data + "actor_basic_data.json");
+    const SquadData squad = ReadCatalogPath<SquadData>(data + "squad.json", "squad.json");
+    const auto kinds =
+        ReadCatalogPath<ActorBasicData>(data + "actor_basic_data.json", "actor_basic_data.json");
     // The shipped methods' timing, struck directly (the shot templates belong to the scene).
-    auto methods = AttackMethod::LoadFile(data + "attack_methods.json");
+    auto methods = ReadCatalogPath<AttackMethod>(data + "attack_methods.json", "attack_methods.json");
     for (auto& m : methods) {
         m->projectilePrefab = {};
         m->gerenicPrefab = {};

@@ -175,21 +175,9 @@ private:
 
 }  // namespace
 
-SoundCueLibrary SoundCueLibrary::LoadDefault(const std::string& assetRoot) {
-    return Load((std::filesystem::path(assetRoot) / FILE_NAME).string(), assetRoot);
-}
-
-SoundCueLibrary SoundCueLibrary::Load(const std::string& path, const std::string& assetRoot) {
-    return FromData(DataFile::Load(path), assetRoot);
-}
-
 void SoundCueLibrary::ProvideTo(LoadContext& context) const {
     auto library = std::make_shared<const SoundCueLibrary>(*this);
     context.Provide<AudioObject>([library](const std::string& name) { return library->Find(name); });
-}
-
-SoundCueLibrary SoundCueLibrary::FromData(const DataFile& file, const std::string& assetRoot) {
-    return Read(file.Root(), LoadContext(assetRoot));
 }
 
 SoundCueLibrary SoundCueLibrary::Read(const DataNode& root, const LoadContext& context) {

@@ -32,10 +32,6 @@ class SoundCueLibrary {
 public:
     static constexpr const char* FILE_NAME = "data/sound_cues.json";
 
-    // The file at `assetRoot`/FILE_NAME.
-    static SoundCueLibrary LoadDefault(const std::string& assetRoot);
-    static SoundCueLibrary Load(const std::string& path, const std::string& assetRoot);
-    static SoundCueLibrary FromData(const DataFile& file, const std::string& assetRoot);
     // The file's root; clips are found under the context's asset folder.
     static SoundCueLibrary Read(const DataNode& root, const LoadContext& context);
 

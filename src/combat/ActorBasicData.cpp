@@ -29,21 +29,11 @@ std::shared_ptr<ActorBasicData> ActorBasicData::FromData(const std::string& name
     return data;
 }
 
-std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::LoadAll(const DataNode& root, const LoadContext& context) {
-    return Read(ReadSection(root, "actorBasicData"), context);
-}
-
 std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::Read(const DataNode& kinds, const LoadContext& context) {
     kinds.RequireObject("unit kinds");
     std::vector<std::shared_ptr<ActorBasicData>> out;
     for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
-}
-
-std::vector<std::shared_ptr<ActorBasicData>> ActorBasicData::LoadFile(const std::string& path,
-                                                                      const LoadContext& context) {
-    DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

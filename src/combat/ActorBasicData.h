@@ -54,12 +54,8 @@ public:
     // One kind from its node (the object under its name).
     static std::shared_ptr<ActorBasicData> FromData(const std::string& name, const DataNode& node,
                                                     const LoadContext& context = {});
-    // Every kind of a file's "actorBasicData" object, in file order.
     // The file's section ("actorBasicData"), every member one asset in file order.
     static std::vector<std::shared_ptr<ActorBasicData>> Read(const DataNode& kinds, const LoadContext& context = {});
-    static std::vector<std::shared_ptr<ActorBasicData>> LoadAll(const DataNode& root, const LoadContext& context = {});
-    static std::vector<std::shared_ptr<ActorBasicData>> LoadFile(const std::string& path,
-                                                                 const LoadContext& context = {});
 
 private:
     std::string name_;

@@ -59,20 +59,11 @@ std::shared_ptr<AttackMethod> AttackMethod::FromData(const std::string& name, co
     return method;
 }
 
-std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadAll(const DataNode& root, const LoadContext& context) {
-    return Read(ReadSection(root, "attackMethods"), context);
-}
-
 std::vector<std::shared_ptr<AttackMethod>> AttackMethod::Read(const DataNode& methods, const LoadContext& context) {
     methods.RequireObject("attack methods");
     std::vector<std::shared_ptr<AttackMethod>> out;
     for (auto& [name, node] : methods.Members()) out.push_back(FromData(name, node, context));
     return out;
-}
-
-std::vector<std::shared_ptr<AttackMethod>> AttackMethod::LoadFile(const std::string& path, const LoadContext& context) {
-    DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

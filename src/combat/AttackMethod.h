@@ -60,11 +60,8 @@ public:
 
     static std::shared_ptr<AttackMethod> FromData(const std::string& name, const DataNode& node,
                                                   const LoadContext& context = {});
-    // Every method of a file's "attackMethods" object, in file order.
     // The file's section ("attackMethods"), every member one asset in file order.
     static std::vector<std::shared_ptr<AttackMethod>> Read(const DataNode& methods, const LoadContext& context = {});
-    static std::vector<std::shared_ptr<AttackMethod>> LoadAll(const DataNode& root, const LoadContext& context = {});
-    static std::vector<std::shared_ptr<AttackMethod>> LoadFile(const std::string& path, const LoadContext& context = {});
 
 private:
     float cooltimeMultiplier_ = 1.0f;

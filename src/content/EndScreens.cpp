@@ -184,10 +184,6 @@ EndScreensData EndScreensData::Read(const DataNode& n, const LoadContext&) {
     return d;
 }
 
-EndScreensData EndScreensData::Load(const std::string& assetRoot) {
-    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "endScreens"));
-}
-
 void EndScreenView::OnEnable() {
     shown_ = 0.0f;
     int score = 0;

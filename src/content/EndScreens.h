@@ -81,7 +81,6 @@ struct EndScreensData {
     // Reads the "endScreens" object; every field is required. (Button presses sound through
     // the game's one press cue.)
     static EndScreensData Read(const DataNode& endScreens, const LoadContext& context = {});
-    static EndScreensData Load(const std::string& assetRoot);
 };
 
 // On each screen's root: when the screen shows, fills in the score, fades the backdrop in, pops

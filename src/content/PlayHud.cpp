@@ -182,10 +182,6 @@ PlayHudData PlayHudData::Read(const DataNode& hud, const LoadContext&) {
     return d;
 }
 
-PlayHudData PlayHudData::Load(const std::string& assetRoot) {
-    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "hud"));
-}
-
 bool LevelProgressView::AtTopLevel(const LevelManager& level) {
     return level.Level0() >= level.goldObjectives.Length();
 }

@@ -132,7 +132,6 @@ struct PlayHudData {
 
     // Reads the "hud" object; every field is required.
     static PlayHudData Read(const DataNode& hud, const LoadContext& context = {});
-    static PlayHudData Load(const std::string& assetRoot);
 };
 
 // Shows LevelManager::Current(): the level number and a gauge filled with the pickups counted

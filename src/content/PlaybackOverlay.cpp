@@ -82,10 +82,6 @@ PlaybackOverlayData PlaybackOverlayData::Read(const DataNode& n, const LoadConte
     return d;
 }
 
-PlaybackOverlayData PlaybackOverlayData::LoadFile(const std::string& assetRoot) {
-    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "playback"));
-}
-
 PlaybackOverlay& PlaybackOverlay::Build(World& world, const PlaybackOverlayData& d) {
     Canvas& canvas = UIFactory::CreateCanvas(world, "PlaybackCanvas", SORTING_ORDER);
     GameObject& rootGo = canvas.gameObject();

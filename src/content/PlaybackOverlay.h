@@ -43,7 +43,6 @@ struct PlaybackOverlayData {
     std::string tagLabel, speedFormat, skippingLabel, endedLabel, backLabel;  // texts
 
     static PlaybackOverlayData Read(const DataNode& playback, const LoadContext& context = {});  // DataError naming file and field
-    static PlaybackOverlayData LoadFile(const std::string& assetRoot);
 };
 
 class PlaybackOverlay : public Component {

@@ -154,10 +154,6 @@ TutorialData TutorialData::Read(const DataNode& n, const LoadContext&) {
     return d;
 }
 
-TutorialData TutorialData::Load(const std::string& assetRoot) {
-    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "tutorial"));
-}
-
 namespace {
 
 GameObject& BuildPage(Transform& parent, const TutorialData& d, size_t index,

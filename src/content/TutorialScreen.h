@@ -89,7 +89,6 @@ struct TutorialData {
     // Reads the "tutorial" object; every field is required. (Button presses sound through the
     // game's one press cue.)
     static TutorialData Read(const DataNode& tutorial, const LoadContext& context = {});
-    static TutorialData Load(const std::string& assetRoot);
 };
 
 // The tutorial's screen: its pages on a layer of their own, above the pause menu's, so they can

@@ -78,9 +78,4 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
     return data;
 }
 
-EconomyData EconomyData::LoadFile(const std::string& path, const LoadContext& context) {
-    DataFile file = DataFile::Load(path);
-    return Read(file.Root(), context);
-}
-
 }  // namespace marimo

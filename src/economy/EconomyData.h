@@ -82,7 +82,6 @@ struct EconomyData {
     } navigator;
 
     static EconomyData Read(const DataNode& root, const LoadContext& context = {});
-    static EconomyData LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

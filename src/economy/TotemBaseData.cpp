@@ -39,8 +39,6 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     return data;
 }
 
-std::vector<TotemBaseData> TotemBaseData::LoadAll(const DataNode& root) { return Read(ReadSection(root, "totemBases")); }
-
 std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const LoadContext&) {
     if (!bases.IsArray()) bases.Fail("expected an array of totem bases, got " + bases.TypeName());
     if (bases.Size() == 0) bases.Fail("needs at least one totem base");
@@ -52,11 +50,6 @@ std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const Load
         out.push_back(std::move(base));
     }
     return out;
-}
-
-std::vector<TotemBaseData> TotemBaseData::LoadFile(const std::string& path) {
-    DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root());
 }
 
 }  // namespace marimo

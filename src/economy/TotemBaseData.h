@@ -28,11 +28,8 @@ struct TotemBaseData {
     std::vector<int> goldNeedsCounts;
 
     static TotemBaseData FromData(const DataNode& node);
-    // Every base of the file's "totemBases" array, in file order.
     // The file's section ("totemBases"): a list of bases with distinct names.
     static std::vector<TotemBaseData> Read(const DataNode& bases, const LoadContext& context = {});
-    static std::vector<TotemBaseData> LoadAll(const DataNode& root);
-    static std::vector<TotemBaseData> LoadFile(const std::string& path);
 };
 
 }  // namespace marimo

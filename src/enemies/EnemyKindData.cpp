@@ -49,20 +49,11 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     return kind;
 }
 
-std::vector<EnemyKindData> EnemyKindData::LoadAll(const DataNode& root, const LoadContext& context) {
-    return Read(ReadSection(root, "enemies"), context);
-}
-
 std::vector<EnemyKindData> EnemyKindData::Read(const DataNode& kinds, const LoadContext& context) {
     kinds.RequireObject("enemy kinds");
     std::vector<EnemyKindData> out;
     for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
-}
-
-std::vector<EnemyKindData> EnemyKindData::LoadFile(const std::string& path, const LoadContext& context) {
-    DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

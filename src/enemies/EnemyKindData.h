@@ -52,11 +52,8 @@ struct EnemyKindData {
     ItemDropper::Def drop;
 
     static EnemyKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
-    // Every kind of a file's "enemies" object, in file order.
     // The file's section ("enemies"), every member one asset in file order.
     static std::vector<EnemyKindData> Read(const DataNode& kinds, const LoadContext& context = {});
-    static std::vector<EnemyKindData> LoadAll(const DataNode& root, const LoadContext& context = {});
-    static std::vector<EnemyKindData> LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

@@ -40,20 +40,11 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
     return kind;
 }
 
-std::vector<ItemKindData> ItemKindData::LoadAll(const DataNode& root, const LoadContext& context) {
-    return Read(ReadSection(root, "items"), context);
-}
-
 std::vector<ItemKindData> ItemKindData::Read(const DataNode& kinds, const LoadContext& context) {
     kinds.RequireObject("item kinds");
     std::vector<ItemKindData> out;
     for (auto& [name, node] : kinds.Members()) out.push_back(FromData(name, node, context));
     return out;
-}
-
-std::vector<ItemKindData> ItemKindData::LoadFile(const std::string& path, const LoadContext& context) {
-    DataFile file = DataFile::Load(path);
-    return LoadAll(file.Root(), context);
 }
 
 }  // namespace marimo

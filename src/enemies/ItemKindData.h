@@ -41,8 +41,6 @@ struct ItemKindData {
     static ItemKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
     // The file's section ("items"), every member one asset in file order.
     static std::vector<ItemKindData> Read(const DataNode& kinds, const LoadContext& context = {});
-    static std::vector<ItemKindData> LoadAll(const DataNode& root, const LoadContext& context = {});
-    static std::vector<ItemKindData> LoadFile(const std::string& path, const LoadContext& context = {});
 };
 
 }  // namespace marimo

@@ -25,13 +25,6 @@ void SpawnerData::ApplyTo(AutoEnemyGenerator& g, const SpawnArea::Field& field) 
     g.intervalPerLevel = intervalPerLevel;
 }
 
-SpawnerData SpawnerData::FromData(const DataNode& root, const LoadContext& context,
-                                  const std::optional<SpawnArea::Field>& field) {
-    LoadContext withField = context;
-    if (field) withField.Set(*field);
-    return Read(ReadSection(root, "spawner"), withField);
-}
-
 SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context) {
     const SpawnArea::Field* field = context.Value<SpawnArea::Field>();
     node.RequireObject();
@@ -58,12 +51,6 @@ SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context) 
     // Every key is an interval in seconds.
     for (size_t i = 0; i < data.intervalPerLevel.Keys().size(); ++i) NumberAbove(curve.Index(i).Child("value"), 0.0f);
     return data;
-}
-
-SpawnerData SpawnerData::LoadFile(const std::string& path, const LoadContext& context,
-                                  const std::optional<SpawnArea::Field>& field) {
-    DataFile file = DataFile::Load(path);
-    return FromData(file.Root(), context, field);
 }
 
 }  // namespace marimo

@@ -42,14 +42,9 @@ struct SpawnerData {
     // Awake (in a template).
     void ApplyTo(AutoEnemyGenerator& generator, const SpawnArea::Field& field) const;
 
-    // `field`: the battlefield (battlefield.json) to check the ring against; none checks only the radii.
     // The file's section ("spawner"). The battlefield to check the ring against is the
     // context's SpawnArea::Field; without one only the radii are checked.
     static SpawnerData Read(const DataNode& spawner, const LoadContext& context = {});
-    static SpawnerData FromData(const DataNode& root, const LoadContext& context = {},
-                                const std::optional<SpawnArea::Field>& field = std::nullopt);
-    static SpawnerData LoadFile(const std::string& path, const LoadContext& context = {},
-                                const std::optional<SpawnArea::Field>& field = std::nullopt);
 };
 
 }  // namespace marimo

@@ -1,7 +1,6 @@
 #include "flow/FlowData.h"
 
 #include "audio/AudioObject.h"
-#include "audio/SoundCueLibrary.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
 #include "platform/assets/LoadContext.h"
@@ -20,12 +19,6 @@ std::shared_ptr<AudioObject> Cue(const DataNode& node, std::string_view field, c
 }
 
 }  // namespace
-
-FlowData FlowData::FromData(const DataFile& file, const SoundCueLibrary& cues) {
-    LoadContext context;
-    cues.ProvideTo(context);
-    return Read(file.Root(), context);
-}
 
 FlowData FlowData::Read(const DataNode& root, const LoadContext& context) {
     root.CheckFields({"entry", "title", "gameOver", "gameClear", "analytics", "crashReports"});
@@ -68,10 +61,6 @@ FlowData FlowData::Read(const DataNode& root, const LoadContext& context) {
     d.reportLimits.maxPerMinute = ReadAtLeast(reports, "maxPerMinute", 1);
     d.reportLimits.maxRecordingBytes = ReadAtLeast(reports, "maxRecordingBytes", 1);
     return d;
-}
-
-FlowData FlowData::Load(const std::string& assetRoot, const SoundCueLibrary& cues) {
-    return FromData(DataFile::Load(assetRoot + "/" + FILE_NAME), cues);
 }
 
 }  // namespace marimo

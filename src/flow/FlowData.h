@@ -15,10 +15,8 @@
 namespace marimo {
 
 class AudioObject;
-class DataFile;
 class DataNode;
 class LoadContext;
-class SoundCueLibrary;
 
 struct FlowData {
     static constexpr const char* FILE_NAME = "data/flow.json";
@@ -32,11 +30,8 @@ struct FlowData {
     int reportTimeoutSeconds = 0;
     ExceptionLogger::Limits reportLimits;
 
-    // `cues` resolves the sound cue names.
-    static FlowData FromData(const DataFile& file, const SoundCueLibrary& cues);
     // The file's root.
     static FlowData Read(const DataNode& root, const LoadContext& context);
-    static FlowData Load(const std::string& assetRoot, const SoundCueLibrary& cues);
 };
 
 }  // namespace marimo

@@ -3,7 +3,7 @@
 //
 //   marimo::FlowHostOptions flow;          // --dev, --analytics-url URL, --report-url URL
 //   marimo::Platform::Install(world);
-//   marimo::FlowHost::Start(world, flow, marimo::FlowData::Load(assetRoot, cues));
+//   marimo::FlowHost::Start(world, flow, content->flow);   // flow.json, read by GameContent::Load
 //   world.LoadScene(<boot scene>);
 //
 // Start registers the start-up reset (run before the first scene), installs the social

@@ -1,5 +1,7 @@
 #include "recording/BestRunOffer.h"
 
+#include "platform/assets/DataFile.h"
+#include "platform/assets/DataValues.h"
 #include "platform/device/Device.h"
 #include "recording/RunStore.h"
 
@@ -20,7 +22,9 @@ BestRunOffer BestRunOffer::Of(const RunStore& store, const RecordingStamp& here)
 }
 
 BestRunOffer BestRunOffer::ForThisGame(const std::string& assetRoot) {
-    return Of(RunStore(Device::DataDirectory(), RunStoreData::LoadFile(assetRoot)), RecordingStamp::Current(assetRoot));
+    const DataFile replays = DataFile::Load(assetRoot + "/" + RunStoreData::FILE_NAME);
+    const RunStoreData data = RunStoreData::Read(ReadSection(replays.Root(), "replays"));
+    return Of(RunStore(Device::DataDirectory(), data), RecordingStamp::Current(assetRoot));
 }
 
 }  // namespace marimo

@@ -42,10 +42,6 @@ RunStoreData RunStoreData::Read(const DataNode& n, const LoadContext&) {
     return d;
 }
 
-RunStoreData RunStoreData::LoadFile(const std::string& assetRoot) {
-    return Read(ReadSection(DataFile::Load(assetRoot + "/" + FILE_NAME).Root(), "replays"));
-}
-
 RunStore::RunStore(const fs::path& dataDir, const RunStoreData& data) : folder_(dataDir / FOLDER), data_(data) {}
 
 fs::path RunStore::RunFile(uint64_t number) const {

@@ -30,7 +30,6 @@ struct RunStoreData {
     int maxRunKilobytes = 512;
 
     static RunStoreData Read(const DataNode& replays, const LoadContext& context = {});  // the "replays" section; DataError
-    static RunStoreData LoadFile(const std::string& assetRoot);
 };
 
 struct StoredRun {

@@ -8,7 +8,7 @@
 // or Escape, goes back to the title (SessionSwitch, then the world quits).
 //
 //   Random::Seed(rec.seed);  world.LoadScene(GameContent::BOOT_SCENE);
-//   Playback& p = Playback::Begin(world, rec, PlaybackOverlayData::LoadFile(root));
+//   Playback& p = Playback::Begin(world, rec, content->playback);  // playback.json
 //   RealTimeDriver driver(world, backend);  p.Attach(driver);  driver.Run();
 
 #include <cstdint>

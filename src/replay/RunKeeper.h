@@ -9,7 +9,7 @@
 // It is kept at its end, and also on going to the background, since a phone may give no more
 // time. A crash report carries the recording so far.
 //
-//   RunKeeper::Begin(world, RecordingStamp::Current(root), RunStore(dataDir, RunStoreData::LoadFile(root)));
+//   RunKeeper::Begin(world, RecordingStamp::Current(root), RunStore(dataDir, content->runStore));
 //   world.LoadScene(GameContent::BOOT_SCENE);
 //   ... the window loop ...
 //   RunKeeper::Find(world)->Finish();

@@ -134,11 +134,6 @@ void SquadData::SetField(glm::vec2 center, glm::vec2 size) {
     cursor.boundCenter = center;
 }
 
-SquadData SquadData::LoadFile(const std::string& path, const LoadContext& context) {
-    DataFile file = DataFile::Load(path);
-    return Read(file.Root(), context);
-}
-
 const MarimoKindData* SquadData::FindKind(const std::string& name) const {
     for (const auto& k : marimoKinds)
         if (k.name == name) return &k;

@@ -91,7 +91,6 @@ struct SquadData {
     const LeapData* FindLeap(const std::string& name) const;
 
     static SquadData Read(const DataNode& root, const LoadContext& context = {});
-    static SquadData LoadFile(const std::string& path, const LoadContext& context = {});
 
     // Each reads one section (the node under its name), for tools and tests.
     static MarimoKindData KindFromData(const std::string& name, const DataNode& node,

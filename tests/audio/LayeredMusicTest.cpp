@@ -16,6 +16,7 @@
 #include "platform/assets/DataFile.h"
 #include "platform/core/Time.h"
 #include "squad/MarimoActor.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -152,7 +153,8 @@ TEST_F(LayeredMusicTest, FollowsTheMusicSettingsAndReplayingThePieceChangesNothi
 }
 
 TEST_F(LayeredMusicTest, TheGamesPlayCueStartsTheLayersAndStopsTheTitleMusic) {
-    auto cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    auto cues = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                 LoadContext(AssetLoader::DefaultRoot()));
     cues.Get("title")->Play();
     Frames(2);
     ASSERT_TRUE(AudioManager::Instance()->IsMusicPlaying());

@@ -10,12 +10,14 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
 
 TEST(SoundCueLibraryTest, TheGamesCuesLoadWithTheirClips) {
-    auto library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    auto library = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                    LoadContext(AssetLoader::DefaultRoot()));
     // cue, clip: the play music cue starts the busy layer of the play piece
     const std::pair<const char*, const char*> names[] = {
         {"hit", "hit"},         {"die", "die"},           {"strike", "strike"},     {"shot", "shot"},
@@ -52,7 +54,8 @@ TEST(SoundCueLibraryTest, ANamedComponentIsOneSharedAsset) {
         "cues": {"a": {"clip": "sounds/hit.ogg", "components": ["climb"]},
                  "b": {"clip": "sounds/hit.ogg", "components": ["climb", {"kind": "AudioVolume", "volume": 0.5}]}}})",
                                 "cues.json");
-    auto library = SoundCueLibrary::FromData(file, AssetLoader::DefaultRoot());
+    auto library = ReadCatalogRoot<SoundCueLibrary>(file.Root(), "sound_cues.json",
+                                                    LoadContext(AssetLoader::DefaultRoot()));
     auto a = library.Get("a");
     auto b = library.Get("b");
     EXPECT_EQ(a->components[0], b->components[0]);
@@ -108,7 +111,8 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
     };
     for (const Case& c : cases) {
         try {
-            SoundCueLibrary::FromData(DataFile::Parse(c.json, "sound_cues.json"), AssetLoader::DefaultRoot());
+            ReadCatalogRoot<SoundCueLibrary>(DataFile::Parse(c.json, "sound_cues.json").Root(),
+                                             "sound_cues.json", LoadContext(AssetLoader::DefaultRoot()));
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const DataError& e) {
             std::string what = e.what();
@@ -121,7 +125,8 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
 
 TEST(SoundCueLibraryTest, AMissingFileIsAnErrorNamingIt) {
     try {
-        SoundCueLibrary::Load("/nowhere/sound_cues.json", AssetLoader::DefaultRoot());
+        ReadCatalogPath<SoundCueLibrary>("/nowhere/sound_cues.json", "sound_cues.json",
+                                         LoadContext(AssetLoader::DefaultRoot()));
         ADD_FAILURE();
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("/nowhere/sound_cues.json"), std::string::npos) << e.what();

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "audio/AudioObject.h"
@@ -11,6 +10,7 @@
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/LoadContext.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -26,7 +26,7 @@ TEST(ActorBasicDataTest, AttackMultipliedRoundsUpInSinglePrecision) {
 }
 
 TEST(ActorBasicDataTest, ShippedFileLoadsEveryKindWithItsSounds) {
-    auto kinds = ActorBasicData::LoadFile(AssetLoader::DefaultRoot() + "/data/actor_basic_data.json");
+    auto kinds = ReadCatalogFile<ActorBasicData>(AssetLoader::DefaultRoot(), "actor_basic_data.json");
     ASSERT_GE(kinds.size(), 2u);
     auto minion = std::find_if(kinds.begin(), kinds.end(), [](auto& k) { return k->Name() == "enemy_minion"; });
     ASSERT_NE(minion, kinds.end());
@@ -37,7 +37,7 @@ TEST(ActorBasicDataTest, ShippedFileLoadsEveryKindWithItsSounds) {
 
 TEST(ActorBasicDataTest, SoundsAreOptional) {
     auto file = DataFile::Parse(R"({"actorBasicData": {"rock": {"Hp": 0, "Attack": 0, "MoveSpeed": 0}}})", "k.json");
-    auto kinds = ActorBasicData::LoadAll(file.Root());
+    auto kinds = ReadCatalogRoot<ActorBasicData>(file.Root(), "actor_basic_data.json");
     ASSERT_EQ(kinds.size(), 1u);
     EXPECT_EQ(kinds[0]->Key(), "rock");
     EXPECT_EQ(kinds[0]->HitSound(), nullptr);
@@ -59,7 +59,7 @@ TEST_P(BrokenKindFile, ErrorNamesFileAndPath) {
     refs.Provide<AudioObject>([](const std::string&) { return std::shared_ptr<AudioObject>(); });
     try {
         auto file = DataFile::Parse(GetParam().text, "kinds.json");
-        ActorBasicData::LoadAll(file.Root(), refs);
+        ReadCatalogRoot<ActorBasicData>(file.Root(), "actor_basic_data.json", refs);
         FAIL() << "no error";
     } catch (const DataError& e) {
         EXPECT_EQ(e.File(), "kinds.json");
@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ActorBasicDataTest, MissingFileIsAnError) {
-    EXPECT_THROW(ActorBasicData::LoadFile("/nonexistent/kinds.json"), DataError);
+    EXPECT_THROW(ReadCatalogPath<ActorBasicData>("/nonexistent/kinds.json", "actor_basic_data.json"),
+                 DataError);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -16,6 +15,7 @@
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/LoadContext.h"
+#include "support/CatalogRead.h"
 
 namespace marimo::testing {
 namespace {
@@ -114,7 +114,7 @@ TEST_F(AttackMethodTest, AttackableStrikesWithItsMethod) {
 // --- data ---------------------------------------------------------------------------------
 
 TEST(AttackMethodData, ShippedFileLoadsEveryMethod) {
-    auto methods = AttackMethod::LoadFile(AssetLoader::DefaultRoot() + "/data/attack_methods.json");
+    auto methods = ReadCatalogFile<AttackMethod>(AssetLoader::DefaultRoot(), "attack_methods.json");
     ASSERT_FALSE(methods.empty());
     auto fireball = std::find_if(methods.begin(), methods.end(), [](auto& m) { return m->name == "marimo_fire_fireball"; });
     ASSERT_NE(fireball, methods.end());
@@ -125,7 +125,7 @@ TEST(AttackMethodData, ShippedFileLoadsEveryMethod) {
 
 TEST(AttackMethodData, DefaultApproachFactorIsOne) {
     auto file = DataFile::Parse(R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0}}})", "methods.json");
-    auto methods = AttackMethod::LoadAll(file.Root());
+    auto methods = ReadCatalogRoot<AttackMethod>(file.Root(), "attack_methods.json");
     ASSERT_EQ(methods.size(), 1u);
     EXPECT_EQ(methods[0]->_moveSpeedMultiplier01, 1.0f);
     EXPECT_FALSE(methods[0]->ProjectilePrefab().IsSet());
@@ -139,7 +139,7 @@ TEST(AttackMethodData, AnUnknownProjectileStopsStartUpBeforeTheFirstScene) {
     auto file = DataFile::Parse(
         R"({"attackMethods": {"jab": {"cooltime": 1, "postDelay": 0, "projectilePrefab": "StraightShoot"}}})",
         "attack_methods.json");
-    auto methods = AttackMethod::LoadAll(file.Root());
+    auto methods = ReadCatalogRoot<AttackMethod>(file.Root(), "attack_methods.json");
     ASSERT_EQ(methods.size(), 1u);
     world.RegisterTemplate("StraightShot", [](World& w) -> GameObject& { return w.CreateObject("shot"); });
     try {
@@ -167,7 +167,7 @@ TEST_P(BrokenMethodFile, ErrorNamesFileAndPath) {
     refs.Provide<AudioObject>([](const std::string&) { return std::shared_ptr<AudioObject>(); });
     try {
         auto file = DataFile::Parse(GetParam().text, "methods.json");
-        AttackMethod::LoadAll(file.Root(), refs);
+        ReadCatalogRoot<AttackMethod>(file.Root(), "attack_methods.json", refs);
         FAIL() << "no error";
     } catch (const DataError& e) {
         EXPECT_EQ(e.File(), "methods.json");

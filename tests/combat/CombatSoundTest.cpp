@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "combat/Range.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/LoadContext.h"
+#include "support/CatalogRead.h"
 
 namespace marimo::testing {
 namespace {
@@ -240,7 +240,8 @@ TEST_F(CombatSoundTest, FeedbackWithOnlyASoundPlaysItOnEveryTriggerAndTouchesNot
 // --- the game's own cues, on the loopback device ------------------------------------------
 
 struct ShippedCombatSound : testaudio::ManagerFixture {
-    SoundCueLibrary library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    SoundCueLibrary library = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                               LoadContext(AssetLoader::DefaultRoot()));
     LoadContext refs = [this] {
         LoadContext context;
         library.ProvideTo(context);
@@ -250,7 +251,7 @@ struct ShippedCombatSound : testaudio::ManagerFixture {
 
 TEST_F(ShippedCombatSound, EveryKindAndMethodNamesACueOfTheGame) {
     // A name no cue answers to would fail the load.
-    auto kinds = ActorBasicData::LoadFile(AssetLoader::DefaultRoot() + "/data/actor_basic_data.json", refs);
+    auto kinds = ReadCatalogFile<ActorBasicData>(AssetLoader::DefaultRoot(), "actor_basic_data.json", refs);
     ASSERT_FALSE(kinds.empty());
     for (auto& kind : kinds) {
         ASSERT_NE(kind->HitSound(), nullptr) << kind->Name();
@@ -258,7 +259,7 @@ TEST_F(ShippedCombatSound, EveryKindAndMethodNamesACueOfTheGame) {
         EXPECT_EQ(kind->HitSound(), library.Get(kind->HitSoundName())) << kind->Name();
         EXPECT_EQ(kind->DieSound(), library.Get(kind->DieSoundName())) << kind->Name();
     }
-    auto methods = AttackMethod::LoadFile(AssetLoader::DefaultRoot() + "/data/attack_methods.json", refs);
+    auto methods = ReadCatalogFile<AttackMethod>(AssetLoader::DefaultRoot(), "attack_methods.json", refs);
     for (auto& method : methods) {
         ASSERT_NE(method->sfx, nullptr) << method->name;
         EXPECT_EQ(method->sfx, library.Get(method->SfxName())) << method->name;
@@ -267,7 +268,7 @@ TEST_F(ShippedCombatSound, EveryKindAndMethodNamesACueOfTheGame) {
 
 TEST_F(ShippedCombatSound, AHitAndADeathAreHeard) {
     Manager();
-    auto kinds = ActorBasicData::LoadFile(AssetLoader::DefaultRoot() + "/data/actor_basic_data.json", refs);
+    auto kinds = ReadCatalogFile<ActorBasicData>(AssetLoader::DefaultRoot(), "actor_basic_data.json", refs);
     std::shared_ptr<ActorBasicData> minion;
     for (auto& kind : kinds)
         if (kind->Name() == "enemy_minion") minion = kind;

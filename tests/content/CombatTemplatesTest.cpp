@@ -1,5 +1,3 @@
-#include "content/CombatTemplates.h"
-
 #include <gtest/gtest.h>
 
 #include "audio/SoundCueLibrary.h"
@@ -9,6 +7,7 @@
 #include "combat/HomingProjectile.h"
 #include "combat/ProjectileObject.h"
 #include "combat/ProjectileVisualizer.h"
+#include "content/CombatTemplates.h"
 #include "content/EffectTemplates.h"
 #include "content/ShippedLayers.h"
 #include "platform/assets/AssetLoader.h"
@@ -16,6 +15,7 @@
 #include "platform/assets/LoadContext.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/testing/TestWorld.h"
+#include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -26,7 +26,7 @@ TEST(CombatTemplatesTest, TheShippedProjectilesCarryTheirProjectile) {
     RenderSystem::Install(world, 540, 960);
     auto root = AssetLoader::DefaultRoot();
     LoadContext cues;
-    SoundCueLibrary::LoadDefault(root).ProvideTo(cues);
+    ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root)).ProvideTo(cues);
     auto list = CombatTemplates::Read(DataFile::Load(root + "/data/projectiles.json").Root().Child("projectiles"), cues);
     CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
     EXPECT_NE(world.Instantiate("StraightShotLauncher").GetComponent<ProjectileVisualizer>(), nullptr);
@@ -39,7 +39,9 @@ TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
     TestWorld world;
     RenderSystem::Install(world, 540, 960);
     LoadContext cues;
-    SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot()).ProvideTo(cues);
+    ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                     LoadContext(AssetLoader::DefaultRoot()))
+        .ProvideTo(cues);
     auto list = CombatTemplates::Read(DataFile::Parse(R"({"Shot": {"kind": "Homing", "sprite": "homing_shot",
         "scale": 1, "lift": 0.5, "sortingOrder": 0, "speed": 10, "arcHeight": 1}})", "p.json").Root(), cues);
     CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
@@ -59,7 +61,9 @@ TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
 
 TEST(CombatTemplatesTest, BadProjectilesNameThePath) {
     LoadContext cues;
-    SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot()).ProvideTo(cues);
+    ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                     LoadContext(AssetLoader::DefaultRoot()))
+        .ProvideTo(cues);
     struct Case {
         const char* json;
         const char* path;

@@ -1,5 +1,3 @@
-#include "content/EconomyTemplates.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "audio/SoundCueLibrary.h"
 #include "combat/CombatFixture.h"
 #include "combat/CountingCue.h"
+#include "content/EconomyTemplates.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldCollectObject.h"
 #include "economy/GoldCollector.h"
@@ -30,6 +29,7 @@
 #include "presentation/AnchoringFixture.h"
 #include "presentation/UITotemNavigator.h"
 #include "squad/MarimoActor.h"
+#include "support/CatalogRead.h"
 
 namespace marimo::testing {
 namespace {
@@ -41,14 +41,15 @@ protected:
         RenderSystem::Install(world, 270, 480);
         const std::string root = AssetLoader::DefaultRoot();
         LoadContext context;
-        SoundCueLibrary::LoadDefault(root).ProvideTo(context);
-        data = std::make_shared<EconomyData>(EconomyData::LoadFile(root + "/" + EconomyData::FILE_NAME, context));
-        bases = TotemBaseData::LoadFile(root + "/" + TotemBaseData::FILE_NAME);
+        ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root)).ProvideTo(context);
+        data = std::make_shared<EconomyData>(ReadCatalogFile<EconomyData>(root, "economy.json", context));
+        bases = ReadCatalogFile<TotemBaseData>(root, "totem_bases.json");
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
         EconomyTemplates::Register(world, data);
         managers = EconomyTemplates::BuildManagers(world, *data, anchoring.layer->transform());
-        built = EconomyTemplates::BuildTotemBases(world, bases, *data, anchoring.layer->transform(),
-                                                  PlayHudData::Load(AssetLoader::DefaultRoot()).worldLabels);
+        built = EconomyTemplates::BuildTotemBases(
+            world, bases, *data, anchoring.layer->transform(),
+            ReadCatalogFile<PlayHudData>(AssetLoader::DefaultRoot(), "hud.json").worldLabels);
     }
 
     anchoringtest::AnchoringWorld anchoring;

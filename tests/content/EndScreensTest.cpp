@@ -1,6 +1,3 @@
-#include "content/EndScreens.h"
-#include "content/Languages.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +5,8 @@
 #include <sstream>
 
 #include "audio/SoundCueLibrary.h"
+#include "content/EndScreens.h"
+#include "content/Languages.h"
 #include "economy/EconomyFixture.h"
 #include "flow/FlowData.h"
 #include "flow/GameclearController.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -30,15 +30,16 @@ namespace {
 EndScreensData LoadInEnglish() {
     Settings::Shared().SetInt("language", 1);
     Languages::LoadAndUse(AssetLoader::DefaultRoot());
-    return EndScreensData::Load(AssetLoader::DefaultRoot());
+    return ReadCatalogFile<EndScreensData>(AssetLoader::DefaultRoot(), "end_screens.json");
 }
 
 // The shipped end screens over a play-scene slice of managers, a marimo and a base.
 class EndScreensTest : public testing::EconomyTest {
 protected:
     EndScreensTest()
-        : cues(SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot())),
-          flow(FlowData::Load(AssetLoader::DefaultRoot(), cues)),
+        : cues(ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                LoadContext(AssetLoader::DefaultRoot()))),
+          flow(ReadCatalogFile<FlowData>(AssetLoader::DefaultRoot(), "flow.json", ContextWith(cues))),
           data(LoadInEnglish()) {
         world.RegisterScene(GameoverController::PLAY_SCENE, [this](World&) { ++playLoads; });
         Canvas& canvas = UIFactory::CreateCanvas(world, "Screen");

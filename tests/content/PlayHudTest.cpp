@@ -1,11 +1,10 @@
-#include "content/PlayHud.h"
-#include "content/Languages.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "content/Languages.h"
+#include "content/PlayHud.h"
 #include "economy/LevelManager.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
+#include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -36,7 +36,7 @@ TEST(PlayHudTest, TheLevelGaugeFillsBetweenThresholdsAndEmptiesAtTheLevelUp) {
     LevelManager& level = world.CreateObject("level").AddComponentWith<LevelManager>(
         [](LevelManager& m) { m.goldObjectives = Curve({{0.0f, 4.2f}, {1.0f, 12.0f}}); });
     Canvas& canvas = UIFactory::CreateCanvas(world, "Screen");
-    PlayHudData data = PlayHudData::Load(AssetLoader::DefaultRoot());
+    PlayHudData data = ReadCatalogFile<PlayHudData>(AssetLoader::DefaultRoot(), "hud.json");
     LevelProgressView& view = PlayHud::Build(world, canvas.transform(), data);
     world.StepFrames(1);
     EXPECT_EQ(view.text->GetText(), Format(data.level.format, {data.level.firstLevelNumber}));
@@ -64,7 +64,7 @@ TEST(PlayHudTest, TheLevelPlatePopsOnALevelUpInRealTimeAndSettles) {
     LevelManager& level = world.CreateObject("level").AddComponentWith<LevelManager>(
         [](LevelManager& m) { m.goldObjectives = Curve({{0.0f, 1.0f}, {1.0f, 2.0f}}); });
     Canvas& canvas = UIFactory::CreateCanvas(world, "Screen");
-    PlayHudData data = PlayHudData::Load(AssetLoader::DefaultRoot());
+    PlayHudData data = ReadCatalogFile<PlayHudData>(AssetLoader::DefaultRoot(), "hud.json");
     ASSERT_GT(data.level.popSeconds, 0.0f);
     LevelProgressView& view = PlayHud::Build(world, canvas.transform(), data);
     world.StepFrames(2);

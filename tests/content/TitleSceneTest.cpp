@@ -1,25 +1,25 @@
-#include "content/Languages.h"
-#include "content/TitleScene.h"
-
 #include <gtest/gtest.h>
 
 #include "audio/SoundCueLibrary.h"
+#include "content/Languages.h"
 #include "content/PauseMenuScreen.h"
+#include "content/TitleScene.h"
 #include "flow/FlowData.h"
 #include "flow/TitleScreen.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
+#include "platform/core/Strings.h"
+#include "platform/device/Device.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
-#include "platform/device/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "recording/RecordingStamp.h"
 #include "recording/RunStore.h"
 #include "recording/SessionSwitch.h"
-#include "platform/core/Strings.h"
+#include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -35,8 +35,8 @@ TEST(TitleSceneTest, ShowsTheBestScoreAndOffersStartAfterTheDelay) {
     Settings::Shared().SetInt("highscore", 1234);
     auto root = AssetLoader::DefaultRoot();
     Languages::LoadAndUse(root);
-    auto cues = SoundCueLibrary::LoadDefault(root);
-    auto flow = FlowData::Load(root, cues);
+    auto cues = ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root));
+    auto flow = ReadCatalogFile<FlowData>(root, "flow.json", ContextWith(cues));
     auto title = TitleSceneData::Read(Section("title.json", "title"));
     auto menu = PauseMenuData::Read(Section("pause_menu.json", "pauseMenu"));
     int playLoads = 0;
@@ -90,7 +90,7 @@ TEST(TitleSceneTest, WatchBestRunShowsWhetherTheBestRunPlaysHere) {
         RenderSystem::Install(world, 540, 960);
         auto root = AssetLoader::DefaultRoot();
         Languages::LoadAndUse(root);
-        RunStore store(Device::DataDirectory(), RunStoreData::LoadFile(root));
+        RunStore store(Device::DataDirectory(), ReadCatalogFile<RunStoreData>(root, "replays.json"));
         if (c.kept) {
             Recording best;
             RecordingStamp::Current(root).StampOnto(best);
@@ -98,8 +98,8 @@ TEST(TitleSceneTest, WatchBestRunShowsWhetherTheBestRunPlaysHere) {
             c.change(best);
             ASSERT_TRUE(store.Keep(1, best));
         }
-        auto cues = SoundCueLibrary::LoadDefault(root);
-        auto flow = FlowData::Load(root, cues);
+        auto cues = ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root));
+        auto flow = ReadCatalogFile<FlowData>(root, "flow.json", ContextWith(cues));
         auto title = TitleSceneData::Read(Section("title.json", "title"));
         auto menu = PauseMenuData::Read(Section("pause_menu.json", "pauseMenu"));
         world.RegisterScene(TitleScene::NAME, [&](World& w) { TitleScene::Build(w, title, flow, menu); });

@@ -1,16 +1,15 @@
-#include "content/Languages.h"
-#include "content/TutorialScreen.h"
-#include "flow/TutorialPages.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "combat/CountingCue.h"
+#include "content/Languages.h"
 #include "content/PauseMenuScreen.h"
+#include "content/TutorialScreen.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/TutorialManager.h"
+#include "flow/TutorialPages.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataFile.h"
 #include "platform/core/GameObject.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UITestSupport.h"
+#include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -39,7 +39,8 @@ class TutorialPagesTest : public testing::OwnSettingsFolder, public ::testing::T
 protected:
     TutorialPagesTest()
         : screen((Input::Reset(), Screen::SetHeadlessScreen({0, 0, 1080, 1920}), 0)),
-          data(std::make_shared<TutorialData>(TutorialData::Load(AssetLoader::DefaultRoot()))) {
+          data(std::make_shared<TutorialData>(
+              ReadCatalogFile<TutorialData>(AssetLoader::DefaultRoot(), "tutorial.json"))) {
         world.RegisterScene("MainScene", [](World&) {});
         world.RegisterScene("Title", [](World&) {});
         Canvas& hud = UIFactory::CreateCanvas(world, "Screen");

@@ -1,5 +1,3 @@
-#include "economy/EconomyData.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,11 +5,13 @@
 #include "audio/AudioManagerFixture.h"
 #include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
+#include "economy/EconomyData.h"
 #include "economy/TotemBaseData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/LoadContext.h"
+#include "support/CatalogRead.h"
 #include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
 
@@ -22,7 +22,8 @@ using testing::ReplacedOnce;
 using testing::ThrownMessage;
 
 struct ShippedEconomyData : testaudio::ManagerFixture {
-    SoundCueLibrary library = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    SoundCueLibrary library = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                               LoadContext(AssetLoader::DefaultRoot()));
     LoadContext refs = [this] {
         LoadContext context;
         library.ProvideTo(context);
@@ -31,14 +32,14 @@ struct ShippedEconomyData : testaudio::ManagerFixture {
 };
 
 TEST_F(ShippedEconomyData, TheGamesFilesLoadWithTheirCues) {
-    EconomyData data = EconomyData::LoadFile(AssetLoader::DefaultRoot() + "/" + EconomyData::FILE_NAME, refs);
+    EconomyData data = ReadCatalogFile<EconomyData>(AssetLoader::DefaultRoot(), "economy.json", refs);
     EXPECT_GT(data.level.goldObjectives.Length(), 0);
     EXPECT_EQ(data.level.bgm, library.Get(data.level.bgmName));
     EXPECT_EQ(data.totem.buildSfx, library.Get(data.totem.buildSfxName));
     EXPECT_EQ(data.goldCollectObject.sfx, library.Get(data.goldCollectObject.sfxName));
     for (const Keyframe& k : data.level.goldObjectives.Keys()) EXPECT_GT(k.value, 0.0f);
 
-    auto bases = TotemBaseData::LoadFile(AssetLoader::DefaultRoot() + "/" + TotemBaseData::FILE_NAME);
+    auto bases = ReadCatalogFile<TotemBaseData>(AssetLoader::DefaultRoot(), "totem_bases.json");
     ASSERT_FALSE(bases.empty());
     for (const TotemBaseData& b : bases) EXPECT_FALSE(b.goldNeedsCounts.empty()) << b.name;
 }
@@ -112,15 +113,18 @@ TEST(EconomyDataTest, ACueNoOneAnswersToIsRefused) {
 }
 
 std::string BasesError(const std::string& text) {
-    return ThrownMessage<DataError>([&] { TotemBaseData::LoadAll(DataFile::Parse(text, "totem_bases.json").Root()); });
+    return ThrownMessage<DataError>([&] {
+        ReadCatalogRoot<TotemBaseData>(DataFile::Parse(text, "totem_bases.json").Root(), "totem_bases.json");
+    });
 }
 
 TEST(TotemBaseDataTest, ReadsEachBaseInOrder) {
-    auto bases = TotemBaseData::LoadAll(DataFile::Parse(R"({ "totemBases": [
+    auto bases = ReadCatalogRoot<TotemBaseData>(DataFile::Parse(R"({ "totemBases": [
         { "name": "North", "position": [0, 8], "_totemSpacing": 0.6, "_goldNeedsCounts": [3, 5] },
         { "name": "East", "position": [7.5, -4], "_totemSpacing": 0.5, "_goldNeedsCounts": [10] } ] })",
-                                                        "totem_bases.json")
-                                         .Root());
+                                                                "totem_bases.json")
+                                                    .Root(),
+                                                "totem_bases.json");
     ASSERT_EQ(bases.size(), 2u);
     EXPECT_EQ(bases[0].name, "North");
     EXPECT_EQ(bases[0].goldNeedsCounts, (std::vector<int>{3, 5}));

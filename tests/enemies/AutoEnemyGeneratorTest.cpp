@@ -16,6 +16,7 @@
 #include "platform/assets/LoadContext.h"
 #include "platform/core/RandomSource.h"
 #include "squad/PlayerCursor.h"
+#include "support/CatalogRead.h"
 
 namespace marimo::testing {
 namespace {
@@ -198,8 +199,11 @@ TEST(SpawnerDataTest, ARingThatCannotServeIsRefusedNamingItsValues) {
             "eliteMobLevelFrom1": 3, "eliteMobLevelFrom2": 3, "eliteMobLevelFrom3": 3,
             "eliteMobInterval1": 8, "eliteMobInterval2": 8, "eliteMobInterval3": 8,
             "intervalPerLevel": [{"time": 0, "value": 2}]}})";
+        LoadContext withField;
+        withField.Set(kField);
         try {
-            SpawnerData::FromData(DataFile::Parse(text, "spawner.json").Root(), {}, kField);
+            ReadCatalogRoot<SpawnerData>(DataFile::Parse(text, "spawner.json").Root(), "spawner.json",
+                                         withField);
             ADD_FAILURE() << "accepted";
         } catch (const DataError& e) {
             const std::string what = e.what();
@@ -228,12 +232,15 @@ TEST(SpawnerDataTest, BadFieldsAreRefusedAtTheirPath) {
         "intervalPerLevel": [{"time": 0, "value": 2}]}})";
     LoadContext refs;
     refs.templateExists = [](const std::string& name) { return name != "Nope"; };
-    EXPECT_NO_THROW(SpawnerData::FromData(DataFile::Parse(good, "spawner.json").Root(), refs));
-    ExpectEachRefused(good, "spawner.json", cases, [&](const DataNode& root) { SpawnerData::FromData(root, refs); });
+    EXPECT_NO_THROW(
+        ReadCatalogRoot<SpawnerData>(DataFile::Parse(good, "spawner.json").Root(), "spawner.json", refs));
+    ExpectEachRefused(good, "spawner.json", cases, [&](const DataNode& root) {
+        ReadCatalogRoot<SpawnerData>(root, "spawner.json", refs);
+    });
 }
 
 TEST(SpawnerDataTest, TheShippedSpawnerLoads) {
-    SpawnerData data = SpawnerData::LoadFile(AssetLoader::DefaultRoot() + "/" + SpawnerData::FILE_NAME);
+    SpawnerData data = ReadCatalogFile<SpawnerData>(AssetLoader::DefaultRoot(), "spawner.json");
     EXPECT_GT(data.inRange, data.outRange);
     EXPECT_EQ(data.minion, "EnemyMinion");
 }

@@ -26,6 +26,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
+#include "support/CatalogRead.h"
 
 namespace marimo::testing {
 namespace {
@@ -36,9 +37,11 @@ protected:
     AudioSystem& audio = AudioSystem::InstallLoopback(world);
     RenderSystem& render = RenderSystem::Install(world, 540, 960);  // the death puff's sprites
     std::string root = AssetLoader::DefaultRoot();
-    SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
-    std::vector<std::shared_ptr<ActorBasicData>> kinds = ActorBasicData::LoadFile(root + "/data/actor_basic_data.json");
-    std::vector<std::shared_ptr<AttackMethod>> methods = AttackMethod::LoadFile(root + "/data/attack_methods.json");
+    SoundCueLibrary cues = ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root));
+    std::vector<std::shared_ptr<ActorBasicData>> kinds =
+        ReadCatalogFile<ActorBasicData>(root, "actor_basic_data.json");
+    std::vector<std::shared_ptr<AttackMethod>> methods =
+        ReadCatalogFile<AttackMethod>(root, "attack_methods.json");
     LoadContext refs;
     PhysicsLayersData layers = ApplyShippedLayers();
 
@@ -55,12 +58,11 @@ protected:
 };
 
 TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
-    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs),
-                                  layers);
-    std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME, refs);
+    EnemyTemplates::RegisterItems(world, ReadCatalogFile<ItemKindData>(root, "items.json", refs), layers);
+    std::vector<EnemyKindData> enemies = ReadCatalogFile<EnemyKindData>(root, "enemies.json", refs);
     ASSERT_EQ(enemies.size(), 4u);
     EnemyTemplates::RegisterEnemies(world, enemies, layers);
-    EnemyTemplates::RegisterSpawner(world, SpawnerData::LoadFile(root + "/" + SpawnerData::FILE_NAME, refs),
+    EnemyTemplates::RegisterSpawner(world, ReadCatalogFile<SpawnerData>(root, "spawner.json", refs),
                                     SpawnArea::Field::Around({0, 0}, {92, 66}));
 
     for (const EnemyKindData& kind : enemies) {
@@ -109,8 +111,7 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
 }
 
 TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
-    EnemyTemplates::RegisterItems(world, ItemKindData::LoadFile(root + "/" + ItemKindData::FILE_NAME, refs),
-                                  layers);
+    EnemyTemplates::RegisterItems(world, ReadCatalogFile<ItemKindData>(root, "items.json", refs), layers);
     const std::string enemy = R"({"enemies": {"E": {"basicData": "enemy_minion", "stunDuration": 0.2, "_priority": 0,
         "_lifeCycleUpdateInterval": 0.2, "_overMovingDistance": 1, "_moveSpeedMultiplierPerDistance": [{"time": 0, "value": 1}],
         "agentRadius": 0.3, "hitRadius": 0.4, "deathParticle": "EnemyPoof",
@@ -118,8 +119,10 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         "drop": {"itemPrefab": "GoldCoin", "dropCount": 2, "spreadForce": 1.5}}}})";
     const std::string item = R"({"items": {"C": {"_sprites": ["coin_1"], "_randomRotationRange": 20, "claimPredelay": 0.4,
         "colliderRadius": 0.3, "linearDamping": 4, "_lifetime": 20, "_fadeDuration": 3, "_pullRange": 1.5, "_pullSpeed": 2, "feedback": {"sfx": "pickup"}}}})";
-    EXPECT_NO_THROW(EnemyKindData::LoadAll(DataFile::Parse(enemy, "enemies.json").Root(), refs));
-    EXPECT_NO_THROW(ItemKindData::LoadAll(DataFile::Parse(item, "items.json").Root(), refs));
+    EXPECT_NO_THROW(
+        ReadCatalogRoot<EnemyKindData>(DataFile::Parse(enemy, "enemies.json").Root(), "enemies.json", refs));
+    EXPECT_NO_THROW(
+        ReadCatalogRoot<ItemKindData>(DataFile::Parse(item, "items.json").Root(), "items.json", refs));
     const BadCase enemyCases[] = {
         {"unknown unit kind", "\"enemy_minion\"", "\"enemy_mini\"", "$.enemies.E.basicData"},
         {"unknown attack", "\"enemy_bite\"", "\"bite\"", "$.enemies.E.attack._method"},
@@ -133,8 +136,9 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         {"unknown death effect", "\"EnemyPoof\"", "\"Poof\"", "$.enemies.E.deathParticle"},
         {"no hitbox", "\"hitRadius\": 0.4", "\"hitRadius\": 0", "$.enemies.E.hitRadius"},
     };
-    ExpectEachRefused(enemy, "enemies.json", enemyCases,
-                      [&](const DataNode& root) { EnemyKindData::LoadAll(root, refs); });
+    ExpectEachRefused(enemy, "enemies.json", enemyCases, [&](const DataNode& root) {
+        ReadCatalogRoot<EnemyKindData>(root, "enemies.json", refs);
+    });
     const BadCase itemCases[] = {
         {"no sprites", "[\"coin_1\"]", "[]", "$.items.C._sprites"},
         {"unknown sound", "\"pickup\"", "\"pick\"", "$.items.C.feedback.sfx"},
@@ -146,11 +150,12 @@ TEST_F(EnemyDataTest, BrokenEnemyAndItemKindsAreRefusedAtTheirPath) {
         {"negative pull", "\"_pullSpeed\": 2", "\"_pullSpeed\": -2", "$.items.C._pullSpeed"},
         {"pull from afar", "\"_pullRange\": 1.5", "\"_pullRange\": 99", "$.items.C._pullRange"},
     };
-    ExpectEachRefused(item, "items.json", itemCases, [&](const DataNode& root) { ItemKindData::LoadAll(root, refs); });
+    ExpectEachRefused(item, "items.json", itemCases,
+                      [&](const DataNode& root) { ReadCatalogRoot<ItemKindData>(root, "items.json", refs); });
 }
 
 TEST_F(EnemyDataTest, KindsWithoutTheirUnitKindRegisterNothing) {
-    std::vector<EnemyKindData> enemies = EnemyKindData::LoadFile(root + "/" + EnemyKindData::FILE_NAME);
+    std::vector<EnemyKindData> enemies = ReadCatalogFile<EnemyKindData>(root, "enemies.json");
     EXPECT_THROW(EnemyTemplates::RegisterEnemies(world, enemies, layers), std::invalid_argument);
     EXPECT_FALSE(world.HasTemplate("EnemyMinion"));
 }

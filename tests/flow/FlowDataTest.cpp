@@ -1,13 +1,13 @@
-#include "flow/FlowData.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "audio/SoundCueLibrary.h"
+#include "flow/FlowData.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -24,7 +24,8 @@ constexpr const char* kValid = R"({
 
 class FlowDataTest : public ::testing::Test {
 protected:
-    SoundCueLibrary cues = SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot());
+    SoundCueLibrary cues = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                            LoadContext(AssetLoader::DefaultRoot()));
 
     // The problem raised for `text` with `from` replaced by `to`, as "where: problem".
     std::string ErrorOf(const std::string& from, const std::string& to) {
@@ -33,7 +34,8 @@ protected:
         EXPECT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
         try {
-            FlowData::FromData(DataFile::Parse(text, "flow.json"), cues);
+            ReadCatalogRoot<FlowData>(DataFile::Parse(text, "flow.json").Root(), "flow.json",
+                                      ContextWith(cues));
         } catch (const DataError& e) {
             EXPECT_EQ(e.File(), "flow.json");
             return e.Where() + ": " + e.Problem();
@@ -43,7 +45,7 @@ protected:
 };
 
 TEST_F(FlowDataTest, TheShippedFileLoads) {
-    FlowData d = FlowData::Load(AssetLoader::DefaultRoot(), cues);
+    FlowData d = ReadCatalogFile<FlowData>(AssetLoader::DefaultRoot(), "flow.json", ContextWith(cues));
     EXPECT_FALSE(d.enterSceneName.empty());
     EXPECT_EQ(d.titleDelayTime, 1.0f);
     EXPECT_NE(d.titleBgm, nullptr);
@@ -53,7 +55,8 @@ TEST_F(FlowDataTest, TheShippedFileLoads) {
 }
 
 TEST_F(FlowDataTest, ValuesAreReadAsWritten) {
-    FlowData d = FlowData::FromData(DataFile::Parse(kValid, "flow.json"), cues);
+    FlowData d = ReadCatalogRoot<FlowData>(DataFile::Parse(kValid, "flow.json").Root(), "flow.json",
+                                           ContextWith(cues));
     EXPECT_EQ(d.enterSceneName, "Title");
     EXPECT_EQ(d.titleDelayTime, 1.5f);
     EXPECT_EQ(d.titleBgm, cues.Find("title"));

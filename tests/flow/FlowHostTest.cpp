@@ -1,21 +1,21 @@
-#include "flow/FlowHost.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "audio/SoundCueLibrary.h"
 #include "audio/LayeredMusic.h"
+#include "audio/SoundCueLibrary.h"
 #include "flow/AnalyticsManager.h"
 #include "flow/ExceptionLogger.h"
 #include "flow/FightWatch.h"
 #include "flow/FlowData.h"
 #include "flow/FlowFixture.h"
+#include "flow/FlowHost.h"
 #include "platform/analytics/AnalyticsClient.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/social/SocialPlatform.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/testing/TestWorld.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -25,7 +25,10 @@ protected:
     void SetUp() override {
         TempDataDir::SetUp();
         world = std::make_unique<TestWorld>();
-        data = FlowData::Load(AssetLoader::DefaultRoot(), SoundCueLibrary::LoadDefault(AssetLoader::DefaultRoot()));
+        data = ReadCatalogFile<FlowData>(
+            AssetLoader::DefaultRoot(), "flow.json",
+            ContextWith(ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                         LoadContext(AssetLoader::DefaultRoot()))));
         world->RegisterScene("Boot", [](World& w) { w.CreateObject("boot"); });
     }
     void TearDown() override {

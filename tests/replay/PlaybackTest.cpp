@@ -20,9 +20,10 @@
 #include "platform/input/InputCapture.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
+#include "recording/SessionSwitch.h"
 #include "replay/Playback.h"
 #include "replay/ReplayRun.h"
-#include "recording/SessionSwitch.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -90,7 +91,7 @@ TEST(PlaybackTest, WatchedFastWithARestlessPlayerItEndsAsTheHeadlessReplay) {
     Settings::Shared().ReplaceAll(recording.settings);
     std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
     world.LoadScene(GameContent::BOOT_SCENE);
-    const PlaybackOverlayData look = PlaybackOverlayData::LoadFile(AssetRoot::Path());
+    const PlaybackOverlayData look = ReadCatalogFile<PlaybackOverlayData>(AssetRoot::Path(), "playback.json");
     Playback& playback = Playback::Begin(world, recording, look);
     world.SetDrawingEnabled(true);
     RestlessWindow window;

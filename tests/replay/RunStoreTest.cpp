@@ -1,8 +1,6 @@
 // The runs kept in the data folder: the last few and the best, each written whole, never more
 // than the bound, and a damaged file costs only itself.
 
-#include "recording/RunStore.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,8 @@
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataFile.h"
 #include "platform/storage/AtomicFile.h"
+#include "recording/RunStore.h"
+#include "support/CatalogRead.h"
 #include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
 
@@ -143,7 +143,7 @@ TEST_F(RunStoreTest, AFolderThatCannotBeWrittenFailsTheKeepAndNothingElse) {
 }
 
 TEST(RunStoreDataTest, TheShippedValuesAndWrongOnesNamed) {
-    const RunStoreData d = RunStoreData::LoadFile(AssetRoot::Path());
+    const RunStoreData d = ReadCatalogFile<RunStoreData>(AssetRoot::Path(), "replays.json");
     EXPECT_EQ(d.keptRuns, 5);
     EXPECT_GE(d.maxRunKilobytes, 16);
     struct Case {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "autoplay/AutoplayRun.h"
-#include "boot/GameBoot.h"
 #include "autoplay/GameView.h"
 #include "autoplay/RunRecorder.h"
+#include "boot/GameBoot.h"
 #include "content/GameContent.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/backend/Backend.h"
@@ -29,6 +29,7 @@
 #include "recording/RecordingStamp.h"
 #include "replay/ReplayRun.h"
 #include "replay/RunKeeper.h"
+#include "support/CatalogRead.h"
 
 namespace marimo {
 namespace {
@@ -94,9 +95,10 @@ WindowRun PlayInAWindow() {
     Settings::Shared().SetInt("tutorialSeen", 1);
     Settings::Shared().SetInt("largerText", 1);
     std::shared_ptr<GameContent> content = GameBoot::Prepare(world, AssetRoot::Path());
-    RunKeeper& keeper = RunKeeper::Begin(world, RecordingStamp::Current(AssetRoot::Path()),
-                                         RunStore(Device::DataDirectory(), RunStoreData::LoadFile(AssetRoot::Path())),
-                                         SESSION_SEED);
+    RunKeeper& keeper = RunKeeper::Begin(
+        world, RecordingStamp::Current(AssetRoot::Path()),
+        RunStore(Device::DataDirectory(), ReadCatalogFile<RunStoreData>(AssetRoot::Path(), "replays.json")),
+        SESSION_SEED);
     world.LoadScene(GameContent::BOOT_SCENE);
     world.SetDrawingEnabled(true);  // drawn as a window draws, on the last step of each pass
 

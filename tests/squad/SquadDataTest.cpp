@@ -13,6 +13,7 @@
 #include "squad/MagtonLeapAction.h"
 #include "squad/MarimoActor.h"
 #include "squad/SquadData.h"
+#include "support/CatalogRead.h"
 #include "support/TextEdit.h"
 
 namespace marimo {
@@ -133,9 +134,10 @@ TEST(SquadDataTest, TheCursorIsBoundByTheBattlefield) {
 TEST(SquadDataTest, TheShippedDataLoadsAndEveryKindBecomesATemplate) {
     TestWorld world;
     const std::string root = AssetLoader::DefaultRoot() + "/data/";
-    const SquadData data = SquadData::LoadFile(root + "squad.json");
-    const auto kinds = ActorBasicData::LoadFile(root + "actor_basic_data.json");
-    const auto methods = AttackMethod::LoadFile(root + "attack_methods.json");
+    const SquadData data = ReadCatalogPath<SquadData>(root + "squad.json", "squad.json");
+    const auto kinds =
+        ReadCatalogPath<ActorBasicData>(root + "actor_basic_data.json", "actor_basic_data.json");
+    const auto methods = ReadCatalogPath<AttackMethod>(root + "attack_methods.json", "attack_methods.json");
     SquadTemplates::Register(world, data, kinds, methods);
     ASSERT_FALSE(data.marimoKinds.empty());
     bool someLeap = false;

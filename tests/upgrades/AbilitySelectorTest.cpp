@@ -20,6 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestSupport.h"
 #include "squad/MarimoActor.h"
+#include "support/CatalogRead.h"
 #include "upgrades/abilities/AbilityBase.h"
 #include "upgrades/abilities/AbilityButton.h"
 #include "upgrades/abilities/AbilityInfo.h"
@@ -302,13 +303,14 @@ TEST(AbilitySelectorTest, ANewGameOffersPickedUniqueAbilitiesAgainWithTheirEffec
 TEST(AbilitySelectorTest, TheGameScreenOpensAnOfferOnEveryLevelUpButNotForLevelZero) {
     testing::UpgradeScreen s;
     AbilityLibrary abilities = testing::ParseAbilities(testing::OFFER_JSON, s.assets.Refs());
-    BlessingLibrary blessings = BlessingLibrary::FromData(
+    BlessingLibrary blessings = ReadCatalogRoot<BlessingLibrary>(
         DataFile::Parse(R"({"methods": {"heal": {"kind": "HealAll", "_healAmount01": 0.5}},
                            "blessings": {"b": {"Price": 1, "Energy": 0, "MarimoCount": 0, "GuideText": "g",
                                                "Method": "heal", "eventMsgText": null}},
                            "buttons": [{"blessing": "b", "icon": "icon_b"}, {"blessing": "b", "icon": "icon_c"}]})",
-                        "blessings.json"),
-        s.assets.Refs());
+                        "blessings.json")
+            .Root(),
+        "blessings.json", s.assets.Refs());
     LevelManager& level = s.world.CreateObject("level").AddComponentWith<LevelManager>([](LevelManager& m) {
         m.goldObjectives = Curve({{0.0f, 1.0f}, {1.0f, 2.0f}});
     });

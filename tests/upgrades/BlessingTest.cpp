@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "UpgradeFixture.h"
 #include "combat/CombatFixture.h"
 #include "combat/GaugeValue.h"
 #include "economy/EnergyManager.h"
@@ -17,7 +18,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITestSupport.h"
 #include "squad/MarimoActor.h"
+#include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
 #include "upgrades/blessings/BlessButtonBase.h"
 #include "upgrades/blessings/BlessButtonInfo.h"
@@ -26,8 +29,6 @@
 #include "upgrades/blessings/BuffAll.h"
 #include "upgrades/blessings/GuideViewer.h"
 #include "upgrades/blessings/HealAll.h"
-#include "UpgradeFixture.h"
-#include "platform/ui/UITestSupport.h"
 
 namespace marimo {
 namespace {
@@ -362,13 +363,14 @@ TEST(BlessButtonTest, AFingerTapOnTheRowBuysAndAHoldOnlyShowsTheGuide) {
     managers.AddComponent<EnergyManager>();
     managers.AddComponent<MarimoCapacity>();
     gold.SetGold(100);
-    BlessingLibrary library = BlessingLibrary::FromData(
+    BlessingLibrary library = ReadCatalogRoot<BlessingLibrary>(
         DataFile::Parse(R"({"methods": {"heal": {"kind": "HealAll", "_healAmount01": 0.5}},
                            "blessings": {"b": {"Price": 30, "Energy": 0, "MarimoCount": 0, "GuideText": "Rain",
                                                "Method": "heal", "eventMsgText": null}},
                            "buttons": [{"blessing": "b", "icon": "icon_b"}]})",
-                        "blessings.json"),
-        assets.Refs());
+                        "blessings.json")
+            .Root(),
+        "blessings.json", assets.Refs());
     const PlayHudData::BlessingRow& look = testing::ShippedHud().blessingRow;
     GuideViewer& guide = UpgradeTemplates::BuildGuideViewer(ui.world, ui.Root(), look);
     UpgradeTemplates::BuildBlessButtonRow(ui.world, ui.Root(), library, look);
@@ -455,8 +457,10 @@ TEST_P(BlessBrokenDataTest, IsRefusedWithFileAndPath) {
     TestWorld world;
     testing::UpgradeAssets assets;
     const BrokenBlessing& c = GetParam();
-    EXPECT_THAT(testing::ThrownMessage<DataError>(
-                    [&] { BlessingLibrary::FromData(DataFile::Parse(c.json, "blessings.json"), assets.Refs()); }),
+    EXPECT_THAT(testing::ThrownMessage<DataError>([&] {
+                    ReadCatalogRoot<BlessingLibrary>(DataFile::Parse(c.json, "blessings.json").Root(),
+                                                     "blessings.json", assets.Refs());
+                }),
                 ::testing::HasSubstr(c.message));
 }
 
@@ -492,15 +496,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BlessDataTest, ReadsNoneAndEmptyEventNamesApart) {
     TestWorld world;
     testing::UpgradeAssets assets;
-    BlessingLibrary library = BlessingLibrary::FromData(
+    BlessingLibrary library = ReadCatalogRoot<BlessingLibrary>(
         DataFile::Parse(R"({"methods": {"heal": {"kind": "HealAll", "_healAmount01": 0.5}},
                            "blessings": {"a": {"Price": 30, "Energy": 0, "MarimoCount": 0, "GuideText": "g",
                                                "Method": "heal", "eventMsgText": null},
                                          "b": {"Price": 0, "Energy": 5, "MarimoCount": 1, "GuideText": "h",
                                                "Method": "heal", "eventMsgText": ""}},
                            "buttons": [{"blessing": "b", "icon": "icon_b"}, {"blessing": "a", "icon": "icon_a"}]})",
-                        "blessings.json"),
-        assets.Refs());
+                        "blessings.json")
+            .Root(),
+        "blessings.json", assets.Refs());
     EXPECT_FALSE(library.FindBlessing("a")->eventMsgText.has_value());
     EXPECT_EQ(library.FindBlessing("b")->eventMsgText, std::optional<std::string>(""));
     ASSERT_EQ(library.Buttons().size(), 2u);

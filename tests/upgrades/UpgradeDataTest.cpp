@@ -14,6 +14,7 @@
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/LoadContext.h"
 #include "squad/SquadData.h"
+#include "support/CatalogRead.h"
 #include "support/TextEdit.h"
 #include "support/ThrownMessage.h"
 #include "upgrades/abilities/AbilityInfo.h"
@@ -31,13 +32,16 @@ std::string Asset(const std::string& key) { return AssetLoader::DefaultRoot() + 
 TEST(UpgradeDataTest, TheShippedFilesLoadWithEveryNameResolved) {
     TestWorld world;
     const std::string root = AssetLoader::DefaultRoot();
-    auto kinds = ActorBasicData::LoadFile(Asset("data/actor_basic_data.json"));
-    auto methods = AttackMethod::LoadFile(Asset("data/attack_methods.json"));
-    SquadTemplates::Register(world, SquadData::LoadFile(Asset("data/squad.json")), kinds, methods);
-    SoundCueLibrary cues = SoundCueLibrary::LoadDefault(root);
+    auto kinds =
+        ReadCatalogPath<ActorBasicData>(Asset("data/actor_basic_data.json"), "actor_basic_data.json");
+    auto methods = ReadCatalogPath<AttackMethod>(Asset("data/attack_methods.json"), "attack_methods.json");
+    SquadTemplates::Register(world, ReadCatalogPath<SquadData>(Asset("data/squad.json"), "squad.json"), kinds,
+                             methods);
+    SoundCueLibrary cues = ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root));
     LoadContext refs = UpgradeTemplates::DataContext(world, kinds, methods, &cues);
 
-    AbilityLibrary abilities = AbilityLibrary::Load(Asset(AbilityLibrary::FILE_NAME), refs);
+    AbilityLibrary abilities =
+        ReadCatalogPath<AbilityLibrary>(Asset(AbilityLibrary::FILE_NAME), "abilities.json", refs);
     ASSERT_NE(abilities.HpRecoverAbility(), nullptr);
     EXPECT_FALSE(abilities.MarimoAbilities().empty());
     EXPECT_GE(abilities.UniqueAbilities().size(), 2u);
@@ -48,7 +52,8 @@ TEST(UpgradeDataTest, TheShippedFilesLoadWithEveryNameResolved) {
         pickupIsUnique = pickupIsUnique || dynamic_cast<AutoItemGet*>(info->Method.get()) != nullptr;
     EXPECT_TRUE(pickupIsUnique);
 
-    BlessingLibrary blessings = BlessingLibrary::Load(Asset(BlessingLibrary::FILE_NAME), refs);
+    BlessingLibrary blessings =
+        ReadCatalogPath<BlessingLibrary>(Asset(BlessingLibrary::FILE_NAME), "blessings.json", refs);
     EXPECT_EQ(blessings.Buttons().size(), 4u);
     for (const auto& info : blessings.Blessings()) ASSERT_NE(info->Method, nullptr);
     EXPECT_NE(dynamic_cast<TimeStop*>(blessings.FindMethod("time_stop").get()), nullptr);

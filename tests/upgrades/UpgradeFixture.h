@@ -17,13 +17,14 @@
 #include "platform/testing/TestWorld.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UIFactory.h"
+#include "support/CatalogRead.h"
 #include "upgrades/abilities/AbilityLibrary.h"
 
 namespace marimo::testing {
 
 // The shipped HUD looks (the blessing row, the ability card), read once.
 inline const PlayHudData& ShippedHud() {
-    static const PlayHudData hud = PlayHudData::Load(AssetLoader::DefaultRoot());
+    static const PlayHudData hud = ReadCatalogFile<PlayHudData>(AssetLoader::DefaultRoot(), "hud.json");
     return hud;
 }
 
@@ -58,7 +59,8 @@ struct UpgradeAssets {
 };
 
 inline AbilityLibrary ParseAbilities(const std::string& json, const LoadContext& refs) {
-    return AbilityLibrary::FromData(DataFile::Parse(json, "abilities.json"), refs);
+    return ReadCatalogRoot<AbilityLibrary>(DataFile::Parse(json, "abilities.json").Root(), "abilities.json",
+                                           refs);
 }
 
 // Four unique abilities, two marimo abilities (dummies: creating marimos is not what these

@@ -37,14 +37,6 @@ std::vector<std::shared_ptr<AbilityInfo>> ResolveList(const DataNode& node, cons
 
 }  // namespace
 
-AbilityLibrary AbilityLibrary::Load(const std::string& path, const LoadContext& context) {
-    return FromData(DataFile::Load(path), context);
-}
-
-AbilityLibrary AbilityLibrary::FromData(const DataFile& file, const LoadContext& context) {
-    return Read(file.Root(), context);
-}
-
 AbilityLibrary AbilityLibrary::Read(const DataNode& root, const LoadContext& context) {
     root.RequireObject();
     root.CheckFields({"effects", "abilities", "selector", "placedTotem"});

@@ -39,8 +39,6 @@ public:
 
     static constexpr const char* FILE_NAME = "data/abilities.json";
 
-    static AbilityLibrary Load(const std::string& path, const LoadContext& context);
-    static AbilityLibrary FromData(const DataFile& file, const LoadContext& context);
     // The file's root.
     static AbilityLibrary Read(const DataNode& root, const LoadContext& context);
 

@@ -9,14 +9,6 @@
 
 namespace marimo {
 
-BlessingLibrary BlessingLibrary::Load(const std::string& path, const LoadContext& context) {
-    return FromData(DataFile::Load(path), context);
-}
-
-BlessingLibrary BlessingLibrary::FromData(const DataFile& file, const LoadContext& context) {
-    return Read(file.Root(), context);
-}
-
 BlessingLibrary BlessingLibrary::Read(const DataNode& root, const LoadContext& context) {
     root.RequireObject();
     root.CheckFields({"methods", "blessings", "buttons"});

@@ -33,8 +33,6 @@ public:
         std::string icon;  // sprite name
     };
 
-    static BlessingLibrary Load(const std::string& path, const LoadContext& context);
-    static BlessingLibrary FromData(const DataFile& file, const LoadContext& context);
     // The file's root.
     static BlessingLibrary Read(const DataNode& root, const LoadContext& context);
 
