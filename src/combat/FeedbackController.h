@@ -20,16 +20,24 @@ namespace marimo {
 class AudioObject;
 class SpriteRenderer;
 
-class FeedbackController : public Component {
+// The designer values a kind's data gives whole (items.json "feedback"); the rest is wired by
+// the templates that build the nodes it shakes, pulses and flashes.
+struct FeedbackControllerDef {
+    Template _particlePrefab;                  // optional; the instance removes itself
+    float particleGenerateRandomRange = 0.0f;  // world units
+    std::shared_ptr<AudioObject> sfx;          // optional
+};
+
+class FeedbackController : public Component, public FeedbackControllerDef {
 public:
+    using Def = FeedbackControllerDef;
+
     static constexpr const char* HIT_EFFECT_BLEND_PROPERTY = "_HitEffectBlend";
     // The player's reduced-flashes setting: every flash at this fraction, and no shake.
     static float flashScale;
     static bool shakeEnabled;
 
     // Editor fields.
-    Template _particlePrefab;                 // optional; the instance removes itself
-    float particleGenerateRandomRange = 0.0f;  // world units
     Ref<GameObject> _shakeBase;               // optional; its local position is overwritten
     Curve _shakeCurve;                        // seconds -> amplitude; its last key ends the shake
     Ref<GameObject> _tweenBase;               // optional; its scale pulses
@@ -39,7 +47,6 @@ public:
     Ref<SpriteRenderer> _hitEffectTargetRenderer;  // optional
     float _hitEffectAmount01 = 0.0f;
     float _hitEffectDuration = 0.0f;
-    std::shared_ptr<AudioObject> sfx;         // optional
 
     void Trigger();
     Routine ShakeRoutine();

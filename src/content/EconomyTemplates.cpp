@@ -219,10 +219,9 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
     animator.SetController(BaseDropController());
     auto& range = root.AddComponent<Range>();
     range.range = data.goldCollector.autoCollectRange;
-    auto& collector = root.AddComponent<GoldCollector>();
+    auto& collector = root.AddComponentWith<GoldCollector>(data.goldCollector);
     collector._autoCollectRange = &range;
     collector._collectObject = {GOLD_COLLECT_OBJECT};
-    collector._collectInterval = data.goldCollector.collectInterval;
 
     RectTransform& panel = UIFactory::CreateElement(uiRoot, base.name + " Indicator", {}, {260, 150});
     Image& back = panel.gameObject().AddComponent<Image>();

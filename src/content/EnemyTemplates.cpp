@@ -45,10 +45,7 @@ GameObject& BuildItem(World& world, const ItemKindData& kind, const std::string&
     trigger.SetIsTrigger(true);
     trigger.SetRadius(kind.colliderRadius);
     trigger.SetLayer(layer);
-    auto& feedback = root.AddComponent<FeedbackController>();
-    feedback.sfx = kind.sfx;
-    feedback._particlePrefab = {kind.particlePrefab};
-    feedback.particleGenerateRandomRange = kind.particleGenerateRandomRange;
+    auto& feedback = root.AddComponentWith<FeedbackController>(kind.feedback);
     auto& item = root.AddComponentWith<Item>(kind.item);
     item._sprites = Looks(kind);
     item._spriteRenderer = &renderer;

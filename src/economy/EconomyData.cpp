@@ -44,7 +44,7 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
 
     DataNode collector = Section(root, "goldCollector", {"_autoCollectRange", "_collectInterval"});
     data.goldCollector.autoCollectRange = ReadAbove(collector, "_autoCollectRange", 0.0f);
-    data.goldCollector.collectInterval = ReadAtLeast(collector, "_collectInterval", 0.0f);
+    data.goldCollector._collectInterval = ReadAtLeast(collector, "_collectInterval", 0.0f);
 
     DataNode piece = Section(root, "goldCollectObject", {"zScale", "zPos01", "_moveDuration", "_randomOffsetRange", "sfx"});
     data.goldCollectObject.zScale = ReadFloatIn(piece, "zScale", -100.0f, 100.0f);

@@ -30,6 +30,7 @@
 
 #include "combat/DataReferences.h"
 #include "economy/EnergyManager.h"
+#include "economy/GoldCollector.h"
 #include "economy/GoldIndicator.h"
 #include "economy/LevelManager.h"
 #include "economy/MarimoCapacity.h"
@@ -52,9 +53,8 @@ struct EconomyData {
     EnergyManager::Def energy;
     MarimoCapacity::Def capacity;
     GoldIndicator::Def goldIndicator;
-    struct GoldCollector {
-        float autoCollectRange = 0.0f;
-        float collectInterval = 0.03f;
+    struct Collector : GoldCollector::Def {
+        float autoCollectRange = 0.0f;  // the Range beside it
     } goldCollector;
     struct GoldCollectObject {
         float zScale = 1.0f;

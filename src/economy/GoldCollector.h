@@ -16,8 +16,16 @@ namespace marimo {
 class Actor;
 class Range;
 
-class GoldCollector : public Component {
+// The collector's designer value (economy.json "goldCollector"); its range and flying piece
+// are wired by the totem base's template.
+struct GoldCollectorDef {
+    float _collectInterval = 0.03f;  // game seconds between two pieces (plus one frame)
+};
+
+class GoldCollector : public Component, public GoldCollectorDef {
 public:
+    using Def = GoldCollectorDef;
+
     static constexpr int GOLD_COUNT_AT_ONCE_COLLECT = 1;
 
     // Raised with the gold that has just arrived.
@@ -26,7 +34,6 @@ public:
     // Editor fields.
     Ref<Range> _autoCollectRange;   // marimos resting inside it give up their gold
     Template _collectObject;        // the flying piece: a GoldCollectObject at its root
-    float _collectInterval = 0.03f;  // game seconds between two pieces (plus one frame)
 
     int GoldLeft() const { return goldLeft; }
     // The gold the base's current objective still wants.

@@ -33,10 +33,11 @@ ItemKindData ItemKindData::FromData(const std::string& name, const DataNode& nod
     DataNode feedback = node.Child("feedback");
     feedback.RequireObject();
     feedback.CheckFields({"sfx", "_particlePrefab", "particleGenerateRandomRange"});
-    kind.sfx = ReadSoundCue(feedback, "sfx", context, &kind.sfxName);
-    if (feedback.Has("_particlePrefab")) kind.particlePrefab = EnemyDataRead::TemplateName(feedback, "_particlePrefab", context);
+    kind.feedback.sfx = ReadSoundCue(feedback, "sfx", context, &kind.sfxName);
+    if (feedback.Has("_particlePrefab"))
+        kind.feedback._particlePrefab = {EnemyDataRead::TemplateName(feedback, "_particlePrefab", context)};
     if (feedback.Has("particleGenerateRandomRange"))
-        kind.particleGenerateRandomRange = ReadAtLeast(feedback, "particleGenerateRandomRange", 0.0f);
+        kind.feedback.particleGenerateRandomRange = ReadAtLeast(feedback, "particleGenerateRandomRange", 0.0f);
     return kind;
 }
 

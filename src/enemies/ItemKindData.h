@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/FeedbackController.h"
 #include "enemies/EnemyDataRead.h"
 #include "enemies/Item.h"
 #include "platform/assets/DataNode.h"
@@ -34,9 +35,7 @@ struct ItemKindData {
     float colliderRadius = 0.3f;
     float linearDamping = 0.0f;
     std::string sfxName;               // "" when not set
-    std::shared_ptr<AudioObject> sfx;  // null when not set or without a lookup
-    std::string particlePrefab;        // "" when not set
-    float particleGenerateRandomRange = 0.0f;
+    FeedbackController::Def feedback;  // its sfx null when not set or without a lookup
 
     static ItemKindData FromData(const std::string& name, const DataNode& node, const LoadContext& context = {});
     // The file's section ("items"), every member one asset in file order.
