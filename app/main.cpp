@@ -392,9 +392,9 @@ Launch MakeLaunch(marimo::Options options) {
     boot.platform = launch.env.platform;
     if (!options.assets.empty()) boot.platform.assetRoot = options.assets;
     boot.platform.headless = options.headless || launch.env.platform.headless;
-    boot.assetFiles = marimo::AssetManifest();
-    // The folder is checked before anything else: a wrong one is the first thing said.
-    boot.platform.assetRoot = marimo::GameBoot::FindAssets(boot.platform, boot.assetFiles);
+    // The folder is checked whole before anything else, once: a wrong one is the first thing
+    // said, and each boot after this only finds it where this check left it.
+    boot.platform.assetRoot = marimo::GameBoot::FindAssets(boot.platform, marimo::AssetManifest());
     boot.flow = {options.dev, options.analyticsUrl, options.reportUrl};
     boot.scene = options.scene;
     boot.measureFrames = true;
