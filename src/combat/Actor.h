@@ -29,21 +29,30 @@ class Damage;
 class FeedbackController;
 class GaugeValue;
 
-class Actor : public Component {
+// A unit kind's values every actor has. A unit class with values of its own keeps them in a
+// Def of its own beside this one (both bases of the class), and its Def is the CombinedDef of
+// the two: Actor's values live once, in this base, whichever class the unit is.
+struct ActorDef {
+    std::shared_ptr<ActorBasicData> basicData;  // found by name when the kind's data is resolved
+    // In the player's enemy list each point counts as 100 world units of distance.
+    int _priority = 0;
+    float stunDuration = 0.0f;  // seconds of game time
+};
+
+class Actor : public Component, public ActorDef {
 public:
+    using Def = ActorDef;
+
     Actor();
     ~Actor() override;
 
-    // Editor fields; set before the component is created (in a template).
-    std::shared_ptr<ActorBasicData> basicData;
+    // Editor fields; set before the component is created (in a template). The side is the
+    // template's: a kind's data does not choose it.
     marimo::Team team = marimo::Team::Player;
     Ref<GaugeValue> health;  // when unset, the GaugeValue on this object
     Ref<marimo::Attackable> attackable;
     Ref<FeedbackController> onHitFeedback;
     Ref<FeedbackController> onDieFeedback;
-    // In the player's enemy list each point counts as 100 world units of distance.
-    int _priority = 0;
-    float stunDuration = 0.0f;  // seconds of game time
     Ref<GameObject> _burnEffectGO;  // shown while burning
 
     // The registry of enabled actors, in the order they were enabled, give or take removals.

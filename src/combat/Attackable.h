@@ -12,10 +12,16 @@ class Actor;
 class AttackMethod;
 class Range;
 
-class Attackable : public Component {
-public:
-    // Editor fields.
+// The unit kind's attack, found by name when its data is resolved.
+struct AttackableDef {
     std::shared_ptr<AttackMethod> method;
+};
+
+class Attackable : public Component, public AttackableDef {
+public:
+    using Def = AttackableDef;
+
+    // Editor field.
     Ref<marimo::Range> range;  // normally on the unit
 
     // One strike with `method`. An Attackable without a method throws std::logic_error naming

@@ -8,10 +8,15 @@
 
 namespace marimo {
 
-class Range : public Component {
+// The radius, which each data file names after its use (attackRange, blastRadius, ...): their
+// readers fill a Range::Def under that name.
+struct RangeDef {
+    float range = 0.0f;  // world units; +/- infinity means everywhere
+};
+
+class Range : public Component, public RangeDef {
 public:
-    // Editor field: the radius; +/- infinity means everywhere.
-    float range = 0.0f;
+    using Def = RangeDef;
 
     // Squared distance below the squared radius (a point at exactly the radius is outside),
     // or always when the radius is infinite.

@@ -88,8 +88,7 @@ GameObject& Build(World& w, const ProjectileData& d, const std::string& shotLaye
         GameObject& v = Visual(w, rotate, d);
         HomingProjectile* shot = nullptr;
         if (d.kind == ProjectileData::Kind::Fireball) {
-            auto& blast = root.AddComponent<Range>();
-            blast.range = d.blastRadius;
+            auto& blast = root.AddComponentWith<Range>(d.blastRadius);
             auto& fire = root.AddComponent<HomingFireballAttack>();
             fire.range = &blast;
             fire._damageCount = d.damageCount;
@@ -158,7 +157,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
             d.arcHeight = ReadFloatIn(n, "arcHeight", 0.0f, 20.0f);
             d.trail = TrailData::Read(n, "trail");
             if (d.kind == ProjectileData::Kind::Fireball) {
-                d.blastRadius = ReadFloatIn(n, "blastRadius", 0.01f, 50.0f);
+                d.blastRadius.range = ReadFloatIn(n, "blastRadius", 0.01f, 50.0f);
                 d.damageCount = ReadIntIn(n, "damageCount", 0, 100);
                 d.tickInterval = ReadFloatIn(n, "tickInterval", 0.01f, 10.0f);
                 if (n.Has("explosionSfx")) {

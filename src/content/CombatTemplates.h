@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Range.h"
 #include "content/EffectTemplates.h"
 
 namespace marimo {
@@ -38,7 +39,7 @@ struct ProjectileData {
     // Homing, Fireball
     float arcHeight = 0.0f;
     // Fireball
-    float blastRadius = 0.0f;
+    Range::Def blastRadius;
     int damageCount = 1;
     float tickInterval = 0.3f;
     std::shared_ptr<AudioObject> explosionSfx;

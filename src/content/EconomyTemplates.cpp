@@ -200,7 +200,7 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
     root.transform().SetPosition({base.position.x, base.position.y, 0.0f});
 
     GameObject& ring = world.CreateObject("CollectRange", &root.transform());
-    ring.transform().SetLocalScale(glm::vec3(2.0f * data.goldCollector.autoCollectRange / RING_SPRITE_SIZE));
+    ring.transform().SetLocalScale(glm::vec3(2.0f * data.goldCollector.autoCollectRange.range / RING_SPRITE_SIZE));
     AddSprite(ring, "ring", CENTRE, ORDER_RING).SetColor({1.0f, 0.9f, 0.4f, 0.35f});
     GameObject& shadow = world.CreateObject("Shadow", &root.transform());
     shadow.transform().SetLocalScale(glm::vec3(1.1f));
@@ -217,8 +217,7 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
 
     auto& animator = root.AddComponent<Animator>();
     animator.SetController(BaseDropController());
-    auto& range = root.AddComponent<Range>();
-    range.range = data.goldCollector.autoCollectRange;
+    auto& range = root.AddComponentWith<Range>(data.goldCollector.autoCollectRange);
     auto& collector = root.AddComponentWith<GoldCollector>(data.goldCollector);
     collector._autoCollectRange = &range;
     collector._collectObject = {GOLD_COLLECT_OBJECT};

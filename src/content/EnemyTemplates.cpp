@@ -65,15 +65,12 @@ GameObject& BuildEnemy(World& world, const EnemyKindData& kind, const std::strin
     agent.SetRadius(kind.agentRadius);
     auto& dropper = root.AddComponentWith<ItemDropper>(kind.drop);
     auto& enemy = root.AddComponentWith<EnemyActor>(kind.actor);
-    enemy.basicData = kind.basicData;
     enemy.team = Team::Enemy;
     enemy.health = &health;
-    enemy.stunDuration = kind.stunDuration;
-    enemy._priority = kind.priority;
     enemy.itemDropper = &dropper;
     enemy._flipBase = &body;
     enemy._distanceSource = &visual;
-    root.AddComponent<Range>().range = kind.attackRange;
+    root.AddComponentWith<Range>(kind.attackRange);
     auto& attacker = root.AddComponentWith<EnemyAutoAttacker>(kind.attacker);
     attacker._owner = &enemy;
     // The puff it leaves when it dies, and the circle that shots hit.
@@ -102,7 +99,7 @@ void EnemyTemplates::RegisterEnemies(World& world, const std::vector<EnemyKindDa
                                      const PhysicsLayersData& layers) {
     // Check all first, so a bad list registers nothing.
     for (const EnemyKindData& kind : enemies)
-        if (!kind.basicData || !kind.attacker._method)
+        if (!kind.actor.basicData || !kind.attacker._method)
             throw std::invalid_argument("enemy kind \"" + kind.name +
                                         "\" was loaded without its unit kind or attack method resolved");
     for (const EnemyKindData& kind : enemies)

@@ -29,18 +29,15 @@ namespace marimo {
 
 namespace {
 
+// A kind with its unit kind and attack method found, and its leap action if it has one.
 struct ResolvedKind {
     MarimoKindData kind;
-    std::shared_ptr<ActorBasicData> basicData;
-    std::shared_ptr<AttackMethod> method;
     const LeapData* leap = nullptr;
 };
 
-Range& AddRange(GameObject& parent, World& world, const std::string& name, float radius) {
+Range& AddRange(GameObject& parent, World& world, const std::string& name, const Range::Def& def) {
     GameObject& node = world.CreateObject(name, &parent.transform());
-    auto& range = node.AddComponent<Range>();
-    range.range = radius;
-    return range;
+    return node.AddComponentWith<Range>(def);
 }
 
 GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
@@ -57,32 +54,26 @@ GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
     volume.SetIsTrigger(true);
     volume.SetRadius(r.kind.volumeRadius);
     volume.SetLayer(SquadTemplates::VOLUME_LAYER);
-    auto& push = volumeNode.AddComponent<VolumeObject>();
+    auto& push = volumeNode.AddComponentWith<VolumeObject>(r.kind.volume);
     push.baseTransform = &root;
-    push.volumePower = r.kind.volumePower;
     volumeNode.AddComponent<ItemClaimable>();  // marimos pick up what they touch
 
     auto& gauge = root.AddComponent<GaugeValue>();
-    auto& marimo = root.AddComponent<MarimoActor>();
-    marimo.basicData = r.basicData;
+    auto& marimo = root.AddComponentWith<MarimoActor>(r.kind.marimo);
     marimo.team = Team::Player;
     marimo.health = &gauge;
     marimo._flipBase = &body;
-    marimo._moveVelocityThreshold = r.kind._moveVelocityThreshold;
     marimo._volumeObject = &volume;
     marimo._buffObject = &buff;
-    marimo._stepSound = r.kind._stepSound;
 
     auto& agent = root.AddComponent<NavAgent>();
     agent.SetRadius(r.kind.agentRadius);
-    agent.SetSpeed(r.basicData->MoveSpeed());
+    agent.SetSpeed(r.kind.marimo.basicData->MoveSpeed());
     auto& selector = root.AddComponent<AreaSelector>();
     selector.SetEnabled(false);
 
-    auto& attackRange = root.AddComponent<Range>();
-    attackRange.range = r.kind.attackRange;
-    auto& attackable = root.AddComponent<Attackable>();
-    attackable.method = r.method;
+    auto& attackRange = root.AddComponentWith<Range>(r.kind.attackRange);
+    auto& attackable = root.AddComponentWith<Attackable>(r.kind.attackable);
     attackable.range = &attackRange;
     marimo.attackable = &attackable;
 
@@ -105,8 +96,7 @@ GameObject& BuildMarimo(World& world, const ResolvedKind& r) {
 GameObject& BuildCursor(World& world, const SquadData& data) {
     World::ConstructionScope scope(world);
     GameObject& root = world.CreateObject(SquadTemplates::PLAYER_CURSOR);
-    auto& findRange = root.AddComponent<Range>();
-    findRange.range = data.cursor.enemyFindRange;
+    auto& findRange = root.AddComponentWith<Range>(data.cursor.enemyFindRange);
     auto& finder = root.AddComponent<EnemyFinder>();
     finder.enemyFindRange = &findRange;
 
@@ -134,14 +124,14 @@ void SquadTemplates::Register(World& world, const SquadData& data,
     for (const MarimoKindData& kind : shared->marimoKinds) {
         ResolvedKind r;
         r.kind = kind;
-        r.basicData = names.Find<ActorBasicData>(kind.basicData);
-        if (!r.basicData)
+        r.kind.marimo.basicData = names.Find<ActorBasicData>(kind.basicDataName);
+        if (!r.kind.marimo.basicData)
             throw DataError(kind.file, kind.path + ".basicData",
-                            "no unit kind named \"" + kind.basicData + "\"");
-        r.method = names.Find<AttackMethod>(kind.attackMethod);
-        if (!r.method)
+                            "no unit kind named \"" + kind.basicDataName + "\"");
+        r.kind.attackable.method = names.Find<AttackMethod>(kind.attackMethodName);
+        if (!r.kind.attackable.method)
             throw DataError(kind.file, kind.path + ".attackMethod",
-                            "no attack method named \"" + kind.attackMethod + "\"");
+                            "no attack method named \"" + kind.attackMethodName + "\"");
         if (!kind.leap.empty()) {
             r.leap = shared->FindLeap(kind.leap);
             if (!r.leap)

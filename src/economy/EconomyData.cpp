@@ -43,7 +43,7 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
     data.goldIndicator._tweenDuration = ReadAtLeast(goldIndicator, "_tweenDuration", 0.0f);
 
     DataNode collector = Section(root, "goldCollector", {"_autoCollectRange", "_collectInterval"});
-    data.goldCollector.autoCollectRange = ReadAbove(collector, "_autoCollectRange", 0.0f);
+    data.goldCollector.autoCollectRange.range = ReadAbove(collector, "_autoCollectRange", 0.0f);
     data.goldCollector._collectInterval = ReadAtLeast(collector, "_collectInterval", 0.0f);
 
     DataNode piece = Section(root, "goldCollectObject", {"zScale", "zPos01", "_moveDuration", "_randomOffsetRange", "sfx"});

@@ -29,6 +29,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/DataReferences.h"
+#include "combat/Range.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldCollector.h"
 #include "economy/GoldIndicator.h"
@@ -54,7 +55,7 @@ struct EconomyData {
     MarimoCapacity::Def capacity;
     GoldIndicator::Def goldIndicator;
     struct Collector : GoldCollector::Def {
-        float autoCollectRange = 0.0f;  // the Range beside it
+        Range::Def autoCollectRange;  // the Range beside it
     } goldCollector;
     struct GoldCollectObject {
         float zScale = 1.0f;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "combat/Actor.h"
+#include "platform/core/CombinedDef.h"
 #include "platform/core/Curve.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
@@ -27,7 +28,8 @@ class ItemDropper;
 class NavAgent;
 class Transform;
 
-// An enemy kind's own designer values (enemies.json), which its template gives the actor whole.
+// An enemy kind's own designer values (enemies.json); the actor's are in ActorDef. Its
+// template gives the actor both whole, as EnemyActor::Def.
 struct EnemyActorDef {
     float _lifeCycleUpdateInterval = 0.2f;  // seconds of game time between re-targets
     Curve _moveSpeedMultiplierPerDistance;  // speed factor against |_distanceSource local position|
@@ -36,7 +38,7 @@ struct EnemyActorDef {
 
 class EnemyActor : public Actor, public EnemyActorDef {
 public:
-    using Def = EnemyActorDef;
+    using Def = CombinedDef<ActorDef, EnemyActorDef>;
 
     static constexpr int SCORE_PER_KILL = 10;
 

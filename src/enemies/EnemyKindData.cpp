@@ -17,11 +17,11 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     kind.name = name;
     kind.basicDataName = node.Get<std::string>("basicData");
     if (context.Knows<ActorBasicData>()) {
-        kind.basicData = context.Find<ActorBasicData>(kind.basicDataName);
-        if (!kind.basicData) node.Child("basicData").Fail("no unit kind named \"" + kind.basicDataName + "\"");
+        kind.actor.basicData = context.Find<ActorBasicData>(kind.basicDataName);
+        if (!kind.actor.basicData) node.Child("basicData").Fail("no unit kind named \"" + kind.basicDataName + "\"");
     }
-    kind.stunDuration = ReadAtLeast(node, "stunDuration", 0.0f);
-    kind.priority = ReadIntIn(node, "_priority", -1000, 1000);
+    kind.actor.stunDuration = ReadAtLeast(node, "stunDuration", 0.0f);
+    kind.actor._priority = ReadIntIn(node, "_priority", -1000, 1000);
     kind.actor._lifeCycleUpdateInterval = ReadAbove(node, "_lifeCycleUpdateInterval", 0.0f);
     kind.actor._overMovingDistance = node.Get<float>("_overMovingDistance");
     kind.actor._moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
@@ -38,7 +38,7 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
         if (!kind.attacker._method) attack.Child("_method").Fail("no attack method named \"" + kind.methodName + "\"");
     }
     kind.attacker._attackPredelay = ReadAtLeast(attack, "_attackPredelay", 0.0f);
-    kind.attackRange = ReadAbove(attack, "range", 0.0f);
+    kind.attackRange.range = ReadAbove(attack, "range", 0.0f);
 
     DataNode drop = node.Child("drop");
     drop.RequireObject();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/Range.h"
 #include "enemies/EnemyActor.h"
 #include "enemies/EnemyAutoAttacker.h"
 #include "enemies/EnemyDataRead.h"
@@ -37,17 +38,14 @@ struct EnemyKindData {
 
     std::string name;
     std::string basicDataName;
-    std::shared_ptr<ActorBasicData> basicData;  // null without a lookup
-    float stunDuration = 0.0f;
-    int priority = 0;
-    EnemyActor::Def actor;
+    EnemyActor::Def actor;  // its basicData null without a lookup
     float agentRadius = 0.3f;
     float hitRadius = 0.3f;
     std::string deathParticle;
 
     std::string methodName;
     EnemyAutoAttacker::Def attacker;  // its method null without a lookup
-    float attackRange = 0.0f;
+    Range::Def attackRange;           // "attack.range"
 
     ItemDropper::Def drop;
 

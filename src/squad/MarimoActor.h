@@ -16,6 +16,7 @@
 
 #include "combat/ActionStateDisplayer.h"
 #include "combat/Actor.h"
+#include "platform/core/CombinedDef.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/StateMachine.h"
@@ -38,19 +39,25 @@ const char* ToString(ActionState state);
 const char* ToString(PositioningState state);
 const char* ToString(MoveState state);
 
-class MarimoActor : public Actor, public ActionStateSource {
+// A marimo kind's own values (squad.json); the actor's are in ActorDef.
+struct MarimoActorDef {
+    float _moveVelocityThreshold = 0.0f;      // world units per second
+    std::shared_ptr<AudioObject> _stepSound;  // optional
+};
+
+class MarimoActor : public Actor, public MarimoActorDef, public ActionStateSource {
 public:
+    using Def = CombinedDef<ActorDef, MarimoActorDef>;
+
     MarimoActor();
     ~MarimoActor() override;
 
     // --- editor fields ---------------------------------------------------------------------
     Ref<Animator> _mainAnimator;                     // float "moving", trigger "attack"
     Ref<GameObject> _flipBase;                       // mirrored horizontally to face left or right
-    float _moveVelocityThreshold = 0.0f;             // world units per second
     Ref<Collider2D> _volumeObject;                   // separation trigger; off while closing in
     Ref<GameObject> _buffObject;                     // shown while buffed
     Ref<MarimoActionHandler> _specialActionHandler;  // optional
-    std::shared_ptr<AudioObject> _stepSound;         // optional
 
     // Squad-wide factor on walking speed (1 at start-up; the move-speed ability sets it). Read
     // only when Rest, InCamp or NearTarget is entered.

@@ -19,15 +19,15 @@ MarimoKindData SquadData::KindFromData(const std::string& name, const DataNode& 
     kind.name = name;
     kind.file = node.File();
     kind.path = node.Path();
-    kind.basicData = ReadName(node, "basicData");
-    kind.attackMethod = ReadName(node, "attackMethod");
-    kind.attackRange = ReadAbove(node, "attackRange", 0.0f);
-    kind._moveVelocityThreshold = ReadAtLeast(node, "_moveVelocityThreshold", 0.0f);
+    kind.basicDataName = ReadName(node, "basicData");
+    kind.attackMethodName = ReadName(node, "attackMethod");
+    kind.attackRange.range = ReadAbove(node, "attackRange", 0.0f);
+    kind.marimo._moveVelocityThreshold = ReadAtLeast(node, "_moveVelocityThreshold", 0.0f);
     kind.agentRadius = ReadAbove(node, "agentRadius", 0.0f);
     kind.volumeRadius = ReadAbove(node, "volumeRadius", 0.0f);
-    kind.volumePower = ReadAtLeast(node, "volumePower", 0.0f);
+    kind.volume.volumePower = ReadAtLeast(node, "volumePower", 0.0f);
     if (node.Has("leap")) kind.leap = ReadName(node, "leap");
-    kind._stepSound = ReadSoundCue(node, "_stepSound", context, &kind.stepSoundName);
+    kind.marimo._stepSound = ReadSoundCue(node, "_stepSound", context, &kind.stepSoundName);
     return kind;
 }
 
@@ -48,9 +48,9 @@ LeapData SquadData::LeapFromData(const std::string& name, const DataNode& node, 
         node.Child("_leapMoveEase").Fail(e.what());
     }
     leap._leapPositionOffset = node.Get<float>("_leapPositionOffset");
-    leap._targetOutRange = ReadAtLeast(node, "_targetOutRange", 0.0f);
-    leap._targetInRange = ReadAbove(node, "_targetInRange", 0.0f);
-    if (!(leap._targetOutRange < leap._targetInRange))
+    leap._targetOutRange.range = ReadAtLeast(node, "_targetOutRange", 0.0f);
+    leap._targetInRange.range = ReadAbove(node, "_targetInRange", 0.0f);
+    if (!(leap._targetOutRange.range < leap._targetInRange.range))
         node.Child("_targetInRange")
             .Fail("must be larger than _targetOutRange, or no target can ever be leapt to");
     leap._cooltime = ReadAtLeast(node, "_cooltime", 0.0f);
@@ -100,7 +100,7 @@ SquadData SquadData::Read(const DataNode& root, const LoadContext& context) {
     data.cursor.boundOffsetPath = cursor.Child("boundOffset").Path();
     data.cursor.file = cursor.File();
     data.cursor._visualizerDampFactor = ReadAtLeast(cursor, "_visualizerDampFactor", 0.0f);
-    data.cursor.enemyFindRange = ReadAbove(cursor, "enemyFindRange", 0.0f);
+    data.cursor.enemyFindRange.range = ReadAbove(cursor, "enemyFindRange", 0.0f);
     {
         DataNode m = cursor.Child("screenMargin01").RequireObject();
         m.CheckFields({"sides", "top", "bottom"});

@@ -24,12 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "combat/Attackable.h"
 #include "combat/DataReferences.h"
+#include "combat/Range.h"
 #include "squad/AreaGroup.h"
 #include "squad/CameraPositioner.h"
 #include "squad/MagtonLeapAction.h"
+#include "squad/MarimoActor.h"
 #include "squad/ObstacleProjector.h"
 #include "squad/PlayerCursor.h"
+#include "squad/VolumeObject.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
@@ -39,17 +43,19 @@ namespace marimo {
 
 class AudioObject;
 
+// The definitions its template gives the kind's components whole. The unit kind and the attack
+// method are named here and found when the templates are registered (SquadTemplates::Register).
 struct MarimoKindData {
     std::string name;
-    std::string basicData;     // an ActorBasicData kind
-    std::string attackMethod;  // an AttackMethod
-    float attackRange = 0.0f;  // world units
-    float _moveVelocityThreshold = 0.0f;
+    std::string basicDataName;     // an ActorBasicData kind
+    std::string attackMethodName;  // an AttackMethod
+    MarimoActor::Def marimo;       // basicData null until resolved
+    Attackable::Def attackable;    // method null until resolved
+    Range::Def attackRange;
+    VolumeObject::Def volume;
     float agentRadius = 0.3f;
     float volumeRadius = 0.3f;
-    float volumePower = 1.0f;
     std::string leap;  // a leap action's name, or empty
-    std::shared_ptr<AudioObject> _stepSound;
     std::string stepSoundName;
     // Where the kind sits in its file, for errors found when it is resolved.
     std::string file;
@@ -59,8 +65,8 @@ struct MarimoKindData {
 // The leap action's own values, and the radii of the two ranges its template builds.
 struct LeapData : MagtonLeapAction::Def {
     std::string name;
-    float _targetOutRange = 0.0f;
-    float _targetInRange = 0.0f;
+    Range::Def _targetOutRange;
+    Range::Def _targetInRange;
 };
 
 using CampData = AreaGroup::Def;
@@ -69,7 +75,7 @@ using CampData = AreaGroup::Def;
 // battlefield.json, where the field's size lives (SetField).
 struct CursorData : PlayerCursor::Def {
     std::string file, boundOffsetPath;  // where boundOffset sits, for SetField's message
-    float enemyFindRange = 0.0f;
+    Range::Def enemyFindRange;           // the finder's Range
 };
 
 using CameraRigData = CameraPositioner::Def;

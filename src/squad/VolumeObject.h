@@ -8,11 +8,16 @@
 
 namespace marimo {
 
-class VolumeObject : public Component {
+struct VolumeObjectDef {
+    float volumePower = 1.0f;  // per second
+};
+
+class VolumeObject : public Component, public VolumeObjectDef {
 public:
-    // Editor fields.
+    using Def = VolumeObjectDef;
+
+    // Editor field.
     Ref<GameObject> baseTransform;  // the node pushed (the unit's root); this object when unset
-    float volumePower = 1.0f;
 
 protected:
     void OnTriggerStay2D(Collider2D& other) override;

@@ -45,7 +45,7 @@ TEST(DataCatalogTest, EachFileReadsAgainstTheFilesBeforeIt) {
     EXPECT_EQ(context.Find<ActorBasicData>(content.unitKinds.front()->Key()), content.unitKinds.front());
     EXPECT_EQ(context.Find<ActorBasicData>("no such kind"), nullptr);
     EXPECT_FALSE(content.enemies.empty());
-    ASSERT_FALSE(content.enemies.front().basicData == nullptr) << "resolved against actor_basic_data.json";
+    ASSERT_FALSE(content.enemies.front().actor.basicData == nullptr) << "resolved against actor_basic_data.json";
     EXPECT_FALSE(content.abilities.Abilities().empty());
     EXPECT_TRUE(content.tutorial != nullptr);
 }

@@ -72,7 +72,7 @@ TEST(EconomyDataTest, ReadsEveryValue) {
     EXPECT_EQ(data.energy.energyPerTotem, 3);
     EXPECT_EQ(data.capacity._defaultCapacity, 4);
     EXPECT_FLOAT_EQ(data.goldIndicator._tweenDuration, 0.5f);
-    EXPECT_FLOAT_EQ(data.goldCollector.autoCollectRange, 2.0f);
+    EXPECT_FLOAT_EQ(data.goldCollector.autoCollectRange.range, 2.0f);
     EXPECT_FLOAT_EQ(data.goldCollectObject.moveDuration, 0.4f);
     EXPECT_EQ(data.totem.sprites, std::vector<std::string>{"totem_1"});
     EXPECT_EQ(data.indicator.uiOffset, glm::vec2(0, 200));

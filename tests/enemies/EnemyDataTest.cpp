@@ -71,9 +71,16 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
         auto* enemy = o.GetComponent<EnemyActor>();
         ASSERT_NE(enemy, nullptr);
         EXPECT_EQ(enemy->Team(), Team::Enemy);
-        EXPECT_EQ(enemy->Health()->Current(), kind.basicData->Hp());
+        EXPECT_EQ(enemy->Health()->Current(), kind.actor.basicData->Hp());
+        // Each value of the kind reaches the component it is for.
+        EXPECT_EQ(enemy->BasicData(), kind.actor.basicData.get());
+        EXPECT_EQ(enemy->stunDuration, kind.actor.stunDuration);
+        EXPECT_EQ(enemy->Priority(), kind.actor._priority);
+        EXPECT_EQ(enemy->_lifeCycleUpdateInterval, kind.actor._lifeCycleUpdateInterval);
+        EXPECT_EQ(enemy->_overMovingDistance, kind.actor._overMovingDistance);
         EXPECT_NE(enemy->Agent(), nullptr);
-        EXPECT_NE(o.GetComponent<EnemyAutoAttacker>()->AttackRange(), nullptr);
+        ASSERT_NE(o.GetComponent<EnemyAutoAttacker>()->AttackRange(), nullptr);
+        EXPECT_EQ(o.GetComponent<EnemyAutoAttacker>()->AttackRange()->range, kind.attackRange.range);
         EXPECT_EQ(enemy->itemDropper->dropCount, kind.drop.dropCount);
         // Whole without any looks: what shots hit, and the puff its death leaves.
         ASSERT_NE(enemy->onDieFeedback.Get(), nullptr);

@@ -13,6 +13,7 @@
 #include "squad/MagtonLeapAction.h"
 #include "squad/MarimoActor.h"
 #include "squad/SquadData.h"
+#include "squad/VolumeObject.h"
 #include "support/CatalogRead.h"
 #include "support/TextEdit.h"
 
@@ -41,10 +42,12 @@ TEST(SquadDataTest, ReadsEveryValue) {
     const SquadData data = SquadData::Read(DataFile::Parse(kGood, "squad.json").Root());
     ASSERT_EQ(data.marimoKinds.size(), 1u);
     const MarimoKindData& k = data.marimoKinds[0];
-    EXPECT_EQ(k.basicData, "walker");
-    EXPECT_EQ(k.attackMethod, "punch");
-    EXPECT_EQ(k.attackRange, 1.0f);
-    EXPECT_EQ(k._moveVelocityThreshold, 0.2f);
+    EXPECT_EQ(k.basicDataName, "walker");
+    EXPECT_EQ(k.attackMethodName, "punch");
+    EXPECT_EQ(k.attackRange.range, 1.0f);
+    EXPECT_EQ(k.marimo._moveVelocityThreshold, 0.2f);
+    EXPECT_EQ(k.volume.volumePower, 1.0f);
+    EXPECT_EQ(k.marimo.basicData, nullptr) << "names are found when the templates are registered";
     EXPECT_EQ(k.leap, "leap");
     EXPECT_EQ(k.path, "$.marimoKinds.walker");
     const LeapData& l = *data.FindLeap("leap");
@@ -52,13 +55,15 @@ TEST(SquadDataTest, ReadsEveryValue) {
     EXPECT_EQ(l._leapPositionOffset, -0.5f);
     EXPECT_EQ(l._jumpZPosCurve01.Length(), 2);
     EXPECT_EQ(l._leapMoveEase, "Linear");
+    EXPECT_EQ(l._targetOutRange.range, 2.0f);
+    EXPECT_EQ(l._targetInRange.range, 6.0f);
     EXPECT_FALSE(l._leapBeginParticlePrefab.IsSet());
     EXPECT_EQ(data.camp.areaCount, 8);
     EXPECT_EQ(data.camp.areaRadiusPerMember, 0.1f);
     EXPECT_EQ(data.camp.areaRadiusMax, 2.0f);
     EXPECT_EQ(data.cursor.boundOffset, glm::vec2(1, 2));
     EXPECT_EQ(data.cursor.screenMargin01, glm::vec3(0.1f, 0.15f, 0.2f));
-    EXPECT_EQ(data.cursor.enemyFindRange, 6.0f);
+    EXPECT_EQ(data.cursor.enemyFindRange.range, 6.0f);
     EXPECT_EQ(data.camera._moveDampingFactor, 3.0f);
     EXPECT_EQ(data.obstacleProjector._centerOffset, glm::vec2(0, 0.5f));
 }
@@ -147,9 +152,22 @@ TEST(SquadDataTest, TheShippedDataLoadsAndEveryKindBecomesATemplate) {
         GameObject& o = world.Instantiate(k.name);
         auto* m = o.GetComponent<MarimoActor>();
         ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->BasicData()->Name(), k.basicData);
-        EXPECT_EQ(m->_moveVelocityThreshold, k._moveVelocityThreshold);
-        EXPECT_EQ(o.GetComponent<MagtonLeapAction>() != nullptr, !k.leap.empty());
+        // Each value of the kind reaches the component it is for.
+        EXPECT_EQ(m->BasicData()->Name(), k.basicDataName);
+        EXPECT_EQ(m->_moveVelocityThreshold, k.marimo._moveVelocityThreshold);
+        EXPECT_EQ(m->_stepSound, k.marimo._stepSound);
+        ASSERT_NE(m->Attackable(), nullptr);
+        EXPECT_EQ(m->Attackable()->Method()->name, k.attackMethodName);
+        EXPECT_EQ(m->Attackable()->Range()->range, k.attackRange.range);
+        auto* volume = o.GetComponentInChildren<VolumeObject>();
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(volume->volumePower, k.volume.volumePower);
+        auto* leap = o.GetComponent<MagtonLeapAction>();
+        EXPECT_EQ(leap != nullptr, !k.leap.empty());
+        if (leap) {
+            EXPECT_EQ(leap->_targetOutRange->range, data.FindLeap(k.leap)->_targetOutRange.range);
+            EXPECT_EQ(leap->_targetInRange->range, data.FindLeap(k.leap)->_targetInRange.range);
+        }
         someLeap |= !k.leap.empty();
     }
     EXPECT_TRUE(someLeap);

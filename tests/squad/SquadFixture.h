@@ -50,13 +50,13 @@ inline SquadData TestSquadData() {
     SquadData data;
     MarimoKindData kind;
     kind.name = "walker";
-    kind.basicData = "walker";
-    kind.attackMethod = "punch";
-    kind.attackRange = 1.0f;
-    kind._moveVelocityThreshold = 0.2f;
+    kind.basicDataName = "walker";
+    kind.attackMethodName = "punch";
+    kind.attackRange.range = 1.0f;
+    kind.marimo._moveVelocityThreshold = 0.2f;
     kind.agentRadius = 0.3f;
     kind.volumeRadius = 0.35f;
-    kind.volumePower = 1.0f;
+    kind.volume.volumePower = 1.0f;
     data.marimoKinds.push_back(kind);
 
     LeapData leap;
@@ -66,8 +66,8 @@ inline SquadData TestSquadData() {
     leap._leapHeight = 2.0f;
     leap._leapMoveEase = "Linear";
     leap._leapPositionOffset = -0.5f;
-    leap._targetOutRange = 2.0f;
-    leap._targetInRange = 6.0f;
+    leap._targetOutRange.range = 2.0f;
+    leap._targetInRange.range = 6.0f;
     leap._cooltime = 3.0f;
     leap._jumpZPosCurve01 =
         Curve({{0.0f, 0.0f, 4.0f, 4.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -4.0f, -4.0f}});
@@ -82,7 +82,7 @@ inline SquadData TestSquadData() {
     data.cursor.boundHalfSize = {20.0f, 20.0f};
     data.cursor.boundOffset = {0.0f, 0.0f};
     data.cursor._visualizerDampFactor = 10.0f;
-    data.cursor.enemyFindRange = 8.0f;
+    data.cursor.enemyFindRange.range = 8.0f;
     data.camera._moveDampingFactor = 4.0f;
     data.obstacleProjector._projectRadius = 1.0f;
     return data;

@@ -6,6 +6,7 @@
 #include <concepts>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -51,10 +52,16 @@ public:
         requires std::invocable<Init&, T&>
     T& AddComponentWith(Init&& init);
     // Adds a component that starts with its definition whole: the designer's values a data
-    // reader filled (`T::Def`, a base of T holding them), set before Awake and OnEnable run.
+    // reader filled (`T::Def`, a base of T holding them, or a CombinedDef of several such
+    // bases), set before Awake and OnEnable run.
     template <class T>
     T& AddComponentWith(const typename T::Def& def) {
-        return AddComponentWith<T>([&def](T& component) { static_cast<typename T::Def&>(component) = def; });
+        return AddComponentWith<T>([&def](T& component) {
+            if constexpr (std::is_base_of_v<typename T::Def, T>)
+                static_cast<typename T::Def&>(component) = def;
+            else
+                def.AssignTo(component);
+        });
     }
 
     template <class T>

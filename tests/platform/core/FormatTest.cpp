@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ClassState.h"
+#include "platform/core/CombinedDef.h"
 #include "platform/core/World.h"
 #include "platform/testing/TestWorld.h"
 
@@ -99,6 +100,34 @@ TEST(AddComponentWithTest, ADefinitionIsTakenWholeBeforeAwake) {
     auto& p = o.AddComponentWith<DefinedProbe>(def);
     EXPECT_EQ(p.speedInAwake, 4);
     EXPECT_EQ(p.rangeInAwake, 2.5f);
+    EXPECT_EQ(p.wiring, 7);
+}
+
+// A subclass with values of its own beside its base class's Def: one CombinedDef gives each
+// part to its base before Awake runs.
+struct ProbeLegDef {
+    int legs = 2;
+};
+struct LeggedProbe : DefinedProbe, ProbeLegDef {
+    using Def = CombinedDef<ProbeDef, ProbeLegDef>;
+    int legsInAwake = -1;
+    void Awake() override {
+        DefinedProbe::Awake();
+        legsInAwake = legs;
+    }
+};
+
+TEST(AddComponentWithTest, ACombinedDefinitionGivesEachPartToItsBase) {
+    TestWorld w;
+    auto& o = w.CreateObject("unit");
+    LeggedProbe::Def def;
+    def.speed = 4;
+    def.range = 2.5f;
+    def.legs = 6;
+    auto& p = o.AddComponentWith<LeggedProbe>(def);
+    EXPECT_EQ(p.speedInAwake, 4);
+    EXPECT_EQ(p.rangeInAwake, 2.5f);
+    EXPECT_EQ(p.legsInAwake, 6);
     EXPECT_EQ(p.wiring, 7);
 }
 
