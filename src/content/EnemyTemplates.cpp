@@ -74,8 +74,7 @@ GameObject& BuildEnemy(World& world, const EnemyKindData& kind, const std::strin
     auto& attacker = root.AddComponentWith<EnemyAutoAttacker>(kind.attacker);
     attacker._owner = &enemy;
     // The puff it leaves when it dies, and the circle that shots hit.
-    auto& poof = root.AddComponent<FeedbackController>();
-    poof._particlePrefab = {kind.deathParticle};
+    auto& poof = root.AddComponentWith<FeedbackController>(kind.death);
     enemy.onDieFeedback = &poof;
     GameObject& hitbox = world.CreateObject(EnemyTemplates::HITBOX, &root.transform());
     auto& hit = hitbox.AddComponent<CircleCollider2D>();

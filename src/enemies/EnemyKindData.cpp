@@ -27,7 +27,7 @@ EnemyKindData EnemyKindData::FromData(const std::string& name, const DataNode& n
     kind.actor._moveSpeedMultiplierPerDistance = EnemyDataRead::CurveAt(node.Child("_moveSpeedMultiplierPerDistance"));
     kind.agentRadius = ReadAbove(node, "agentRadius", 0.0f);
     kind.hitRadius = ReadIn(node, "hitRadius", 0.05f, 10.0f);
-    kind.deathParticle = TemplateNamed(node.Child("deathParticle"), context).name;
+    kind.death._particlePrefab = TemplateNamed(node.Child("deathParticle"), context);
 
     DataNode attack = node.Child("attack");
     attack.RequireObject();

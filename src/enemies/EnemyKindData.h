@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/FeedbackController.h"
 #include "combat/Range.h"
 #include "enemies/EnemyActor.h"
 #include "enemies/EnemyAutoAttacker.h"
@@ -41,7 +42,7 @@ struct EnemyKindData {
     EnemyActor::Def actor;  // its basicData null without a lookup
     float agentRadius = 0.3f;
     float hitRadius = 0.3f;
-    std::string deathParticle;
+    FeedbackController::Def death;  // "deathParticle": the effect template left where it dies
 
     std::string methodName;
     EnemyAutoAttacker::Def attacker;  // its method null without a lookup

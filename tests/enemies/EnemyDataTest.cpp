@@ -84,7 +84,7 @@ TEST_F(EnemyDataTest, TheShippedKindsLoadInOrderAndBuildWorkingEnemies) {
         EXPECT_EQ(enemy->itemDropper->dropCount, kind.drop.dropCount);
         // Whole without any looks: what shots hit, and the puff its death leaves.
         ASSERT_NE(enemy->onDieFeedback.Get(), nullptr);
-        EXPECT_EQ(enemy->onDieFeedback->_particlePrefab.name, kind.deathParticle);
+        EXPECT_EQ(enemy->onDieFeedback->_particlePrefab.name, kind.death._particlePrefab.name);
         GameObject* hitbox = nullptr;
         for (Transform* child : o.transform().Children())
             if (child->gameObject().Name() == EnemyTemplates::HITBOX) hitbox = &child->gameObject();
