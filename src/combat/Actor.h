@@ -29,9 +29,9 @@ class Damage;
 class FeedbackController;
 class GaugeValue;
 
-// A unit kind's values every actor has. A unit class with values of its own keeps them in a
-// Def of its own beside this one (both bases of the class), and its Def is the CombinedDef of
-// the two: Actor's values live once, in this base, whichever class the unit is.
+// A unit kind's values that every actor takes. A unit class with values of its own (MarimoActor,
+// EnemyActor) keeps them in a second Def beside this one, both bases of the class, and takes
+// the two as CombinedDef<ActorDef, ItsDef>: Actor's values stay in one place, held once.
 struct ActorDef {
     std::shared_ptr<ActorBasicData> basicData;  // found by name when the kind's data is resolved
     // In the player's enemy list each point counts as 100 world units of distance.

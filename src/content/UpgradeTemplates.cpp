@@ -97,7 +97,7 @@ const BurstLook SUMMON_LOOK{"SummonParticle", "dust", Color{0.85f, 0.95f, 1.0f, 
 
 GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data) {
     GameObject& root = world.CreateObject("BuffTotem");
-    Range& range = root.AddComponentWith<Range>([&](Range& r) { r.range = data.range; });
+    Range& range = root.AddComponentWith<Range>(data);
     GameObject& area = world.CreateObject("Area", &root.transform());
     area.transform().SetLocalScale(glm::vec3(data.range * 2.0f));
     auto& ring = area.AddComponent<SpriteRenderer>();

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/Range.h"
+
 namespace marimo {
 
 class AbilityBase;
@@ -30,9 +32,8 @@ class LoadContext;
 
 class AbilityLibrary {
 public:
-    // The placed attack-buff totem's values.
-    struct PlacedTotem {
-        float range = 0.0f;          // world units
+    // The placed attack-buff totem's values; its "range" is its Range's.
+    struct PlacedTotem : Range::Def {
         float buffPercent01 = 0.0f;  // 0.25 means 25 % more attack
         std::string sprite;
     };
