@@ -19,8 +19,8 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     if (!position.IsArray() || position.Size() != 2) position.Fail(which + "expected [x, y]");
     data.position = {position.Index(0).As<float>(), position.Index(1).As<float>()};
 
-    data.totemSpacing = node.Get<float>("_totemSpacing");
-    if (!(data.totemSpacing >= 0.0f && data.totemSpacing <= 100.0f))
+    data._totemSpacing = node.Get<float>("_totemSpacing");
+    if (!(data._totemSpacing >= 0.0f && data._totemSpacing <= 100.0f))
         node.Child("_totemSpacing").Fail(which + RuleIn(0.0f, 100.0f));
 
     DataNode needs = node.Child("_goldNeedsCounts");
@@ -34,7 +34,7 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
                        "; it must be 1 or more, or the base would never complete");
         // Gold counts add up over the bases: far from an int's end.
         if (objective > 1'000'000) entry.Fail(which + "objective " + std::to_string(i) + " must be at most 1000000");
-        data.goldNeedsCounts.push_back(objective);
+        data._goldNeedsCounts.push_back(objective);
     }
     return data;
 }
