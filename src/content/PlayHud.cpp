@@ -142,7 +142,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud, const LoadContext&) {
     AbilityCard& card = d.abilityCard;
     card.cardSprite = ReadSpriteName(a, "cardSprite");
     card.cardSize = ReadSize(a, "cardSize", MAX_EXTENT);
-    card.spacing = ReadFloatIn(a, "spacing", 0.0f, MAX_EXTENT);
+    card.row.spacing = ReadFloatIn(a, "spacing", 0.0f, MAX_EXTENT);
     card.rowSize = ReadSize(a, "rowSize", MAX_EXTENT);
     card.titleFontSize = ReadIntIn(a, "titleFontSize", 8, 400);
     card.titlePosition = ReadVec2(a, "titlePosition");

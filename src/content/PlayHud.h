@@ -15,6 +15,7 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "presentation/UISpaceCoordinator.h"
 #include "upgrades/blessings/GuideViewer.h"
 
@@ -93,7 +94,7 @@ struct PlayHudData {
     struct AbilityCard {
         std::string cardSprite;
         glm::vec2 cardSize{0.0f};
-        float spacing = 0.0f;      // between two cards of the row
+        HorizontalLayoutGroup::Def row;  // "spacing" between two cards; centred by the offer
         glm::vec2 rowSize{0.0f};   // the row's area, at the screen's centre
         int titleFontSize = 0;
         glm::vec2 titlePosition{0.0f}, titleSize{0.0f};

@@ -207,9 +207,10 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
 
     RectTransform& layout =
         UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, card.rowSize);
-    HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
-    row.spacing = card.spacing;
-    row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
+    layout.gameObject().AddComponentWith<HorizontalLayoutGroup>([&](HorizontalLayoutGroup& row) {
+        static_cast<HorizontalLayoutGroup::Def&>(row) = card.row;
+        row.childAlignment = HorizontalLayoutGroup::Alignment::Center;  // the offer's own look
+    });
 
     return screen.gameObject().AddComponentWith<AbilitySelector>([&](AbilitySelector& s) {
         static_cast<AbilitySelector::Def&>(s) = library.Selector();
