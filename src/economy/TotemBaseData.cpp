@@ -7,7 +7,9 @@
 
 namespace marimo {
 
-TotemBaseData TotemBaseData::FromData(const DataNode& node) {
+namespace {
+
+TotemBaseData ReadBase(const DataNode& node) {
     if (!node.IsObject()) node.Fail("expected a totem base object, got " + node.TypeName());
     node.CheckFields({"name", "position", "_totemSpacing", "_goldNeedsCounts"});
     TotemBaseData data;
@@ -39,13 +41,15 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     return data;
 }
 
+}  // namespace
+
 std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const LoadContext&) {
     if (!bases.IsArray()) bases.Fail("expected an array of totem bases, got " + bases.TypeName());
     if (bases.Size() == 0) bases.Fail("needs at least one totem base");
     std::vector<TotemBaseData> out;
     std::set<std::string> names;
     for (const DataNode& node : bases.Elements()) {
-        TotemBaseData base = FromData(node);
+        TotemBaseData base = ReadBase(node);
         if (!names.insert(base.name).second) node.Child("name").Fail("a second base named \"" + base.name + "\"");
         out.push_back(std::move(base));
     }

@@ -27,7 +27,6 @@ struct TotemBaseData : TotemBaseDef {
     std::string name;
     glm::vec2 position{0.0f};  // on the ground plane
 
-    static TotemBaseData FromData(const DataNode& node);
     // The file's section ("totemBases"): a list of bases with distinct names.
     static std::vector<TotemBaseData> Read(const DataNode& bases, const LoadContext& context = {});
 };
