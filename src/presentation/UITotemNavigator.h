@@ -19,9 +19,9 @@ namespace marimo {
 class CanvasGroup;
 class GameObject;
 
-// The navigator's designer values. They come from the economy's data file, which holds this
-// struct by value: economy stands above presentation, so the include runs downward and the
-// navigator never learns where its values come from.
+// The navigator's designer values. Economy's data reader fills them and holds this struct by
+// value: economy stands above presentation, so that include runs downward and nothing here
+// needs economy.
 struct UITotemNavigatorDef {
     Curve _opacityByDistance;         // d -> the group's opacity
     Curve _scaleByDistance;           // d -> the scale base's scale
