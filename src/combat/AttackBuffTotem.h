@@ -10,11 +10,17 @@ namespace marimo {
 
 class Range;
 
-class AttackBuffTotem : public Component {
+// The totem's designer value (abilities.json "placedTotem"); its Range is wired by its template.
+struct AttackBuffTotemDef {
+    float buffPercent01 = 0.0f;  // 0.25 means 25 % more
+};
+
+class AttackBuffTotem : public Component, public AttackBuffTotemDef {
 public:
+    using Def = AttackBuffTotemDef;
+
     // Editor fields.
     Ref<marimo::Range> range;
-    float buffPercent01 = 0.0f;  // 0.25 means 25 % more
 
     marimo::Range* Range() const { return range.Get(); }
     float BuffPercent01() const { return buffPercent01; }

@@ -94,11 +94,12 @@ GameObject& BuildTotem(World& world, const EconomyData& data, const std::shared_
     GameObject& root = world.CreateObject("Totem");
     GameObject& body = world.CreateObject("Body", &root.transform());
     auto& renderer = AddSprite(body, data.totem.sprites.front(), FEET);
-    auto& totem = root.AddComponent<Totem>();
-    for (const std::string& name : data.totem.sprites)
-        totem._totemSprites.push_back(SpriteLibrary::Get(name, FEET, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT));
-    totem._spriteRenderer = &renderer;
-    totem.buildSfx = data.totem.buildSfx;
+    auto& totem = root.AddComponentWith<Totem>([&](Totem& t) {
+        static_cast<Totem::Def&>(t) = data.totem;
+        for (const std::string& name : data.totem.sprites)
+            t._totemSprites.push_back(SpriteLibrary::Get(name, FEET, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT));
+        t._spriteRenderer = &renderer;
+    });
     auto& animator = root.AddComponent<Animator>();
     animator.SetController(controller);
     animator.BindEvent("_OnDropped", totem, &Totem::_OnDropped);
@@ -106,7 +107,6 @@ GameObject& BuildTotem(World& world, const EconomyData& data, const std::shared_
 }
 
 GameObject& BuildGoldPiece(World& world, const EconomyData& data) {
-    const auto& values = data.goldCollectObject;
     GameObject& root = world.CreateObject("GoldPiece");
     GameObject& shadow = world.CreateObject("Shadow", &root.transform());
     shadow.transform().SetLocalScale(glm::vec3(0.18f));
@@ -114,15 +114,12 @@ GameObject& BuildGoldPiece(World& world, const EconomyData& data) {
     GameObject& lift = world.CreateObject("Lift", &root.transform());
     GameObject& spin = world.CreateObject("Spin", &lift.transform());
     AddSprite(spin, "gold_piece", CENTRE, ORDER_PIECE);
-    auto& piece = root.AddComponent<GoldCollectObject>();
-    piece.zMoveTransform = &lift;
-    piece.zScale = values.zScale;
-    piece.zPos01 = values.zPos01;
-    piece._moveDuration = values.moveDuration;
-    piece._randomOffsetRange = values.randomOffsetRange;
-    piece._rotationBase = &spin;
-    piece._onCollectedParticlePrefab = {EconomyTemplates::GOLD_COLLECTED_PARTICLE};
-    piece.sfx = values.sfx;
+    root.AddComponentWith<GoldCollectObject>([&](GoldCollectObject& piece) {
+        static_cast<GoldCollectObject::Def&>(piece) = data.goldCollectObject;
+        piece.zMoveTransform = &lift;
+        piece._rotationBase = &spin;
+        piece._onCollectedParticlePrefab = {EconomyTemplates::GOLD_COLLECTED_PARTICLE};
+    });
     return root;
 }
 
@@ -155,15 +152,13 @@ GameObject& BuildNavigator(World& world, const EconomyData& data) {
     arrow.SetRaycastTarget(false);
     Image& icon = UIFactory::CreateImage(scale.transform(), "Icon", "totem_1", {}, {80, 80});
     icon.SetRaycastTarget(false);
-    auto& navigator = root.AddComponent<UITotemNavigator>();
-    navigator._opacityHandleTarget = &group;
-    navigator._opacityByDistance = data.navigator.opacityByDistance;
-    navigator._scaleByDistance = data.navigator.scaleByDistance;
-    navigator._dynamicRotateGroup = {&arrow.gameObject()};
-    navigator._fixedRotateGroup = {&icon.gameObject()};
-    navigator._scaleBase = &scale.gameObject();
-    navigator._borderSizeMin = data.navigator.borderSizeMin;
-    navigator._borderSizeMax = data.navigator.borderSizeMax;
+    root.AddComponentWith<UITotemNavigator>([&](UITotemNavigator& navigator) {
+        static_cast<UITotemNavigator::Def&>(navigator) = data.navigator;
+        navigator._opacityHandleTarget = &group;
+        navigator._dynamicRotateGroup = {&arrow.gameObject()};
+        navigator._fixedRotateGroup = {&icon.gameObject()};
+        navigator._scaleBase = &scale.gameObject();
+    });
     return root;
 }
 
@@ -227,11 +222,11 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
     back.SetSpriteName("panel");
     back.SetColor({1, 1, 1, 0.8f});
     back.SetRaycastTarget(false);
-    auto& follower = panel.gameObject().AddComponent<UISpaceCoordinator>();
-    follower.uiOffset = data.indicator.uiOffset;
-    follower.SetTarget(&root);
-    follower.topBand = labels.topBand;
-    follower.bottomBand = labels.bottomBand;
+    panel.gameObject().AddComponentWith<UISpaceCoordinator>([&](UISpaceCoordinator& follower) {
+        static_cast<UISpaceCoordinator::Def&>(follower) = data.indicator;
+        static_cast<UIScreenBands&>(follower) = labels;
+        follower.SetTarget(&root);
+    });
     auto& indicator = panel.gameObject().AddComponent<UITotemIndicator>();
     indicator._totemLevelIndicator = &AddCounter(panel.transform(), "TotemLevel", "icon_level", 34);
     indicator._objectiveGoldIndicator = &AddCounter(panel.transform(), "ObjectiveGold", "icon_gold", -34);
@@ -250,17 +245,16 @@ TotemBase& EconomyTemplates::BuildTotemBase(World& world, const TotemBaseData& b
     hint.gameObject().SetActive(false);
     indicator._restHint = &hint.gameObject();
 
-    auto& totemBase = root.AddComponent<TotemBase>();
-    totemBase._goldNeedsCounts = base.goldNeedsCounts;
-    totemBase._animator = &animator;
-    totemBase._totemPrefab = {TOTEM};
-    totemBase._totemGroup = &stackOrigin;
-    totemBase._totemSpacing = base.totemSpacing;
-    totemBase._shadowSpriteRenderer = &shadowRenderer;
-    totemBase.indicator = &indicator;
-    totemBase._navigatorPrefab = {TOTEM_NAVIGATOR};
-    totemBase._goldCollector = &collector;
-    return totemBase;
+    return root.AddComponentWith<TotemBase>([&](TotemBase& totemBase) {
+        static_cast<TotemBase::Def&>(totemBase) = base;
+        totemBase._animator = &animator;
+        totemBase._totemPrefab = {TOTEM};
+        totemBase._totemGroup = &stackOrigin;
+        totemBase._shadowSpriteRenderer = &shadowRenderer;
+        totemBase.indicator = &indicator;
+        totemBase._navigatorPrefab = {TOTEM_NAVIGATOR};
+        totemBase._goldCollector = &collector;
+    });
 }
 
 std::vector<TotemBase*> EconomyTemplates::BuildTotemBases(World& world, const std::vector<TotemBaseData>& bases,

@@ -127,9 +127,9 @@ PlayHudData PlayHudData::Read(const DataNode& hud, const LoadContext&) {
     r.guideSprite = ReadSpriteName(b, "guideSprite");
     r.guideWidth = ReadFloatIn(b, "guideWidth", 1.0f, MAX_EXTENT);
     r.guideBottom = ReadFloatIn(b, "guideBottom", -MAX_EXTENT, MAX_EXTENT);
-    r.guidePadding = ReadVec2(b, "guidePadding");
-    if (r.guidePadding.x < 0.0f || r.guidePadding.y < 0.0f) b.Child("guidePadding").Fail("must not be negative");
-    r.guideMinHeight = ReadFloatIn(b, "guideMinHeight", 0.0f, MAX_EXTENT);
+    r.guide._padding = ReadVec2(b, "guidePadding");
+    if (r.guide._padding.x < 0.0f || r.guide._padding.y < 0.0f) b.Child("guidePadding").Fail("must not be negative");
+    r.guide._minHeight = ReadFloatIn(b, "guideMinHeight", 0.0f, MAX_EXTENT);
     r.guideFontSize = ReadIntIn(b, "guideFontSize", 8, 400);
     r.guideColor = ReadColor(b, "guideColor");
 
@@ -142,7 +142,7 @@ PlayHudData PlayHudData::Read(const DataNode& hud, const LoadContext&) {
     AbilityCard& card = d.abilityCard;
     card.cardSprite = ReadSpriteName(a, "cardSprite");
     card.cardSize = ReadSize(a, "cardSize", MAX_EXTENT);
-    card.spacing = ReadFloatIn(a, "spacing", 0.0f, MAX_EXTENT);
+    card.row.spacing = ReadFloatIn(a, "spacing", 0.0f, MAX_EXTENT);
     card.rowSize = ReadSize(a, "rowSize", MAX_EXTENT);
     card.titleFontSize = ReadIntIn(a, "titleFontSize", 8, 400);
     card.titlePosition = ReadVec2(a, "titlePosition");

@@ -15,6 +15,9 @@
 #include "platform/core/Color.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "presentation/UISpaceCoordinator.h"
+#include "upgrades/blessings/GuideViewer.h"
 
 namespace marimo {
 
@@ -82,8 +85,7 @@ struct PlayHudData {
         std::string guideSprite;
         float guideWidth = 0.0f;
         float guideBottom = 0.0f;    // the guide grows upward from here, over the row
-        glm::vec2 guidePadding{0.0f};
-        float guideMinHeight = 0.0f;
+        GuideViewer::Def guide;  // "guidePadding", "guideMinHeight"
         int guideFontSize = 0;
         Color guideColor = Color::Black();
     };
@@ -92,7 +94,7 @@ struct PlayHudData {
     struct AbilityCard {
         std::string cardSprite;
         glm::vec2 cardSize{0.0f};
-        float spacing = 0.0f;      // between two cards of the row
+        HorizontalLayoutGroup::Def row;  // "spacing" between two cards; centred by the offer
         glm::vec2 rowSize{0.0f};   // the row's area, at the screen's centre
         int titleFontSize = 0;
         glm::vec2 titlePosition{0.0f}, titleSize{0.0f};
@@ -110,9 +112,7 @@ struct PlayHudData {
     };
     // Screen labels over the world (a base's counters, the arrows to bases) stay out of the
     // HUD's rows: these bands, in layer units from the top and the bottom of the screen.
-    struct WorldLabels {
-        float topBand = 0.0f;
-        float bottomBand = 0.0f;
+    struct WorldLabels : UIScreenBands {
         // Under a base's counters while it waits: the squad must rest there for its gold.
         std::string restSprite;
         glm::vec2 restPosition{0.0f}, restSize{0.0f};  // from the counters' centre

@@ -108,8 +108,8 @@ GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data
     sprite.SetSprite(EffectSprite(data.sprite, {0.5f, 0.0f}));
     sprite.SetSortingOrder(1);
     root.AddComponentWith<AttackBuffTotem>([&](AttackBuffTotem& t) {
+        static_cast<AttackBuffTotem::Def&>(t) = data;
         t.range = &range;
-        t.buffPercent01 = data.buffPercent01;
     });
     return root;
 }
@@ -207,14 +207,13 @@ AbilitySelector& UpgradeTemplates::BuildAbilitySelector(World& world, Transform&
 
     RectTransform& layout =
         UIFactory::CreateElement(panel.transform(), "Buttons", {0.0f, 0.0f}, card.rowSize);
-    HorizontalLayoutGroup& row = layout.gameObject().AddComponent<HorizontalLayoutGroup>();
-    row.spacing = card.spacing;
-    row.childAlignment = HorizontalLayoutGroup::Alignment::Center;
+    layout.gameObject().AddComponentWith<HorizontalLayoutGroup>([&](HorizontalLayoutGroup& row) {
+        static_cast<HorizontalLayoutGroup::Def&>(row) = card.row;
+        row.childAlignment = HorizontalLayoutGroup::Alignment::Center;  // the offer's own look
+    });
 
     return screen.gameObject().AddComponentWith<AbilitySelector>([&](AbilitySelector& s) {
-        s._hpRecoverAbility = library.HpRecoverAbility();
-        s._marimoAbilities = library.MarimoAbilities();
-        s._uniqueAbilities = library.UniqueAbilities();
+        static_cast<AbilitySelector::Def&>(s) = library.Selector();
         s.buttonLayout = &layout.gameObject();
         s.abilityButtonPrefab = Template{ABILITY_BUTTON};
         s.ui = &panel.gameObject();
@@ -338,7 +337,7 @@ GuideViewer& UpgradeTemplates::BuildGuideViewer(World& world, Transform& canvasR
                                                 const PlayHudData::BlessingRow& look) {
     World::ConstructionScope scope(world);
     Image& panel = UIFactory::CreateImage(canvasRoot, "GuideViewer", look.guideSprite, {0.0f, look.guideBottom},
-                                          {look.guideWidth, look.guideMinHeight});
+                                          {look.guideWidth, look.guide._minHeight});
     // Grows upward from its foot, so a long text never covers the row below.
     panel.Rect().SetPivot({0.5f, 0.0f});
     panel.SetRaycastTarget(false);
@@ -346,16 +345,15 @@ GuideViewer& UpgradeTemplates::BuildGuideViewer(World& world, Transform& canvasR
     group.SetAlpha(0.0f);
     group.SetBlocksRaycasts(false);
     Text& text = UIFactory::CreateText(panel.transform(), "Text", "", look.guideFontSize, {},
-                                       {look.guideWidth - 2.0f * look.guidePadding.x, GUIDE_TEXT_ROOM});
+                                       {look.guideWidth - 2.0f * look.guide._padding.x, GUIDE_TEXT_ROOM});
     text.SetColor(look.guideColor);
     Animator& animator = panel.gameObject().AddComponent<Animator>();
     animator.SetController(GuideController());
     return panel.gameObject().AddComponentWith<GuideViewer>([&](GuideViewer& g) {
+        static_cast<GuideViewer::Def&>(g) = look.guide;
         g._animator = &animator;
         g._text = &text;
         g._panel = &panel.Rect();
-        g._padding = look.guidePadding;
-        g._minHeight = look.guideMinHeight;
     });
 }
 

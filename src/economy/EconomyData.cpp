@@ -50,8 +50,8 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
     data.goldCollectObject.zScale = ReadFloatIn(piece, "zScale", -100.0f, 100.0f);
     data.goldCollectObject.zPos01 = ReadCurve(piece.Child("zPos01"));
     if (data.goldCollectObject.zPos01.Length() == 0) piece.Child("zPos01").Fail("needs at least one key");
-    data.goldCollectObject.moveDuration = ReadAbove(piece, "_moveDuration", 0.0f);
-    data.goldCollectObject.randomOffsetRange = ReadAtLeast(piece, "_randomOffsetRange", 0.0f);
+    data.goldCollectObject._moveDuration = ReadAbove(piece, "_moveDuration", 0.0f);
+    data.goldCollectObject._randomOffsetRange = ReadAtLeast(piece, "_randomOffsetRange", 0.0f);
     data.goldCollectObject.sfx = ReadSoundCue(piece, "sfx", context, &data.goldCollectObject.sfxName);
 
     DataNode totem = Section(root, "totem", {"_totemSprites", "buildSfx", "dropHeight", "dropDuration"});
@@ -69,10 +69,10 @@ EconomyData EconomyData::Read(const DataNode& root, const LoadContext& context) 
     data.indicator.uiOffset = ReadVec2(indicator, "uiOffset");
 
     DataNode navigator = Section(root, "navigator", {"_borderSizeMin", "_borderSizeMax", "_opacityByDistance", "_scaleByDistance"});
-    data.navigator.borderSizeMin = ReadVec2(navigator, "_borderSizeMin");
-    data.navigator.borderSizeMax = ReadVec2(navigator, "_borderSizeMax");
-    data.navigator.opacityByDistance = ReadCurve(navigator.Child("_opacityByDistance"));
-    data.navigator.scaleByDistance = ReadCurve(navigator.Child("_scaleByDistance"));
+    data.navigator._borderSizeMin = ReadVec2(navigator, "_borderSizeMin");
+    data.navigator._borderSizeMax = ReadVec2(navigator, "_borderSizeMax");
+    data.navigator._opacityByDistance = ReadCurve(navigator.Child("_opacityByDistance"));
+    data.navigator._scaleByDistance = ReadCurve(navigator.Child("_scaleByDistance"));
     for (const char* field : {"_opacityByDistance", "_scaleByDistance"})
         if (navigator.Child(field).Size() == 0) navigator.Child(field).Fail("needs at least one key");
     return data;

@@ -31,14 +31,18 @@
 #include "combat/DataReferences.h"
 #include "combat/Range.h"
 #include "economy/EnergyManager.h"
+#include "economy/GoldCollectObject.h"
 #include "economy/GoldCollector.h"
 #include "economy/GoldIndicator.h"
 #include "economy/LevelManager.h"
 #include "economy/MarimoCapacity.h"
+#include "economy/Totem.h"
 #include "platform/assets/CurveData.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/core/Curve.h"
+#include "presentation/UISpaceCoordinator.h"
+#include "presentation/UITotemNavigator.h"
 
 namespace marimo {
 
@@ -57,30 +61,18 @@ struct EconomyData {
     struct Collector : GoldCollector::Def {
         Range::Def autoCollectRange;  // the Range beside it
     } goldCollector;
-    struct GoldCollectObject {
-        float zScale = 1.0f;
-        Curve zPos01;
-        float moveDuration = 0.0f;
-        float randomOffsetRange = 0.0f;
+    struct GoldCollectObject : GoldCollectObjectDef {
         std::string sfxName;
-        std::shared_ptr<AudioObject> sfx;
     } goldCollectObject;
-    struct Totem {
+    struct Totem : TotemDef {
         std::vector<std::string> sprites;  // sprite names, at least one
         std::string buildSfxName;
-        std::shared_ptr<AudioObject> buildSfx;
         float dropHeight = 0.0f;    // world units above its place where the drop starts
         float dropDuration = 0.0f;  // seconds until it lands
     } totem;
-    struct Indicator {
-        glm::vec2 uiOffset{0.0f};  // layer units from the base's screen point
-    } indicator;
-    struct Navigator {
-        glm::vec2 borderSizeMin{0.0f};
-        glm::vec2 borderSizeMax{0.0f};
-        Curve opacityByDistance;
-        Curve scaleByDistance;
-    } navigator;
+    UISpaceCoordinatorDef indicator;  // the base's counters over its screen point
+    // Presentation's own Defs: presentation lies below economy.
+    UITotemNavigatorDef navigator;
 
     static EconomyData Read(const DataNode& root, const LoadContext& context = {});
 };

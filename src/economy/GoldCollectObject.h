@@ -17,19 +17,26 @@ namespace marimo {
 class AudioObject;
 class GoldCollector;
 
-class GoldCollectObject : public Component {
+// The piece's designer values (economy.json "goldCollectObject"); its display parts and
+// particle are wired by the gold piece's template.
+struct GoldCollectObjectDef {
+    float zScale = 1.0f;              // arc height scale
+    Curve zPos01;                     // normalised flight time -> arc height factor
+    float _moveDuration = 0.0f;       // seconds of game time
+    float _randomOffsetRange = 0.0f;  // radius of the landing spread around the collector
+    std::shared_ptr<AudioObject> sfx; // played at launch; optional
+};
+
+class GoldCollectObject : public Component, public GoldCollectObjectDef {
 public:
+    using Def = GoldCollectObjectDef;
+
     static constexpr const char* MOVE_EASE = "OutSine";
 
     // Editor fields.
     Ref<GameObject> zMoveTransform;  // inner display, lifted along its local depth axis
-    float zScale = 1.0f;             // arc height scale
-    Curve zPos01;                    // normalised flight time -> arc height factor
-    float _moveDuration = 0.0f;      // seconds of game time
-    float _randomOffsetRange = 0.0f; // radius of the landing spread around the collector
     Ref<GameObject> _rotationBase;   // given a random spin about the depth axis
     Template _onCollectedParticlePrefab;  // optional
-    std::shared_ptr<AudioObject> sfx;     // played at launch; optional
 
     int Value() const { return value; }
     GoldCollector* Target() const { return target.Get(); }

@@ -15,14 +15,21 @@ class AudioObject;
 class SpriteRenderer;
 struct Sprite;
 
-class Totem : public Component {
+// The totem's designer value (economy.json "totem"). Its sprites are named there too, but
+// made by the template with the pivot its body is drawn from, so they are wiring here.
+struct TotemDef {
+    std::shared_ptr<AudioObject> buildSfx;  // played on landing; optional
+};
+
+class Totem : public Component, public TotemDef {
 public:
+    using Def = TotemDef;
+
     static constexpr int SCORE_PER_TOTEM = 100;
 
     // Editor fields.
     std::vector<std::shared_ptr<Sprite>> _totemSprites;  // one is shown, picked at random
     Ref<SpriteRenderer> _spriteRenderer;
-    std::shared_ptr<AudioObject> buildSfx;  // optional
 
     // Raised when the totem lands.
     Event<> onDropped;

@@ -23,16 +23,22 @@ class Totem;
 class UITotemIndicator;
 class UITotemNavigator;
 
-class TotemBase : public Component {
+// A base's designer values (one entry of totem_bases.json, which adds its name and place).
+struct TotemBaseDef {
+    std::vector<int> _goldNeedsCounts;  // entry i: gold for totem i+1; must not be empty
+    float _totemSpacing = 0.0f;         // height step between totems, group-local units
+};
+
+class TotemBase : public Component, public TotemBaseDef {
 public:
+    using Def = TotemBaseDef;
+
     static constexpr const char* DROP_TRIGGER = "drop";
 
     // Editor fields.
-    std::vector<int> _goldNeedsCounts;  // entry i: gold for totem i+1; must not be empty
     Ref<Animator> _animator;            // gets "drop" when a totem lands; optional
     Template _totemPrefab;              // holds a Totem at its root
     Ref<GameObject> _totemGroup;        // totems are stacked in its local space
-    float _totemSpacing = 0.0f;         // height step between totems, group-local units
     Ref<SpriteRenderer> _shadowSpriteRenderer;  // shown from the first totem on; optional
     Ref<UITotemIndicator> indicator;            // optional
     Template _navigatorPrefab;                  // a UITotemNavigator; optional

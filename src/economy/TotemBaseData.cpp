@@ -7,7 +7,9 @@
 
 namespace marimo {
 
-TotemBaseData TotemBaseData::FromData(const DataNode& node) {
+namespace {
+
+TotemBaseData ReadBase(const DataNode& node) {
     if (!node.IsObject()) node.Fail("expected a totem base object, got " + node.TypeName());
     node.CheckFields({"name", "position", "_totemSpacing", "_goldNeedsCounts"});
     TotemBaseData data;
@@ -19,8 +21,8 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
     if (!position.IsArray() || position.Size() != 2) position.Fail(which + "expected [x, y]");
     data.position = {position.Index(0).As<float>(), position.Index(1).As<float>()};
 
-    data.totemSpacing = node.Get<float>("_totemSpacing");
-    if (!(data.totemSpacing >= 0.0f && data.totemSpacing <= 100.0f))
+    data._totemSpacing = node.Get<float>("_totemSpacing");
+    if (!(data._totemSpacing >= 0.0f && data._totemSpacing <= 100.0f))
         node.Child("_totemSpacing").Fail(which + RuleIn(0.0f, 100.0f));
 
     DataNode needs = node.Child("_goldNeedsCounts");
@@ -34,10 +36,12 @@ TotemBaseData TotemBaseData::FromData(const DataNode& node) {
                        "; it must be 1 or more, or the base would never complete");
         // Gold counts add up over the bases: far from an int's end.
         if (objective > 1'000'000) entry.Fail(which + "objective " + std::to_string(i) + " must be at most 1000000");
-        data.goldNeedsCounts.push_back(objective);
+        data._goldNeedsCounts.push_back(objective);
     }
     return data;
 }
+
+}  // namespace
 
 std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const LoadContext&) {
     if (!bases.IsArray()) bases.Fail("expected an array of totem bases, got " + bases.TypeName());
@@ -45,7 +49,7 @@ std::vector<TotemBaseData> TotemBaseData::Read(const DataNode& bases, const Load
     std::vector<TotemBaseData> out;
     std::set<std::string> names;
     for (const DataNode& node : bases.Elements()) {
-        TotemBaseData base = FromData(node);
+        TotemBaseData base = ReadBase(node);
         if (!names.insert(base.name).second) node.Child("name").Fail("a second base named \"" + base.name + "\"");
         out.push_back(std::move(base));
     }

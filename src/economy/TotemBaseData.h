@@ -14,20 +14,19 @@
 
 #include <glm/glm.hpp>
 
+#include "economy/TotemBase.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
-struct TotemBaseData {
+// One base: the TotemBase's Def, and the name and place its template builds it with.
+struct TotemBaseData : TotemBaseDef {
     static constexpr const char* FILE_NAME = "data/totem_bases.json";
 
     std::string name;
     glm::vec2 position{0.0f};  // on the ground plane
-    float totemSpacing = 0.0f;
-    std::vector<int> goldNeedsCounts;
 
-    static TotemBaseData FromData(const DataNode& node);
     // The file's section ("totemBases"): a list of bases with distinct names.
     static std::vector<TotemBaseData> Read(const DataNode& bases, const LoadContext& context = {});
 };

@@ -15,12 +15,21 @@ namespace marimo {
 
 class GameObject;
 
-class UISpaceCoordinator : public Component {
-public:
+// Where a label stands from its target: each kind of label has its own.
+struct UISpaceCoordinatorDef {
     glm::vec2 uiOffset{0.0f};  // layer units
-    Ref<GameObject> target;
+};
+// The HUD's rows that world labels keep out of: one pair for every label of a screen.
+struct UIScreenBands {
     float topBand = 0.0f;     // layer units kept clear below the manager's top edge
     float bottomBand = 0.0f;  // and above its bottom edge
+};
+
+class UISpaceCoordinator : public Component, public UISpaceCoordinatorDef, public UIScreenBands {
+public:
+    using Def = UISpaceCoordinatorDef;
+
+    Ref<GameObject> target;
 
     void SetTarget(GameObject* t) { target = t; }
 

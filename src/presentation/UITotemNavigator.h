@@ -19,16 +19,24 @@ namespace marimo {
 class CanvasGroup;
 class GameObject;
 
-class UITotemNavigator : public Component {
+// The navigator's designer values. Economy's data reader fills them and holds this struct by
+// value: economy stands above presentation, so that include runs downward and nothing here
+// needs economy.
+struct UITotemNavigatorDef {
+    Curve _opacityByDistance;         // d -> the group's opacity
+    Curve _scaleByDistance;           // d -> the scale base's scale
+    glm::vec2 _borderSizeMin{0.0f};  // margin from the left (x) and bottom (y) edges
+    glm::vec2 _borderSizeMax{0.0f};  // margin from the right (x) and top (y) edges
+};
+
+class UITotemNavigator : public Component, public UITotemNavigatorDef {
 public:
+    using Def = UITotemNavigatorDef;
+
     Ref<CanvasGroup> _opacityHandleTarget;
-    Curve _opacityByDistance;
-    Curve _scaleByDistance;
     std::vector<Ref<GameObject>> _dynamicRotateGroup;
     std::vector<Ref<GameObject>> _fixedRotateGroup;
     Ref<GameObject> _scaleBase;
-    glm::vec2 _borderSizeMin{0.0f};  // margin from the left (x) and bottom (y) edges
-    glm::vec2 _borderSizeMax{0.0f};  // margin from the right (x) and top (y) edges
     Ref<GameObject> target;
 
     // The rectangle of the navigator's parent (empty when the parent is no screen element).

@@ -9,6 +9,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/CountingCue.h"
 #include "content/EconomyTemplates.h"
+#include "content/PlayHud.h"
 #include "economy/EnergyManager.h"
 #include "economy/GoldCollectObject.h"
 #include "economy/GoldCollector.h"
@@ -27,6 +28,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "presentation/AnchoringFixture.h"
+#include "presentation/UISpaceCoordinator.h"
 #include "presentation/UITotemNavigator.h"
 #include "squad/MarimoActor.h"
 #include "support/CatalogRead.h"
@@ -47,15 +49,15 @@ protected:
         AnalyticsManager::Logged().Subscribe([this](const std::string& e) { events.push_back(e); });
         EconomyTemplates::Register(world, data);
         managers = EconomyTemplates::BuildManagers(world, *data, anchoring.layer->transform());
-        built = EconomyTemplates::BuildTotemBases(
-            world, bases, *data, anchoring.layer->transform(),
-            ReadCatalogFile<PlayHudData>(AssetLoader::DefaultRoot(), "hud.json").worldLabels);
+        labels = ReadCatalogFile<PlayHudData>(AssetLoader::DefaultRoot(), "hud.json").worldLabels;
+        built = EconomyTemplates::BuildTotemBases(world, bases, *data, anchoring.layer->transform(), labels);
     }
 
     anchoringtest::AnchoringWorld anchoring;
     TestWorld& world = anchoring.world;
     std::shared_ptr<EconomyData> data;
     std::vector<TotemBaseData> bases;
+    PlayHudData::WorldLabels labels;
     EconomyManagers managers;
     std::vector<TotemBase*> built;
     std::vector<std::string> events;
@@ -75,10 +77,50 @@ TEST_F(EconomyTemplatesTest, ManagersTakeTheDesignerValues) {
     EXPECT_EQ(managers.score->text->GetText(), "SCORE 0");
 }
 
+// Each part of a base starts with its Def as read: a template that adds one without it builds
+// a part that looks right and behaves on defaults.
+TEST_F(EconomyTemplatesTest, EveryPartOfABaseTakesItsDefinitionWhole) {
+    world.StepFrames(1);
+    for (size_t i = 0; i < built.size(); ++i) {
+        const TotemBase& base = *built[i];
+        EXPECT_EQ(base._goldNeedsCounts, bases[i]._goldNeedsCounts) << bases[i].name;
+        EXPECT_EQ(base._totemSpacing, bases[i]._totemSpacing) << bases[i].name;
+        const UITotemNavigator* navigator = base.Navigator();
+        ASSERT_NE(navigator, nullptr) << bases[i].name;
+        EXPECT_EQ(navigator->_borderSizeMin, data->navigator._borderSizeMin);
+        EXPECT_EQ(navigator->_borderSizeMax, data->navigator._borderSizeMax);
+        for (float d : {0.0f, 150.0f, 600.0f}) {
+            EXPECT_EQ(navigator->_opacityByDistance.Evaluate(d), data->navigator._opacityByDistance.Evaluate(d)) << d;
+            EXPECT_EQ(navigator->_scaleByDistance.Evaluate(d), data->navigator._scaleByDistance.Evaluate(d)) << d;
+        }
+    }
+    std::vector<const UISpaceCoordinator*> followers;
+    for (const UISpaceCoordinator* f : world.FindObjectsOfType<UISpaceCoordinator>())
+        if (f->target && f->target->GetComponent<TotemBase>()) followers.push_back(f);
+    ASSERT_EQ(followers.size(), built.size());
+    for (const UISpaceCoordinator* f : followers) {
+        EXPECT_EQ(f->uiOffset, data->indicator.uiOffset);
+        EXPECT_EQ(f->topBand, labels.topBand);
+        EXPECT_EQ(f->bottomBand, labels.bottomBand);
+    }
+
+    const GoldCollectObject* piece = world.Instantiate(EconomyTemplates::GOLD_COLLECT_OBJECT).GetComponent<GoldCollectObject>();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->zScale, data->goldCollectObject.zScale);
+    EXPECT_EQ(piece->zPos01.Evaluate(0.5f), data->goldCollectObject.zPos01.Evaluate(0.5f));
+    EXPECT_EQ(piece->_moveDuration, data->goldCollectObject._moveDuration);
+    EXPECT_EQ(piece->_randomOffsetRange, data->goldCollectObject._randomOffsetRange);
+    EXPECT_EQ(piece->sfx, data->goldCollectObject.sfx);
+    const Totem* totem = world.Instantiate(EconomyTemplates::TOTEM).GetComponent<Totem>();
+    ASSERT_NE(totem, nullptr);
+    EXPECT_EQ(totem->buildSfx, data->totem.buildSfx);
+    ASSERT_NE(totem->buildSfx, nullptr) << "the shipped totem has a build sound";
+}
+
 TEST_F(EconomyTemplatesTest, ABaseBuildsItsFirstTotemFromTheSquadsGoldAndItLands) {
     ASSERT_EQ(built.size(), bases.size());
     TotemBase& base = *built[0];
-    const int objective = bases[0].goldNeedsCounts[0];
+    const int objective = bases[0]._goldNeedsCounts[0];
     ActorSetup setup;
     setup.team = Team::Player;
     setup.position = base.transform().Position() + glm::vec3(0.5f, 0.0f, 0.0f);
@@ -108,7 +150,7 @@ TEST_F(EconomyTemplatesTest, ABaseBuildsItsFirstTotemFromTheSquadsGoldAndItLands
     EXPECT_EQ(base.GetComponent<Animator>()->CurrentStateName(), "Drop") << "the pedestal bounces";
     world.StepSeconds(1.0f);
     EXPECT_EQ(managers.score->Score(), 100);
-    EXPECT_EQ(base.GoldObjective(), bases[0].goldNeedsCounts[1]);
+    EXPECT_EQ(base.GoldObjective(), bases[0]._goldNeedsCounts[1]);
 }
 
 TEST_F(EconomyTemplatesTest, APieceFliesInAnArcTowardTheCameraAndSparksOnArrival) {
@@ -123,10 +165,10 @@ TEST_F(EconomyTemplatesTest, APieceFliesInAnArcTowardTheCameraAndSparksOnArrival
     auto pieces = world.FindObjectsOfType<GoldCollectObject>();
     ASSERT_EQ(pieces.size(), 1u);
     Ref<GoldCollectObject> piece = pieces[0];
-    world.StepSeconds(data->goldCollectObject.moveDuration * 0.5f);
+    world.StepSeconds(data->goldCollectObject._moveDuration * 0.5f);
     ASSERT_TRUE(piece);
     EXPECT_LT(piece->zMoveTransform->transform().LocalPosition().z, 0.0f) << "up is -z";
-    world.StepSeconds(data->goldCollectObject.moveDuration);
+    world.StepSeconds(data->goldCollectObject._moveDuration);
     EXPECT_FALSE(piece);
     EXPECT_EQ(base.CollectedGold(), 1);
     EXPECT_NE(world.FindObject("GoldCollectedParticle"), nullptr);

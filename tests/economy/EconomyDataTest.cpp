@@ -41,7 +41,7 @@ TEST_F(ShippedEconomyData, TheGamesFilesLoadWithTheirCues) {
 
     auto bases = ReadCatalogFile<TotemBaseData>(AssetLoader::DefaultRoot(), "totem_bases.json");
     ASSERT_FALSE(bases.empty());
-    for (const TotemBaseData& b : bases) EXPECT_FALSE(b.goldNeedsCounts.empty()) << b.name;
+    for (const TotemBaseData& b : bases) EXPECT_FALSE(b._goldNeedsCounts.empty()) << b.name;
 }
 
 const char* kEconomy = R"({
@@ -73,10 +73,10 @@ TEST(EconomyDataTest, ReadsEveryValue) {
     EXPECT_EQ(data.capacity._defaultCapacity, 4);
     EXPECT_FLOAT_EQ(data.goldIndicator._tweenDuration, 0.5f);
     EXPECT_FLOAT_EQ(data.goldCollector.autoCollectRange.range, 2.0f);
-    EXPECT_FLOAT_EQ(data.goldCollectObject.moveDuration, 0.4f);
+    EXPECT_FLOAT_EQ(data.goldCollectObject._moveDuration, 0.4f);
     EXPECT_EQ(data.totem.sprites, std::vector<std::string>{"totem_1"});
     EXPECT_EQ(data.indicator.uiOffset, glm::vec2(0, 200));
-    EXPECT_EQ(data.navigator.borderSizeMax, glm::vec2(30, 40));
+    EXPECT_EQ(data.navigator._borderSizeMax, glm::vec2(30, 40));
 }
 
 TEST(EconomyDataTest, BrokenValuesNameTheFileAndPath) {
@@ -127,9 +127,9 @@ TEST(TotemBaseDataTest, ReadsEachBaseInOrder) {
                                                 "totem_bases.json");
     ASSERT_EQ(bases.size(), 2u);
     EXPECT_EQ(bases[0].name, "North");
-    EXPECT_EQ(bases[0].goldNeedsCounts, (std::vector<int>{3, 5}));
+    EXPECT_EQ(bases[0]._goldNeedsCounts, (std::vector<int>{3, 5}));
     EXPECT_EQ(bases[1].position, glm::vec2(7.5f, -4.0f));
-    EXPECT_FLOAT_EQ(bases[1].totemSpacing, 0.5f);
+    EXPECT_FLOAT_EQ(bases[1]._totemSpacing, 0.5f);
 }
 
 TEST(TotemBaseDataTest, ObjectivesThatCouldNeverCompleteAreRefused) {

@@ -15,8 +15,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestSupport.h"
 #include "squad/MarimoActor.h"
@@ -193,6 +195,25 @@ TEST(AbilitySelectorTest, OpeningPausesTheGameAndShowsOneButtonPerAbilityWithIts
     EXPECT_EQ(s.Buttons()[0]->_title->GetText(), "Heal");
     EXPECT_EQ(s.Buttons()[0]->_desc->GetText(), "Heals the squad");
     EXPECT_EQ(s.Buttons()[0]->_icon->SpriteName(), "icon_heal");
+}
+
+// The row takes hud.json's layout whole; the offer centres it.
+TEST(AbilitySelectorTest, TheCardsStandCentredInTheirRowAtTheSpacingOfTheData) {
+    OfferScreen s;
+    s.selector->ShowAbilities(3);
+    auto* row = s.selector->buttonLayout->GetComponent<HorizontalLayoutGroup>();
+    ASSERT_NE(row, nullptr);
+    row->LayoutNow();
+    const float spacing = testing::ShippedHud().abilityCard.row.spacing;
+    ASSERT_GT(spacing, 0.0f) << "a gap the check can see";
+    const std::vector<AbilityButton*> buttons = s.Buttons();
+    ASSERT_EQ(buttons.size(), 4u);
+    // Left and right edges in the layer's units (corners: lower-left first, upper-right third).
+    auto left = [](const Component& c) { return c.gameObject().GetComponent<RectTransform>()->CanvasCorners()[0].x; };
+    auto right = [](const Component& c) { return c.gameObject().GetComponent<RectTransform>()->CanvasCorners()[2].x; };
+    for (size_t i = 1; i < buttons.size(); ++i)
+        EXPECT_NEAR(left(*buttons[i]) - right(*buttons[i - 1]), spacing, 1e-3f) << i;
+    EXPECT_NEAR(left(*buttons.front()) - left(*row), right(*row) - right(*buttons.back()), 1e-3f);
 }
 
 TEST(AbilitySelectorTest, ClicksAreIgnoredForAFrameAndSixTenthsOfASecondOfRealTime) {

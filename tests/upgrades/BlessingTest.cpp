@@ -320,14 +320,14 @@ TEST(BlessButtonTest, TheGuidePanelGrowsUpwardToFitItsText) {
     RectTransform& panel = viewer.gameObject().GetComponent<Image>()->Rect();
     viewer.Show("Rain");
     const float one = panel.SizeDelta().y;
-    EXPECT_GE(one, look.guideMinHeight);
+    EXPECT_GE(one, look.guide._minHeight);
     const float bottom = panel.Rect().YMin();
     viewer.Show("<size=58>Sprout</size>\nA new brawler joins the squad. Needs room in the squad. "
                 "It fights with its fists, like every brawler.");
     const float long_ = panel.SizeDelta().y;
     EXPECT_GT(long_, one + look.guideFontSize) << "three lines or more need more room";
     EXPECT_NEAR(panel.Rect().YMin(), bottom, 1e-3f) << "its foot stays above the row";
-    EXPECT_GE(long_, viewer._text->PreferredSize().y + 2.0f * look.guidePadding.y - 1e-3f);
+    EXPECT_GE(long_, viewer._text->PreferredSize().y + 2.0f * look.guide._padding.y - 1e-3f);
     // The heading's size is honoured: it takes more room than a body line.
     viewer.Show("<size=58>Sprout</size>");
     const float heading = viewer._text->PreferredSize().y;

@@ -42,13 +42,13 @@ TEST(UpgradeDataTest, TheShippedFilesLoadWithEveryNameResolved) {
 
     AbilityLibrary abilities =
         ReadCatalogPath<AbilityLibrary>(Asset(AbilityLibrary::FILE_NAME), "abilities.json", refs);
-    ASSERT_NE(abilities.HpRecoverAbility(), nullptr);
-    EXPECT_FALSE(abilities.MarimoAbilities().empty());
-    EXPECT_GE(abilities.UniqueAbilities().size(), 2u);
-    for (const auto& info : abilities.UniqueAbilities()) EXPECT_TRUE(info->IsUnique) << info->id;
+    ASSERT_NE(abilities.Selector()._hpRecoverAbility, nullptr);
+    EXPECT_FALSE(abilities.Selector()._marimoAbilities.empty());
+    EXPECT_GE(abilities.Selector()._uniqueAbilities.size(), 2u);
+    for (const auto& info : abilities.Selector()._uniqueAbilities) EXPECT_TRUE(info->IsUnique) << info->id;
     // The automatic pickup is among the unique ones, so the selector's first frame takes it back.
     bool pickupIsUnique = false;
-    for (const auto& info : abilities.UniqueAbilities())
+    for (const auto& info : abilities.Selector()._uniqueAbilities)
         pickupIsUnique = pickupIsUnique || dynamic_cast<AutoItemGet*>(info->Method.get()) != nullptr;
     EXPECT_TRUE(pickupIsUnique);
 

@@ -12,17 +12,22 @@
 
 namespace marimo {
 
-class HorizontalLayoutGroup : public Component {
-public:
+// How the row lays its children out, in layer units; a screen's data may hold it whole.
+struct HorizontalLayoutGroupDef {
     enum class Alignment { Left, Center, Right };
 
-    float spacing = 0.0f;
+    float spacing = 0.0f;  // between two children
     float paddingLeft = 0.0f;
     float paddingRight = 0.0f;
     float paddingTop = 0.0f;
     float paddingBottom = 0.0f;
     Alignment childAlignment = Alignment::Left;
     bool childControlHeight = false;
+};
+
+class HorizontalLayoutGroup : public Component, public HorizontalLayoutGroupDef {
+public:
+    using Def = HorizontalLayoutGroupDef;
 
     void LayoutNow();
 

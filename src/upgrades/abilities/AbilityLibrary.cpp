@@ -52,9 +52,9 @@ AbilityLibrary AbilityLibrary::Read(const DataNode& root, const LoadContext& con
                                            });
     DataNode selector = ReadObjectField(root, "selector", "selector lists");
     selector.CheckFields({"_hpRecoverAbility", "_marimoAbilities", "_uniqueAbilities"});
-    library.hpRecover_ = Resolve(selector.Child("_hpRecoverAbility"), abilities);
-    library.marimo_ = ResolveList(selector, "_marimoAbilities", abilities, false);
-    library.unique_ = ResolveList(selector, "_uniqueAbilities", abilities, true);
+    library.selector_._hpRecoverAbility = Resolve(selector.Child("_hpRecoverAbility"), abilities);
+    library.selector_._marimoAbilities = ResolveList(selector, "_marimoAbilities", abilities, false);
+    library.selector_._uniqueAbilities = ResolveList(selector, "_uniqueAbilities", abilities, true);
 
     DataNode totem = ReadObjectField(root, "placedTotem", "placed totem values");
     totem.CheckFields({"range", "buffPercent01", "sprite"});

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "combat/AttackBuffTotem.h"
 #include "combat/Range.h"
+#include "upgrades/abilities/AbilitySelector.h"
 
 namespace marimo {
 
@@ -32,9 +34,8 @@ class LoadContext;
 
 class AbilityLibrary {
 public:
-    // The placed attack-buff totem's values; its "range" is its Range's.
-    struct PlacedTotem : Range::Def {
-        float buffPercent01 = 0.0f;  // 0.25 means 25 % more attack
+    // The placed attack-buff totem's values: its Def, its Range's (its "range") and its picture.
+    struct PlacedTotem : Range::Def, AttackBuffTotemDef {
         std::string sprite;
     };
 
@@ -50,18 +51,14 @@ public:
     std::shared_ptr<AbilityBase> FindEffect(const std::string& name) const;
     std::shared_ptr<AbilityInfo> FindAbility(const std::string& name) const;
 
-    // The selector's three lists.
-    const std::shared_ptr<AbilityInfo>& HpRecoverAbility() const { return hpRecover_; }
-    const std::vector<std::shared_ptr<AbilityInfo>>& MarimoAbilities() const { return marimo_; }
-    const std::vector<std::shared_ptr<AbilityInfo>>& UniqueAbilities() const { return unique_; }
+    // The selector's three lists, resolved to this library's abilities.
+    const AbilitySelector::Def& Selector() const { return selector_; }
     const PlacedTotem& PlacedTotemData() const { return placedTotem_; }
 
 private:
     std::vector<std::shared_ptr<AbilityBase>> effects_;
     std::vector<std::shared_ptr<AbilityInfo>> abilities_;
-    std::shared_ptr<AbilityInfo> hpRecover_;
-    std::vector<std::shared_ptr<AbilityInfo>> marimo_;
-    std::vector<std::shared_ptr<AbilityInfo>> unique_;
+    AbilitySelector::Def selector_;
     PlacedTotem placedTotem_;
 };
 

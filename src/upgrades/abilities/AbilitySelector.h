@@ -24,14 +24,21 @@ class AbilityButton;
 class AbilityInfo;
 class CanvasGroup;
 
-class AbilitySelector : public Component {
+// What the offer draws from (abilities.json "selector"). The library's reader resolves the
+// names to its own abilities at load, so these are the designer's lists, not template wiring.
+struct AbilitySelectorDef {
+    std::shared_ptr<AbilityInfo> _hpRecoverAbility;              // offered every time
+    std::vector<std::shared_ptr<AbilityInfo>> _marimoAbilities;  // one of them every time
+    std::vector<std::shared_ptr<AbilityInfo>> _uniqueAbilities;  // owned at most once
+};
+
+class AbilitySelector : public Component, public AbilitySelectorDef {
 public:
+    using Def = AbilitySelectorDef;
+
     static constexpr float INPUT_DELAY_REAL_SECONDS = 0.6f;
 
     // Editor fields.
-    std::shared_ptr<AbilityInfo> _hpRecoverAbility;                 // offered every time
-    std::vector<std::shared_ptr<AbilityInfo>> _marimoAbilities;     // one of them every time
-    std::vector<std::shared_ptr<AbilityInfo>> _uniqueAbilities;     // owned at most once
     Ref<GameObject> buttonLayout;  // the buttons are made under it
     Template abilityButtonPrefab;  // its root carries an AbilityButton and a Button
     Ref<GameObject> ui;            // the panel

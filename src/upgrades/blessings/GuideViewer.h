@@ -17,8 +17,16 @@ class ClassReset;
 class RectTransform;
 class Text;
 
-class GuideViewer : public Component {
+// The panel's designer values (hud.json "blessingRow": "guidePadding", "guideMinHeight").
+struct GuideViewerDef {
+    glm::vec2 _padding{0.0f};  // layer units around the text
+    float _minHeight = 0.0f;   // layer units
+};
+
+class GuideViewer : public Component, public GuideViewerDef {
 public:
+    using Def = GuideViewerDef;
+
     static constexpr const char* SHOW_TRIGGER = "show";
     static constexpr const char* HIDE_TRIGGER = "hide";
 
@@ -28,8 +36,6 @@ public:
     // The panel behind the text, given the text's height plus twice `_padding.y` (at least
     // `_minHeight`) whenever a text is shown; optional.
     Ref<RectTransform> _panel;
-    glm::vec2 _padding{0.0f};
-    float _minHeight = 0.0f;
 
     static GuideViewer* Current() { return current_.Get(); }
 
