@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "combat/HomingFireballAttack.h"
+#include "combat/HomingProjectile.h"
+#include "combat/ProjectileObject.h"
+#include "combat/ProjectileVisualizer.h"
 #include "content/EffectTemplates.h"
 
 namespace marimo {
 
-class AudioObject;
 class DataNode;
 struct PhysicsLayersData;
 class LoadContext;
@@ -29,20 +32,13 @@ struct ProjectileData {
     float lift = 0.0f;  // drawn this high above the ground
     int sortingOrder = 0;
     TrailData trail;
-    // Launcher
-    std::string projectile;
-    float delay = 0.0f, appearDuration = 0.0f;
-    // Straight
-    float speed = 0.0f, lifeTime = 1.0f, tickRecycleInterval = 999.0f, radius = 0.2f;
-    std::string hitParticle;  // optional template made where the shot ends
-    // Homing, Fireball
-    float arcHeight = 0.0f;
-    // Fireball
-    float blastRadius = 0.0f;
-    int damageCount = 1;
-    float tickInterval = 0.3f;
-    std::shared_ptr<AudioObject> explosionSfx;
-    std::string explosionParticle;
+    // The root's component takes the Def of its kind whole; a Fireball takes both homing Defs.
+    ProjectileVisualizer::Def launcher;  // Launcher
+    ProjectileObject::Def straight;      // Straight
+    float radius = 0.2f;                 // Straight: the hit circle
+    HomingProjectile::Def homing;        // Homing, Fireball: the flight, its arc from "arcHeight"
+    HomingFireballAttack::Def fireball;  // Fireball: the burn
+    float blastRadius = 0.0f;            // Fireball
 };
 
 class CombatTemplates {

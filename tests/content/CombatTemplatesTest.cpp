@@ -4,6 +4,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/Damage.h"
 #include "combat/GaugeValue.h"
+#include "combat/HomingFireballAttack.h"
 #include "combat/HomingProjectile.h"
 #include "combat/ProjectileObject.h"
 #include "combat/ProjectileVisualizer.h"
@@ -33,6 +34,48 @@ TEST(CombatTemplatesTest, TheShippedProjectilesCarryTheirProjectile) {
     EXPECT_NE(world.Instantiate("StraightShot").GetComponent<ProjectileObject>(), nullptr);
     EXPECT_NE(world.Instantiate("HomingShot").GetComponent<HomingProjectile>(), nullptr);
     EXPECT_NE(world.Instantiate("HomingFireball").GetComponent<HomingProjectile>(), nullptr);
+}
+
+// Each kind's component starts with what its entry says, the fireball with its flight and its burn.
+TEST(CombatTemplatesTest, EachKindsComponentTakesItsEntryWhole) {
+    TestWorld world;
+    RenderSystem::Install(world, 540, 960);
+    const std::string root = AssetLoader::DefaultRoot();
+    LoadContext cues;
+    ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root)).ProvideTo(cues);
+    auto list = CombatTemplates::Read(DataFile::Parse(R"({
+        "L": {"kind": "Launcher", "sprite": "shot", "scale": 1, "lift": 0, "sortingOrder": 0, "projectile": "S",
+              "delay": 0.25, "appearDuration": 0.125},
+        "S": {"kind": "Straight", "sprite": "shot", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 7,
+              "lifeTime": 1.5, "tickRecycleInterval": 0.75, "radius": 0.3, "hitParticle": "Spark"},
+        "F": {"kind": "Fireball", "sprite": "fireball", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 6,
+              "arcHeight": 2, "blastRadius": 1.5, "damageCount": 4, "tickInterval": 0.5,
+              "explosionSfx": "explosion", "explosionParticle": "Boom"}})", "p.json").Root(), cues);
+    CombatTemplates::Register(world, list, testing::ApplyShippedLayers());
+
+    const auto* launcher = world.Instantiate("L").GetComponent<ProjectileVisualizer>();
+    ASSERT_NE(launcher, nullptr);
+    EXPECT_EQ(launcher->_projectile.name, "S");
+    EXPECT_EQ(launcher->_delay, 0.25f);
+    EXPECT_EQ(launcher->_appearDuration, 0.125f);
+
+    const auto* shot = world.Instantiate("S").GetComponent<ProjectileObject>();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->_speed, 7.0f);
+    EXPECT_EQ(shot->_lifeTime, 1.5f);
+    EXPECT_EQ(shot->_tickRecycleInterval, 0.75f);
+    EXPECT_EQ(shot->_onDestroyParticlePrefab.name, "Spark");
+
+    const auto* fire = world.Instantiate("F").GetComponent<HomingFireballAttack>();
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->_speed, 6.0f);
+    EXPECT_FLOAT_EQ(fire->_heightPerProgress01.Evaluate(0.5f), 2.0f) << "the arc peaks at arcHeight halfway";
+    EXPECT_FLOAT_EQ(fire->_heightPerProgress01.Evaluate(1.0f), 0.0f);
+    EXPECT_EQ(fire->_damageCount, 4);
+    EXPECT_EQ(fire->_tickInterval, 0.5f);
+    EXPECT_EQ(fire->_explosionSfx, cues.Find<AudioObject>("explosion"));
+    EXPECT_EQ(fire->_explosionParticlePrefab.name, "Boom");
+    ASSERT_NE(fire->range.Get(), nullptr);
 }
 
 TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
