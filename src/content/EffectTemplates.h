@@ -37,23 +37,11 @@ struct TrailData {
 };
 
 struct EffectData {
-    struct Emitter {
+    // One emitter: its ParticleSystem's values, and how it is drawn and placed.
+    struct Emitter : ParticleSystem::Def {
         std::string sprite;
         int sortingOrder = 0;
         float lift = 0.0f;  // height above the ground the emitter sits at (world units)
-        float duration = 1.0f;
-        bool loop = false;
-        std::vector<ParticleBurst> bursts;
-        float rateOverTime = 0.0f;
-        glm::vec2 lifetime{1.0f}, speed{1.0f}, size{0.2f}, rotation{0.0f}, angularVelocity{0.0f};
-        Color startColor = Color::White();
-        glm::vec3 gravity{0.0f};
-        float drag = 0.0f;
-        ParticleShape shape = ParticleShape::Sphere;
-        float shapeRadius = 0.0f;
-        float shapeAngle = 25.0f;
-        std::vector<ColorKey> colorOverLifetime;
-        Curve sizeOverLifetime;
     };
     std::string name;
     std::vector<Emitter> emitters;
