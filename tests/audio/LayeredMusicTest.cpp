@@ -32,7 +32,7 @@ std::shared_ptr<const LayeredMusicData> Piece(const std::string& values) {
         "levelUpLayer": 2, "levelUpSeconds": 2, "baseCompletedLayer": 1, "baseCompletedSeconds": 2,
         "lastMarimoLayer": 2, )" + values + "}";
     const DataFile file = DataFile::Parse(text, "music.json");
-    return LayeredMusicData::Read(file.Root(), "play", AssetLoader::DefaultRoot());
+    return LayeredMusicData::ReadPiece(file.Root(), "play", AssetLoader::DefaultRoot());
 }
 
 struct LayeredMusicTest : ::testing::Test {
@@ -153,8 +153,10 @@ TEST_F(LayeredMusicTest, FollowsTheMusicSettingsAndReplayingThePieceChangesNothi
 }
 
 TEST_F(LayeredMusicTest, TheGamesPlayCueStartsTheLayersAndStopsTheTitleMusic) {
-    auto cues = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
-                                                 LoadContext(AssetLoader::DefaultRoot()));
+    // As the game reads them: the music's pieces, then the cues that name them.
+    LoadContext context(AssetLoader::DefaultRoot());
+    context.ProvideAll(ReadCatalogFile<LayeredMusicData>(context.assetRoot, "music.json", context));
+    auto cues = ReadCatalogFile<SoundCueLibrary>(context.assetRoot, "sound_cues.json", context);
     cues.Get("title")->Play();
     Frames(2);
     ASSERT_TRUE(AudioManager::Instance()->IsMusicPlaying());
@@ -210,14 +212,17 @@ TEST(LayeredMusicDataTest, BadValuesAreNamedWithTheirPlace) {
     for (const Case& c : cases) {
         const DataFile file = DataFile::Parse("{" + c.text + "}", "music.json");
         try {
-            LayeredMusicData::Read(file.Root(), "play", AssetLoader::DefaultRoot());
+            LayeredMusicData::ReadPiece(file.Root(), "play", AssetLoader::DefaultRoot());
             ADD_FAILURE() << c.says;
         } catch (const DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("music.json"), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(LayeredMusicData::LoadDefault(AssetLoader::DefaultRoot()).size(), 1u);
+    const auto pieces = ReadCatalogFile<LayeredMusicData>(AssetLoader::DefaultRoot(), "music.json",
+                                                          LoadContext(AssetLoader::DefaultRoot()));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->Key(), "play");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UITestSupport.h"
 #include "support/CatalogRead.h"
+#include "support/ShippedLanguages.h"
 #include "support/ThrownMessage.h"
 
 namespace marimo {
@@ -203,7 +204,7 @@ TEST_F(TutorialPagesTest, TheCloseButtonEndsThePagesAtAnyPage) {
 }
 
 TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());  // an unknown text key is refused
+    UseLanguages(AssetLoader::DefaultRoot());  // an unknown text key is refused
     std::ifstream in(AssetLoader::DefaultRoot() + "/" + TutorialData::FILE_NAME);
     std::stringstream s;
     s << in.rdbuf();
