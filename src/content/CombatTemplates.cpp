@@ -34,7 +34,7 @@ ProjectileData::Kind ReadKind(const DataNode& n) {
     n.Child("kind").Fail("unknown kind \"" + k + "\" (Launcher, Straight, Homing or Fireball)");
 }
 
-// Up to `arcHeight` at the middle of the flight, down at the end.
+// The flight's arc, a half sine: up to `arcHeight` at the middle of the flight, down at the end.
 Curve HalfSineArc(float arcHeight) {
     return Curve({{0.0f, 0.0f, 2.0f * arcHeight, 2.0f * arcHeight},
                   {0.5f, arcHeight, 0.0f, 0.0f},

@@ -8,9 +8,9 @@
 #include "combat/AttackMethod.h"
 #include "content/GameContent.h"
 #include "content/Languages.h"
-#include "platform/backend/DisplayData.h"
 #include "platform/assets/DataValues.h"
 #include "platform/assets/LoadContext.h"
+#include "platform/backend/DisplayData.h"
 
 namespace marimo {
 

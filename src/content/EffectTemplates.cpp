@@ -89,6 +89,7 @@ TrailData TrailData::Read(const DataNode& object, std::string_view field) {
     DataNode d = object.Child(field);
     d.CheckFields({"time", "startWidth", "endWidth", "startColor", "endColor"});
     t.enabled = true;
+    t.minVertexDistance = 0.04f;  // the game's trails record finer than the renderer's default
     t.time = ReadFloatIn(d, "time", 0.01f, 10.0f);
     t.startWidth = ReadFloatIn(d, "startWidth", 0.0f, 10.0f);
     t.endWidth = ReadFloatIn(d, "endWidth", 0.0f, 10.0f);
@@ -98,12 +99,7 @@ TrailData TrailData::Read(const DataNode& object, std::string_view field) {
 }
 
 void TrailData::ApplyTo(TrailRenderer& trail, int sortingOrder) const {
-    trail.time = time;
-    trail.startWidth = startWidth;
-    trail.endWidth = endWidth;
-    trail.startColor = startColor;
-    trail.endColor = endColor;
-    trail.minVertexDistance = 0.04f;
+    static_cast<TrailRenderer::Def&>(trail) = *this;
     trail.sprite = SpriteLibrary::Get("trail");
     trail.SetSortingOrder(sortingOrder - 1);
 }

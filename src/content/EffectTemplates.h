@@ -14,25 +14,23 @@
 #include "platform/core/Color.h"
 #include "platform/core/Curve.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace marimo {
 
 class DataNode;
 class GameObject;
-class TrailRenderer;
 class World;
 
 // A fading ribbon behind something that moves (a shot, a leaping marimo), from data:
 //   "trail": { "time": 0.3, "startWidth": 0.2, "endWidth": 0, "startColor": [...], "endColor": [...] }
-struct TrailData {
+struct TrailData : TrailRenderer::Def {
     bool enabled = false;  // false when the data has none
-    float time = 0.3f;
-    float startWidth = 0.2f, endWidth = 0.0f;
-    Color startColor = Color::White(), endColor{1, 1, 1, 0};
 
     // The object's optional field; absent gives a disabled trail.
     static TrailData Read(const DataNode& object, std::string_view field);
-    // Sets the renderer's look (the shared ribbon sprite), drawn just under `sortingOrder`.
+    // Gives the renderer these values whole and its look (the shared ribbon sprite), drawn just
+    // under `sortingOrder`.
     void ApplyTo(TrailRenderer& trail, int sortingOrder) const;
 };
 
