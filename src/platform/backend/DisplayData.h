@@ -8,7 +8,6 @@
 namespace marimo {
 
 class DataNode;
-class LoadContext;
 
 struct DisplayData {
     static constexpr const char* FILE_NAME = "data/display.json";
