@@ -16,8 +16,10 @@ int LayeredMusicData::LayerForEnemies(int enemiesNear) const {
     return layer;
 }
 
-std::shared_ptr<const LayeredMusicData> LayeredMusicData::ReadPiece(const DataNode& node, const std::string& name,
-                                                                    const std::string& assetRoot) {
+namespace {
+
+std::shared_ptr<const LayeredMusicData> ReadPiece(const DataNode& node, const std::string& name,
+                                                  const std::string& assetRoot) {
     node.CheckFields({"layers", "startLayer", "fadeInSeconds", "crossFadeSeconds", "holdSeconds", "senseEverySeconds",
                       "nearRadius", "enemiesForLayer", "levelUpLayer", "levelUpSeconds", "baseCompletedLayer",
                       "baseCompletedSeconds", "lastMarimoLayer"});
@@ -71,6 +73,8 @@ std::shared_ptr<const LayeredMusicData> LayeredMusicData::ReadPiece(const DataNo
     d->lastMarimoLayer = layerIndex("lastMarimoLayer");
     return d;
 }
+
+}  // namespace
 
 std::vector<std::shared_ptr<const LayeredMusicData>> LayeredMusicData::Read(const DataNode& pieces,
                                                                             const LoadContext& context) {

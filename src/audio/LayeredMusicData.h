@@ -53,9 +53,6 @@ struct LayeredMusicData {
     // asset folder.
     static std::vector<std::shared_ptr<const LayeredMusicData>> Read(const DataNode& pieces,
                                                                      const LoadContext& context);
-    // One piece, named `name`.
-    static std::shared_ptr<const LayeredMusicData> ReadPiece(const DataNode& node, const std::string& name,
-                                                             const std::string& assetRoot);
 };
 
 }  // namespace marimo

@@ -25,14 +25,19 @@ using namespace testaudio;
 
 constexpr int kMusicRate = 44100;  // the music's own rate: the loopback renders it sample for sample
 
+// The pieces of a music.json of the test's own, read as the game reads the file.
+std::vector<std::shared_ptr<const LayeredMusicData>> ReadMusic(const std::string& text) {
+    const DataFile file = DataFile::Parse(text, "music.json");
+    return ReadCatalogRoot<LayeredMusicData>(file.Root(), "music.json", LoadContext(AssetLoader::DefaultRoot()));
+}
+
 // The play piece with the test's own designer values.
 std::shared_ptr<const LayeredMusicData> Piece(const std::string& values) {
     const std::string text = R"({"layers": ["sounds/play_calm.ogg", "sounds/play_busy.ogg", "sounds/play_intense.ogg"],
         "startLayer": 0, "senseEverySeconds": 0.1, "nearRadius": 3, "enemiesForLayer": [0, 2, 5],
         "levelUpLayer": 2, "levelUpSeconds": 2, "baseCompletedLayer": 1, "baseCompletedSeconds": 2,
         "lastMarimoLayer": 2, )" + values + "}";
-    const DataFile file = DataFile::Parse(text, "music.json");
-    return LayeredMusicData::ReadPiece(file.Root(), "play", AssetLoader::DefaultRoot());
+    return ReadMusic(R"({"pieces": {"play": )" + text + "}}").front();
 }
 
 struct LayeredMusicTest : ::testing::Test {
@@ -210,9 +215,8 @@ TEST(LayeredMusicDataTest, BadValuesAreNamedWithTheirPlace) {
         {R"("layers": ["../x.ogg"], )" + rest + R"("enemiesForLayer": [0])", "inside the asset folder"},
     };
     for (const Case& c : cases) {
-        const DataFile file = DataFile::Parse("{" + c.text + "}", "music.json");
         try {
-            LayeredMusicData::ReadPiece(file.Root(), "play", AssetLoader::DefaultRoot());
+            ReadMusic(R"({"pieces": {"play": {)" + c.text + "}}}");
             ADD_FAILURE() << c.says;
         } catch (const DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
