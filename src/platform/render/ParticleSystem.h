@@ -4,7 +4,8 @@
 // Particles live in world space (moving the emitter does not drag the living ones) and step in
 // game time in Update, so a time scale of 0 freezes them.
 //
-// Settings are editor fields, set before the first frame; Play/Stop/Emit work at any time.
+// Settings are the definition (ParticleSystemDef) and a few editor fields, set before the first
+// frame; Play/Stop/Emit work at any time.
 // With `destroyOnFinish`, a stopped or finished effect removes its own object once its last
 // particle has died (templates that are fired and forgotten).
 //
