@@ -20,8 +20,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
-#include "support/ShippedLanguages.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {

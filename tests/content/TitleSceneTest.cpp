@@ -20,8 +20,8 @@
 #include "recording/RunStore.h"
 #include "recording/SessionSwitch.h"
 #include "support/CatalogRead.h"
-#include "support/ShippedLanguages.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {

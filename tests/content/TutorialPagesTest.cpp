@@ -24,8 +24,8 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UITestSupport.h"
 #include "support/CatalogRead.h"
-#include "support/ShippedLanguages.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {
