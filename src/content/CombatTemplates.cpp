@@ -4,6 +4,7 @@
 
 #include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
+#include "combat/DataReferences.h"
 #include "combat/HomingFireballAttack.h"
 #include "combat/HomingProjectile.h"
 #include "combat/ProjectileObject.h"
@@ -32,6 +33,13 @@ ProjectileData::Kind ReadKind(const DataNode& n) {
     if (k == "Homing") return ProjectileData::Kind::Homing;
     if (k == "Fireball") return ProjectileData::Kind::Fireball;
     n.Child("kind").Fail("unknown kind \"" + k + "\" (Launcher, Straight, Homing or Fireball)");
+}
+
+// A particle template this file names: refused at the load checks, naming its place, when no
+// such template is registered by then.
+Template ParticleTemplate(const DataNode& n, std::string_view field, const LoadContext& context) {
+    ReadName(n, field);  // the file's own wording for an empty name
+    return TemplateNamed(n.Child(field), context);
 }
 
 // The flight's arc, a half sine: up to `arcHeight` at the middle of the flight, down at the end.
@@ -140,7 +148,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
             d.straight._lifeTime = ReadFloatIn(n, "lifeTime", 0.01f, 30.0f);
             d.straight._tickRecycleInterval = ReadFloatIn(n, "tickRecycleInterval", 0.01f, 1000.0f);
             d.radius = ReadFloatIn(n, "radius", 0.01f, 10.0f);
-            if (n.Has("hitParticle")) d.straight._onDestroyParticlePrefab = {ReadName(n, "hitParticle")};
+            if (n.Has("hitParticle")) d.straight._onDestroyParticlePrefab = ParticleTemplate(n, "hitParticle", context);
             d.trail = TrailData::Read(n, "trail");
             break;
         case ProjectileData::Kind::Homing:
@@ -163,7 +171,7 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
                     if (!d.fireball._explosionSfx) n.Child("explosionSfx").Fail("no sound cue named \"" + cue + "\"");
                 }
                 if (n.Has("explosionParticle"))
-                    d.fireball._explosionParticlePrefab = {ReadName(n, "explosionParticle")};
+                    d.fireball._explosionParticlePrefab = ParticleTemplate(n, "explosionParticle", context);
             }
             break;
         }

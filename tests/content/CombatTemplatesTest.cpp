@@ -12,6 +12,7 @@
 #include "content/EffectTemplates.h"
 #include "content/ShippedLayers.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/LoadContext.h"
 #include "platform/render/RenderSystem.h"
@@ -76,6 +77,36 @@ TEST(CombatTemplatesTest, EachKindsComponentTakesItsEntryWhole) {
     EXPECT_EQ(fire->_explosionSfx, cues.Find<AudioObject>("explosion"));
     EXPECT_EQ(fire->_explosionParticlePrefab.name, "Boom");
     ASSERT_NE(fire->range.Get(), nullptr);
+}
+
+// A particle template a shot names is checked like every template name in data: a misspelt one
+// stops the load at its place instead of failing when the first shot lands.
+TEST(CombatTemplatesTest, AParticleTemplateNoneRegisteredIsRefusedAtTheLoadChecks) {
+    LoadContext cues;
+    ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                     LoadContext(AssetLoader::DefaultRoot()))
+        .ProvideTo(cues);
+    const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"S": {"kind": "Straight", "sprite": "shot", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 1,
+             "lifeTime": 1, "tickRecycleInterval": 1, "radius": 1, "hitParticle": "Sparkk"}})",
+         "p.json: $.S.hitParticle: no template named \"Sparkk\""},
+        {R"({"F": {"kind": "Fireball", "sprite": "fireball", "scale": 1, "lift": 0, "sortingOrder": 0, "speed": 1,
+             "arcHeight": 0, "blastRadius": 1, "damageCount": 1, "tickInterval": 1, "explosionParticle": "Boom"}})",
+         "p.json: $.F.explosionParticle: no template named \"Boom\""},
+    };
+    for (const auto& c : cases) {
+        TestWorld world;
+        CombatTemplates::Read(DataFile::Parse(c.json, "p.json").Root(), cues);
+        EXPECT_EQ(testing::ThrownMessage<DataError>([&] { world.RunLoadChecks(); }), c.message);
+    }
+    // A registered one passes.
+    TestWorld world;
+    world.RegisterTemplate("Boom", [](World& w) -> GameObject& { return w.CreateObject("Boom"); });
+    CombatTemplates::Read(DataFile::Parse(cases[1].json, "p.json").Root(), cues);
+    EXPECT_NO_THROW(world.RunLoadChecks());
 }
 
 TEST(CombatTemplatesTest, AHomingShotReachesItsTargetAndHurtsIt) {
