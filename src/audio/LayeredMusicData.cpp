@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 
 namespace marimo {
 
@@ -16,8 +16,10 @@ int LayeredMusicData::LayerForEnemies(int enemiesNear) const {
     return layer;
 }
 
-std::shared_ptr<const LayeredMusicData> LayeredMusicData::Read(const DataNode& node, const std::string& name,
-                                                               const std::string& assetRoot) {
+namespace {
+
+std::shared_ptr<const LayeredMusicData> ReadPiece(const DataNode& node, const std::string& name,
+                                                  const std::string& assetRoot) {
     node.CheckFields({"layers", "startLayer", "fadeInSeconds", "crossFadeSeconds", "holdSeconds", "senseEverySeconds",
                       "nearRadius", "enemiesForLayer", "levelUpLayer", "levelUpSeconds", "baseCompletedLayer",
                       "baseCompletedSeconds", "lastMarimoLayer"});
@@ -72,13 +74,13 @@ std::shared_ptr<const LayeredMusicData> LayeredMusicData::Read(const DataNode& n
     return d;
 }
 
-std::vector<std::shared_ptr<const LayeredMusicData>> LayeredMusicData::LoadDefault(const std::string& assetRoot) {
-    const DataFile file = DataFile::Load((std::filesystem::path(assetRoot) / FILE_NAME).string());
-    const DataNode root = file.Root();
-    root.CheckFields({"pieces"});
-    std::vector<std::shared_ptr<const LayeredMusicData>> pieces;
-    for (const auto& [name, node] : root.Child("pieces").Members()) pieces.push_back(Read(node, name, assetRoot));
-    return pieces;
+}  // namespace
+
+std::vector<std::shared_ptr<const LayeredMusicData>> LayeredMusicData::Read(const DataNode& pieces,
+                                                                            const LoadContext& context) {
+    std::vector<std::shared_ptr<const LayeredMusicData>> out;
+    for (const auto& [name, node] : pieces.Members()) out.push_back(ReadPiece(node, name, context.assetRoot));
+    return out;
 }
 
 }  // namespace marimo

@@ -23,6 +23,7 @@
 namespace marimo {
 
 class DataNode;
+class LoadContext;
 
 struct LayeredMusicData {
     static constexpr const char* FILE_NAME = "data/music.json";
@@ -45,10 +46,13 @@ struct LayeredMusicData {
     // The layer the enemies near the squad call for.
     int LayerForEnemies(int enemiesNear) const;
 
-    static std::shared_ptr<const LayeredMusicData> Read(const DataNode& node, const std::string& name,
-                                                        const std::string& assetRoot);
-    // Every piece of `assetRoot`/FILE_NAME, by name.
-    static std::vector<std::shared_ptr<const LayeredMusicData>> LoadDefault(const std::string& assetRoot);
+    // The name a sound cue's "layers" finds it by.
+    const std::string& Key() const { return name; }
+
+    // Every piece of the file's "pieces", in file order; layer files are found in the context's
+    // asset folder.
+    static std::vector<std::shared_ptr<const LayeredMusicData>> Read(const DataNode& pieces,
+                                                                     const LoadContext& context);
 };
 
 }  // namespace marimo

@@ -186,7 +186,6 @@ SoundCueLibrary SoundCueLibrary::Read(const DataNode& root, const LoadContext& c
     Builder builder(root, assetRoot);
     builder.BuildAllNamed();
     SoundCueLibrary library;
-    std::optional<std::vector<std::shared_ptr<const LayeredMusicData>>> pieces;  // read when a cue names one
     for (auto& [name, node] : root.Child("cues").Members()) {
         node.CheckFields({"clip", "components", "stream", "layers", "variants", "maxVoices"});
         auto cue = std::make_shared<AudioObject>();
@@ -203,11 +202,12 @@ SoundCueLibrary SoundCueLibrary::Read(const DataNode& root, const LoadContext& c
         if (node.Has("layers")) {
             const DataNode layers = node.Child("layers");
             const std::string piece = layers.As<std::string>();
-            if (!pieces) pieces = LayeredMusicData::LoadDefault(assetRoot);
-            for (const auto& p : *pieces)
-                if (p->name == piece) cue->layers = p;
-            if (!cue->layers)
-                layers.Fail("no piece \"" + piece + "\" in " + std::string(LayeredMusicData::FILE_NAME));
+            // The pieces come from music.json, read before; cues read on their own have none.
+            if (context.Knows<const LayeredMusicData>()) {
+                cue->layers = context.Find<const LayeredMusicData>(piece);
+                if (!cue->layers)
+                    layers.Fail("no piece \"" + piece + "\" in " + std::string(LayeredMusicData::FILE_NAME));
+            }
         }
         if (node.Has("components")) cue->components = builder.Chain(node.Child("components"));
         library.cues_[name] = std::move(cue);

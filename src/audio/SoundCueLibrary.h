@@ -11,7 +11,8 @@
 // "variants": ["sounds/hit_2.ogg", ...] are more takes of the cue's sound, one per play;
 // "maxVoices": 4 caps how many plays of the cue sound at once. "stream": true plays the clip through a short queue of buffers decoded as it plays (long
 // music); "layers": "play" names a piece of data/music.json that the cue, when it plays as
-// music, starts on the layered music player instead. Clip paths are relative to the asset root; a clip file is decoded once however many cues
+// music, starts on the layered music player instead (the pieces the context provides, read
+// before the cues; without any in the context the name is not resolved). Clip paths are relative to the asset root; a clip file is decoded once however many cues
 // use it. Any problem (unknown kind or field, wrong type, dangling name, a template that holds
 // itself, a clip that cannot be decoded) raises a DataError naming the file and JSON path.
 

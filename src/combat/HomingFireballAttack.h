@@ -16,15 +16,22 @@ class AudioObject;
 class ParticleSystem;
 class Range;
 
-class HomingFireballAttack : public HomingProjectile {
-public:
-    // Editor fields.
-    Ref<marimo::Range> range;   // the blast area, around the fireball
-    int _damageCount = 1;       // burn ticks; below 1 nothing burns
-    float _tickInterval = 0.3f;  // seconds between ticks
+// The blast's designer values (a "Fireball" entry of projectiles.json); the flight's are the
+// HomingProjectile::Def beside them.
+struct HomingFireballAttackDef {
+    int _damageCount = 1;                        // burn ticks; below 1 nothing burns
+    float _tickInterval = 0.3f;                  // seconds between ticks
     std::shared_ptr<AudioObject> _explosionSfx;  // optional
     Template _explosionParticlePrefab;           // optional
-    Ref<ParticleSystem> _trailParticle;          // optional; stopped and left behind
+};
+
+class HomingFireballAttack : public HomingProjectile, public HomingFireballAttackDef {
+public:
+    using Def = HomingFireballAttackDef;
+
+    // Editor fields.
+    Ref<marimo::Range> range;            // the blast area, around the fireball
+    Ref<ParticleSystem> _trailParticle;  // optional; stopped and left behind
 
     void ReceiveDamageTo(marimo::Damage& damage, Actor* actor) override;
     void Finally() override;

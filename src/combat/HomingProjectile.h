@@ -15,15 +15,21 @@ namespace marimo {
 class Actor;
 class TrailRenderer;
 
-class HomingProjectile : public Projectile {
+// The homing shot's designer values (a "Homing" or "Fireball" entry of projectiles.json).
+struct HomingProjectileDef {
+    float _speed = 0.0f;         // world units per second
+    Curve _heightPerProgress01;  // arc height above the ground (world units, positive up)
+                                 // against progress; see HeightOffset in Transform.h
+};
+
+class HomingProjectile : public Projectile, public HomingProjectileDef {
 public:
+    using Def = HomingProjectileDef;
+
     // Editor fields.
-    float _speed = 0.0f;               // world units per second
-    Ref<GameObject> _rotateBase;       // optional child turned to face the flight
-    Ref<GameObject> _heightBase;       // optional child lifted to draw the arc
-    Curve _heightPerProgress01;        // arc height above the ground (world units, positive up)
-                                       // against progress; see HeightOffset in Transform.h
-    Ref<TrailRenderer> trail;          // optional; left behind on arrival
+    Ref<GameObject> _rotateBase;  // optional child turned to face the flight
+    Ref<GameObject> _heightBase;  // optional child lifted to draw the arc
+    Ref<TrailRenderer> trail;     // optional; left behind on arrival
 
     // The hit on arrival; the base delivers `damage` to `actor`.
     virtual void ReceiveDamageTo(marimo::Damage& damage, Actor* actor);

@@ -21,16 +21,22 @@ class ParticleSystem;
 class Rigidbody2D;
 class TrailRenderer;
 
-class ProjectileObject : public Projectile {
-public:
-    // Editor fields.
+// The shot's designer values (a "Straight" entry of projectiles.json).
+struct ProjectileObjectDef {
     float _lifeTime = 1.0f;               // seconds
     float _speed = 0.0f;                  // world units per second
     float _tickRecycleInterval = 999.0f;  // seconds between emptyings of the hit list
-    Ref<TrailRenderer> _trail;            // optional; left behind to fade
-    Ref<ParticleSystem> _particle;        // optional; left behind
     Template _onDestroyParticlePrefab;    // optional; made where the shot goes
-    std::shared_ptr<AudioObject> sfx;     // optional; played on the first frame
+};
+
+class ProjectileObject : public Projectile, public ProjectileObjectDef {
+public:
+    using Def = ProjectileObjectDef;
+
+    // Editor fields.
+    Ref<TrailRenderer> _trail;         // optional; left behind to fade
+    Ref<ParticleSystem> _particle;     // optional; left behind
+    std::shared_ptr<AudioObject> sfx;  // optional; played on the first frame
 
     // The actors hit since the list was last emptied (raw pointers: valid for this call).
     std::vector<Actor*> AlreadyReceivedActors() const;

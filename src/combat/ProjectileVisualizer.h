@@ -10,12 +10,16 @@
 
 namespace marimo {
 
-class ProjectileVisualizer : public Projectile {
-public:
-    // Editor fields.
+// The launcher's designer values (a "Launcher" entry of projectiles.json).
+struct ProjectileVisualizerDef {
     Template _projectile;          // optional: the real projectile (a Projectile on its root)
     float _delay = 0.0f;           // seconds from appearing to release
     float _appearDuration = 0.0f;  // seconds to grow to full width
+};
+
+class ProjectileVisualizer : public Projectile, public ProjectileVisualizerDef {
+public:
+    using Def = ProjectileVisualizerDef;
 
 protected:
     void Start() override;

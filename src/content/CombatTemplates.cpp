@@ -4,6 +4,7 @@
 
 #include "audio/AudioObject.h"
 #include "audio/SoundCueLibrary.h"
+#include "combat/DataReferences.h"
 #include "combat/HomingFireballAttack.h"
 #include "combat/HomingProjectile.h"
 #include "combat/ProjectileObject.h"
@@ -34,6 +35,20 @@ ProjectileData::Kind ReadKind(const DataNode& n) {
     n.Child("kind").Fail("unknown kind \"" + k + "\" (Launcher, Straight, Homing or Fireball)");
 }
 
+// A particle template this file names: refused at the load checks, naming its place, when no
+// such template is registered by then.
+Template ParticleTemplate(const DataNode& n, std::string_view field, const LoadContext& context) {
+    ReadName(n, field);  // the file's own wording for an empty name
+    return TemplateNamed(n.Child(field), context);
+}
+
+// The flight's arc, a half sine: up to `arcHeight` at the middle of the flight, down at the end.
+Curve HalfSineArc(float arcHeight) {
+    return Curve({{0.0f, 0.0f, 2.0f * arcHeight, 2.0f * arcHeight},
+                  {0.5f, arcHeight, 0.0f, 0.0f},
+                  {1.0f, 0.0f, -2.0f * arcHeight, -2.0f * arcHeight}});
+}
+
 // The visible part: a sprite lying flat under the root, lifted to its flight height.
 GameObject& Visual(World& w, GameObject& parent, const ProjectileData& d) {
     GameObject& v = w.CreateObject("Visual", &parent.transform());
@@ -58,10 +73,7 @@ GameObject& Build(World& w, const ProjectileData& d, const std::string& shotLaye
     switch (d.kind) {
     case ProjectileData::Kind::Launcher: {
         Visual(w, root, d);
-        auto& launcher = root.AddComponent<ProjectileVisualizer>();
-        launcher._projectile = {d.projectile};
-        launcher._delay = d.delay;
-        launcher._appearDuration = d.appearDuration;
+        root.AddComponentWith<ProjectileVisualizer>(d.launcher);
         break;
     }
     case ProjectileData::Kind::Straight: {
@@ -72,11 +84,7 @@ GameObject& Build(World& w, const ProjectileData& d, const std::string& shotLaye
         hit.SetIsTrigger(true);
         hit.SetRadius(d.radius);
         hit.SetLayer(shotLayer);  // it meets enemies' hitboxes only
-        auto& shot = root.AddComponent<ProjectileObject>();
-        shot._speed = d.speed;
-        shot._lifeTime = d.lifeTime;
-        shot._tickRecycleInterval = d.tickRecycleInterval;
-        if (!d.hitParticle.empty()) shot._onDestroyParticlePrefab = {d.hitParticle};
+        auto& shot = root.AddComponentWith<ProjectileObject>(d.straight);
         if (TrailRenderer* t = AddTrail(v, d.trail, d.sortingOrder)) shot._trail = t;
         break;
     }
@@ -89,23 +97,17 @@ GameObject& Build(World& w, const ProjectileData& d, const std::string& shotLaye
         HomingProjectile* shot = nullptr;
         if (d.kind == ProjectileData::Kind::Fireball) {
             auto& blast = root.AddComponentWith<Range>(d.blastRadius);
-            auto& fire = root.AddComponent<HomingFireballAttack>();
+            auto& fire = root.AddComponentWith<HomingFireballAttack>([&d](HomingFireballAttack& f) {
+                static_cast<HomingProjectile::Def&>(f) = d.homing;
+                static_cast<HomingFireballAttack::Def&>(f) = d.fireball;
+            });
             fire.range = &blast;
-            fire._damageCount = d.damageCount;
-            fire._tickInterval = d.tickInterval;
-            fire._explosionSfx = d.explosionSfx;
-            if (!d.explosionParticle.empty()) fire._explosionParticlePrefab = {d.explosionParticle};
             shot = &fire;
         } else {
-            shot = &root.AddComponent<HomingProjectile>();
+            shot = &root.AddComponentWith<HomingProjectile>(d.homing);
         }
-        shot->_speed = d.speed;
         shot->_heightBase = &height;
         shot->_rotateBase = &rotate;
-        // A half-sine arc: up to arcHeight at the middle of the flight, down at the end.
-        shot->_heightPerProgress01 = Curve({{0.0f, 0.0f, 2.0f * d.arcHeight, 2.0f * d.arcHeight},
-                                            {0.5f, d.arcHeight, 0.0f, 0.0f},
-                                            {1.0f, 0.0f, -2.0f * d.arcHeight, -2.0f * d.arcHeight}});
         if (TrailRenderer* t = AddTrail(v, d.trail, d.sortingOrder)) shot->trail = t;
         break;
     }
@@ -128,46 +130,50 @@ std::vector<ProjectileData> CombatTemplates::Read(const DataNode& projectiles, c
         d.lift = ReadFloatIn(n, "lift", 0.0f, 20.0f);
         d.sortingOrder = ReadIntIn(n, "sortingOrder", -1000, 1000);
         switch (d.kind) {
-        case ProjectileData::Kind::Launcher:
+        case ProjectileData::Kind::Launcher: {
             n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "projectile", "delay", "appearDuration"});
-            d.projectile = ReadName(n, "projectile");
-            if (!names.count(d.projectile) || d.projectile == name)
+            const std::string projectile = ReadName(n, "projectile");
+            if (!names.count(projectile) || projectile == name)
                 n.Child("projectile").Fail("names no other projectile of this file");
-            d.delay = ReadFloatIn(n, "delay", 0.0f, 10.0f);
-            d.appearDuration = ReadFloatIn(n, "appearDuration", 0.0f, 10.0f);
+            d.launcher._projectile = {projectile};
+            d.launcher._delay = ReadFloatIn(n, "delay", 0.0f, 10.0f);
+            d.launcher._appearDuration = ReadFloatIn(n, "appearDuration", 0.0f, 10.0f);
             break;
+        }
         case ProjectileData::Kind::Straight:
             n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "speed", "lifeTime", "tickRecycleInterval",
                            "radius", "hitParticle", "trail"});
-            d.speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
-            d.lifeTime = ReadFloatIn(n, "lifeTime", 0.01f, 30.0f);
-            d.tickRecycleInterval = ReadFloatIn(n, "tickRecycleInterval", 0.01f, 1000.0f);
+            d.straight._speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
+            d.straight._lifeTime = ReadFloatIn(n, "lifeTime", 0.01f, 30.0f);
+            d.straight._tickRecycleInterval = ReadFloatIn(n, "tickRecycleInterval", 0.01f, 1000.0f);
             d.radius = ReadFloatIn(n, "radius", 0.01f, 10.0f);
-            if (n.Has("hitParticle")) d.hitParticle = ReadName(n, "hitParticle");
+            if (n.Has("hitParticle")) d.straight._onDestroyParticlePrefab = ParticleTemplate(n, "hitParticle", context);
             d.trail = TrailData::Read(n, "trail");
             break;
         case ProjectileData::Kind::Homing:
-        case ProjectileData::Kind::Fireball:
+        case ProjectileData::Kind::Fireball: {
             if (d.kind == ProjectileData::Kind::Homing)
                 n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "speed", "arcHeight", "trail"});
             else
                 n.CheckFields({"kind", "sprite", "scale", "lift", "sortingOrder", "speed", "arcHeight", "trail",
                                "blastRadius", "damageCount", "tickInterval", "explosionSfx", "explosionParticle"});
-            d.speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
-            d.arcHeight = ReadFloatIn(n, "arcHeight", 0.0f, 20.0f);
+            d.homing._speed = ReadFloatIn(n, "speed", 0.01f, 200.0f);
+            d.homing._heightPerProgress01 = HalfSineArc(ReadFloatIn(n, "arcHeight", 0.0f, 20.0f));
             d.trail = TrailData::Read(n, "trail");
             if (d.kind == ProjectileData::Kind::Fireball) {
                 d.blastRadius.range = ReadFloatIn(n, "blastRadius", 0.01f, 50.0f);
-                d.damageCount = ReadIntIn(n, "damageCount", 0, 100);
-                d.tickInterval = ReadFloatIn(n, "tickInterval", 0.01f, 10.0f);
+                d.fireball._damageCount = ReadIntIn(n, "damageCount", 0, 100);
+                d.fireball._tickInterval = ReadFloatIn(n, "tickInterval", 0.01f, 10.0f);
                 if (n.Has("explosionSfx")) {
                     auto cue = ReadName(n, "explosionSfx");
-                    d.explosionSfx = context.Find<AudioObject>(cue);
-                    if (!d.explosionSfx) n.Child("explosionSfx").Fail("no sound cue named \"" + cue + "\"");
+                    d.fireball._explosionSfx = context.Find<AudioObject>(cue);
+                    if (!d.fireball._explosionSfx) n.Child("explosionSfx").Fail("no sound cue named \"" + cue + "\"");
                 }
-                if (n.Has("explosionParticle")) d.explosionParticle = ReadName(n, "explosionParticle");
+                if (n.Has("explosionParticle"))
+                    d.fireball._explosionParticlePrefab = ParticleTemplate(n, "explosionParticle", context);
             }
             break;
+        }
         }
         out.push_back(std::move(d));
     }

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "combat/HomingFireballAttack.h"
+#include "combat/HomingProjectile.h"
+#include "combat/ProjectileObject.h"
+#include "combat/ProjectileVisualizer.h"
 #include "combat/Range.h"
 #include "content/EffectTemplates.h"
 
 namespace marimo {
 
-class AudioObject;
 class DataNode;
 struct PhysicsLayersData;
 class LoadContext;
@@ -30,20 +33,13 @@ struct ProjectileData {
     float lift = 0.0f;  // drawn this high above the ground
     int sortingOrder = 0;
     TrailData trail;
-    // Launcher
-    std::string projectile;
-    float delay = 0.0f, appearDuration = 0.0f;
-    // Straight
-    float speed = 0.0f, lifeTime = 1.0f, tickRecycleInterval = 999.0f, radius = 0.2f;
-    std::string hitParticle;  // optional template made where the shot ends
-    // Homing, Fireball
-    float arcHeight = 0.0f;
-    // Fireball
-    Range::Def blastRadius;
-    int damageCount = 1;
-    float tickInterval = 0.3f;
-    std::shared_ptr<AudioObject> explosionSfx;
-    std::string explosionParticle;
+    // The root's component takes the Def of its kind whole; a Fireball takes both homing Defs.
+    ProjectileVisualizer::Def launcher;  // Launcher
+    ProjectileObject::Def straight;      // Straight
+    float radius = 0.2f;                 // Straight: the hit circle
+    HomingProjectile::Def homing;        // Homing, Fireball: the flight, its arc from "arcHeight"
+    HomingFireballAttack::Def fireball;  // Fireball: the burn
+    Range::Def blastRadius;              // Fireball
 };
 
 class CombatTemplates {

@@ -7,8 +7,10 @@
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
 #include "content/GameContent.h"
+#include "content/Languages.h"
 #include "platform/assets/DataValues.h"
 #include "platform/assets/LoadContext.h"
+#include "platform/backend/DisplayData.h"
 
 namespace marimo {
 
@@ -34,6 +36,20 @@ void ReadPhysicsLayers(const DataNode& n, LoadContext& context, GameContent& c) 
     c.physicsLayers = PhysicsLayersData::Read(n, context);
     c.physicsLayers.Apply();
 }
+
+// First: every screen's data names its texts by key.
+void ReadLanguages(const DataNode& n, LoadContext& context, GameContent&) {
+    Languages::Use(Languages::Read(n, context));
+}
+
+// Before the sound cues, whose "layers" name the pieces.
+void ReadMusic(const DataNode& pieces, LoadContext& context, GameContent& c) {
+    c.music = LayeredMusicData::Read(pieces, context);
+    context.ProvideAll(c.music);
+}
+
+// The boot has read it already (the window needs it first); the content does not keep it.
+void ReadDisplay(const DataNode& n, LoadContext& context, GameContent&) { DisplayData::Read(n, context); }
 
 void ReadCues(const DataNode& root, LoadContext& context, GameContent& c) {
     c.cues = SoundCueLibrary::Read(root, context);
@@ -79,6 +95,8 @@ void ReadPlay(const DataNode& n, LoadContext& context, GameContent& c) {
 const std::vector<DataCatalogEntry>& DataCatalog() {
     // One entry a line (the build reads the file names off these lines).
     static const std::vector<DataCatalogEntry> catalog = {
+        {"languages.json", "languages", When::Start, ReadLanguages},
+        {"music.json", "pieces", When::Start, ReadMusic},
         {"sound_cues.json", nullptr, When::Start, ReadCues},
         {"actor_basic_data.json", "actorBasicData", When::Start, ReadUnitKinds},
         {"attack_methods.json", "attackMethods", When::Start, ReadAttackMethods},
@@ -105,14 +123,12 @@ const std::vector<DataCatalogEntry>& DataCatalog() {
         {"tutorial.json", "tutorial", When::Screens, IntoShared<&GameContent::tutorial, &TutorialData::Read>},
         {"replays.json", "replays", When::Screens, Into<&GameContent::runStore, &RunStoreData::Read>},
         {"playback.json", "playback", When::Screens, Into<&GameContent::playback, &PlaybackOverlayData::Read>},
-        {"languages.json", "languages", When::Owner, nullptr},
         {"strings.en.json", nullptr, When::Owner, nullptr},
         {"strings.de.json", nullptr, When::Owner, nullptr},
         {"strings.es.json", nullptr, When::Owner, nullptr},
         {"strings.fr.json", nullptr, When::Owner, nullptr},
         {"strings.pt-BR.json", nullptr, When::Owner, nullptr},
-        {"music.json", nullptr, When::Owner, nullptr},
-        {"display.json", "display", When::Owner, nullptr},
+        {"display.json", "display", When::Boot, ReadDisplay},
     };
     return catalog;
 }

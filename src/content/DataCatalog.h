@@ -23,7 +23,10 @@ struct DataCatalogEntry {
     enum class When {
         Start,    // at start, by GameContent::Load, in catalog order
         Screens,  // at start and again after a change of language (the screens' texts)
-        Owner,    // by the part that owns it (the string tables, the music, the window): listed
+        Boot,     // by the boot before the content, through the owner's own entry point (the
+                  // display, before the window opens); the reader here is the same one, so the
+                  // fuzz target reads it as the game does
+        Owner,    // by the part that owns it (the string tables, through languages.json): listed
                   // so the broken-data test breaks it too; it has no reader here
     };
     using Reader = void (*)(const DataNode& section, LoadContext& context, GameContent& content);

@@ -13,11 +13,13 @@ namespace marimo {
 
 namespace {
 
-glm::vec2 MinMax(const DataNode& e, std::string_view field, float lo, float hi) {
+// A [min, max] pair into the Def's two fields.
+void ReadMinMax(const DataNode& e, std::string_view field, float lo, float hi, float& min, float& max) {
     glm::vec2 v = ReadVec2(e, field);
     if (v.x > v.y) e.Child(field).Fail("the first value (min) must not exceed the second (max)");
     if (v.x < lo || v.y > hi) e.Child(field).Fail("both values " + RuleIn(lo, hi));
-    return v;
+    min = v.x;
+    max = v.y;
 }
 
 ParticleShape ReadShape(const DataNode& e) {
@@ -49,11 +51,12 @@ EffectData::Emitter ReadEmitter(const DataNode& e) {
         }
     m.rateOverTime = e.Has("rateOverTime") ? ReadFloatIn(e, "rateOverTime", 0.0f, 1000.0f) : 0.0f;
     if (m.bursts.empty() && m.rateOverTime <= 0.0f) e.Fail("an emitter needs bursts or a rateOverTime above 0");
-    m.lifetime = MinMax(e, "lifetime", 0.01f, 30.0f);
-    m.speed = MinMax(e, "speed", 0.0f, 100.0f);
-    m.size = MinMax(e, "size", 0.0f, 20.0f);
-    m.rotation = e.Has("rotation") ? MinMax(e, "rotation", -3600.0f, 3600.0f) : glm::vec2(0.0f);
-    m.angularVelocity = e.Has("angularVelocity") ? MinMax(e, "angularVelocity", -3600.0f, 3600.0f) : glm::vec2(0.0f);
+    ReadMinMax(e, "lifetime", 0.01f, 30.0f, m.startLifetimeMin, m.startLifetimeMax);
+    ReadMinMax(e, "speed", 0.0f, 100.0f, m.startSpeedMin, m.startSpeedMax);
+    ReadMinMax(e, "size", 0.0f, 20.0f, m.startSizeMin, m.startSizeMax);
+    if (e.Has("rotation")) ReadMinMax(e, "rotation", -3600.0f, 3600.0f, m.startRotationMin, m.startRotationMax);
+    if (e.Has("angularVelocity"))
+        ReadMinMax(e, "angularVelocity", -3600.0f, 3600.0f, m.angularVelocityMin, m.angularVelocityMax);
     m.startColor = e.Has("startColor") ? ReadColor(e, "startColor") : Color::White();
     m.gravity = e.Has("gravity") ? ReadVec3(e, "gravity") : glm::vec3(0.0f);
     m.drag = e.Has("drag") ? ReadFloatIn(e, "drag", 0.0f, 100.0f) : 0.0f;
@@ -86,6 +89,7 @@ TrailData TrailData::Read(const DataNode& object, std::string_view field) {
     DataNode d = object.Child(field);
     d.CheckFields({"time", "startWidth", "endWidth", "startColor", "endColor"});
     t.enabled = true;
+    t.minVertexDistance = 0.04f;  // the game's trails record finer than the renderer's default
     t.time = ReadFloatIn(d, "time", 0.01f, 10.0f);
     t.startWidth = ReadFloatIn(d, "startWidth", 0.0f, 10.0f);
     t.endWidth = ReadFloatIn(d, "endWidth", 0.0f, 10.0f);
@@ -95,12 +99,7 @@ TrailData TrailData::Read(const DataNode& object, std::string_view field) {
 }
 
 void TrailData::ApplyTo(TrailRenderer& trail, int sortingOrder) const {
-    trail.time = time;
-    trail.startWidth = startWidth;
-    trail.endWidth = endWidth;
-    trail.startColor = startColor;
-    trail.endColor = endColor;
-    trail.minVertexDistance = 0.04f;
+    static_cast<TrailRenderer::Def&>(trail) = *this;
     trail.sprite = SpriteLibrary::Get("trail");
     trail.SetSortingOrder(sortingOrder - 1);
 }
@@ -125,25 +124,10 @@ std::vector<EffectData> EffectTemplates::Read(const DataNode& effects, const Loa
 }
 
 ParticleSystem& EffectTemplates::AddEmitter(GameObject& object, const EffectData::Emitter& m, bool destroyOnFinish) {
-    auto& ps = object.AddComponent<ParticleSystem>();
-    ps.duration = m.duration;
-    ps.loop = m.loop;
-    ps.destroyOnFinish = destroyOnFinish;
-    ps.bursts = m.bursts;
-    ps.rateOverTime = m.rateOverTime;
-    ps.startLifetimeMin = m.lifetime.x, ps.startLifetimeMax = m.lifetime.y;
-    ps.startSpeedMin = m.speed.x, ps.startSpeedMax = m.speed.y;
-    ps.startSizeMin = m.size.x, ps.startSizeMax = m.size.y;
-    ps.startRotationMin = m.rotation.x, ps.startRotationMax = m.rotation.y;
-    ps.angularVelocityMin = m.angularVelocity.x, ps.angularVelocityMax = m.angularVelocity.y;
-    ps.startColor = m.startColor;
-    ps.gravity = m.gravity;
-    ps.drag = m.drag;
-    ps.shape = m.shape;
-    ps.shapeRadius = m.shapeRadius;
-    ps.shapeAngle = m.shapeAngle;
-    ps.colorOverLifetime = m.colorOverLifetime;
-    ps.sizeOverLifetime = m.sizeOverLifetime;
+    auto& ps = object.AddComponentWith<ParticleSystem>([&](ParticleSystem& p) {
+        static_cast<ParticleSystem::Def&>(p) = m;
+        p.destroyOnFinish = destroyOnFinish;
+    });
     ps.sprite = SpriteLibrary::Get(m.sprite);
     ps.SetSortingOrder(m.sortingOrder);
     return ps;

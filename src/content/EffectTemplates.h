@@ -14,46 +14,32 @@
 #include "platform/core/Color.h"
 #include "platform/core/Curve.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 
 namespace marimo {
 
 class DataNode;
 class GameObject;
-class TrailRenderer;
 class World;
 
 // A fading ribbon behind something that moves (a shot, a leaping marimo), from data:
 //   "trail": { "time": 0.3, "startWidth": 0.2, "endWidth": 0, "startColor": [...], "endColor": [...] }
-struct TrailData {
+struct TrailData : TrailRenderer::Def {
     bool enabled = false;  // false when the data has none
-    float time = 0.3f;
-    float startWidth = 0.2f, endWidth = 0.0f;
-    Color startColor = Color::White(), endColor{1, 1, 1, 0};
 
     // The object's optional field; absent gives a disabled trail.
     static TrailData Read(const DataNode& object, std::string_view field);
-    // Sets the renderer's look (the shared ribbon sprite), drawn just under `sortingOrder`.
+    // Gives the renderer these values whole and its look (the shared ribbon sprite), drawn just
+    // under `sortingOrder`.
     void ApplyTo(TrailRenderer& trail, int sortingOrder) const;
 };
 
 struct EffectData {
-    struct Emitter {
+    // One emitter: its ParticleSystem's values, and how it is drawn and placed.
+    struct Emitter : ParticleSystem::Def {
         std::string sprite;
         int sortingOrder = 0;
         float lift = 0.0f;  // height above the ground the emitter sits at (world units)
-        float duration = 1.0f;
-        bool loop = false;
-        std::vector<ParticleBurst> bursts;
-        float rateOverTime = 0.0f;
-        glm::vec2 lifetime{1.0f}, speed{1.0f}, size{0.2f}, rotation{0.0f}, angularVelocity{0.0f};
-        Color startColor = Color::White();
-        glm::vec3 gravity{0.0f};
-        float drag = 0.0f;
-        ParticleShape shape = ParticleShape::Sphere;
-        float shapeRadius = 0.0f;
-        float shapeAngle = 25.0f;
-        std::vector<ColorKey> colorOverLifetime;
-        Curve sizeOverLifetime;
     };
     std::string name;
     std::vector<Emitter> emitters;

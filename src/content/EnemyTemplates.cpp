@@ -111,7 +111,10 @@ void EnemyTemplates::RegisterSpawner(World& world, const SpawnerData& spawner, c
     world.RegisterTemplate(SPAWNER, [spawner, field](World& w) -> GameObject& {
         World::ConstructionScope scope(w);
         GameObject& root = w.CreateObject(SPAWNER);
-        spawner.ApplyTo(root.AddComponent<AutoEnemyGenerator>(), field);
+        root.AddComponentWith<AutoEnemyGenerator>([&](AutoEnemyGenerator& g) {
+            static_cast<AutoEnemyGenerator::Def&>(g) = spawner;
+            g.field = field;
+        });
         return root;
     });
 }

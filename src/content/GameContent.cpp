@@ -53,8 +53,6 @@ PlaySceneData PlaySceneData::Read(const DataNode& n, const LoadContext&) {
 std::shared_ptr<GameContent> GameContent::Load(World& world, const std::string& root) {
     auto c = std::make_shared<GameContent>();
     c->assetRoot = root;
-    // The texts first: every screen's data names its texts by key.
-    Languages::LoadAndUse(root);
     LoadContext context(root);
     for (const DataCatalogEntry& entry : DataCatalog())
         if (entry.when == DataCatalogEntry::When::Start) ReadDataCatalogEntry(entry, context, *c);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/LayeredMusicData.h"
 #include "audio/SoundCueLibrary.h"
 #include "content/Battlefield.h"
 #include "content/CombatTemplates.h"
@@ -61,6 +62,7 @@ struct GameContent {
     static constexpr const char* BOOT_SCENE = "Boot";
 
     std::string assetRoot;
+    std::vector<std::shared_ptr<const LayeredMusicData>> music;  // the layered pieces (music.json)
     SoundCueLibrary cues;
     std::vector<std::shared_ptr<ActorBasicData>> unitKinds;
     std::vector<std::shared_ptr<AttackMethod>> attackMethods;

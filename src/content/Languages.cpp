@@ -2,9 +2,11 @@
 
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/core/ClassState.h"
 #include "platform/core/Log.h"
 #include "platform/device/Device.h"
@@ -68,10 +70,7 @@ StringTable Languages::ReadTable(const DataNode& root, const std::string& code, 
     return t;
 }
 
-Languages::Catalog Languages::Load(const std::string& root) {
-    DataNode top = DataFile::Load(root + "/" + FILE_NAME).Root();
-    top.CheckFields({"languages"});
-    const DataNode n = top.Child("languages");
+Languages::Catalog Languages::Read(const DataNode& n, const LoadContext& context) {
     n.CheckFields({"tables", "settingKey"});
     Catalog c;
     c.settingKey = ReadName(n, "settingKey");
@@ -86,7 +85,7 @@ Languages::Catalog Languages::Load(const std::string& root) {
     }
     if (codes.empty() || codes[0] != "en") list.Fail("must list \"en\" first: English is the key set");
     for (const auto& code : codes) {
-        const DataNode table = DataFile::Load(root + "/data/strings." + code + ".json").Root();
+        const DataNode table = DataFile::Load(context.assetRoot + "/data/strings." + code + ".json").Root();
         c.tables.push_back(ReadTable(table, code, c.tables.empty() ? nullptr : &c.tables[0]));
     }
     return c;
@@ -113,8 +112,9 @@ size_t Languages::Chosen(const Catalog& catalog) {
     return ForLocales(catalog, Device::PreferredLocales());
 }
 
-void Languages::LoadAndUse(const std::string& root) {
-    loaded = Load(root);
+void Languages::Use(Catalog catalog) {
+    if (catalog.tables.empty()) throw std::invalid_argument("Languages::Use: a catalog without tables");
+    loaded = std::move(catalog);
     Strings::Use(loaded.tables[Chosen(loaded)]);
 }
 

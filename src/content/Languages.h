@@ -15,6 +15,8 @@
 
 namespace marimo {
 
+class LoadContext;
+
 class Languages {
 public:
     static constexpr const char* FILE_NAME = "data/languages.json";
@@ -24,8 +26,9 @@ public:
         std::string settingKey;           // settings' int: 0 follows the system, i the i-th table
     };
 
-    // Reads and checks every table under `root` (the asset folder); DataError on any fault.
-    static Catalog Load(const std::string& root);
+    // The "languages" section, then every table it lists from the context's asset folder, each
+    // checked; DataError on any fault.
+    static Catalog Read(const DataNode& languages, const LoadContext& context);
     // One table's file on its own, checked against `english` (null for English itself).
     static StringTable ReadTable(const DataNode& root, const std::string& code, const StringTable* english);
 
@@ -36,8 +39,8 @@ public:
     // naming no table is reported once and the system's is used; the stored value is kept.
     static size_t Chosen(const Catalog& catalog);
 
-    // Loads the catalog and puts the chosen table in use; remembers the catalog for the settings.
-    static void LoadAndUse(const std::string& root);
+    // Puts the catalog's chosen table in use; remembers the catalog for the settings.
+    static void Use(Catalog catalog);
     static const Catalog& Loaded();
     // Stores the choice (0: follow the system) and puts its table in use.
     static void Choose(int setting);

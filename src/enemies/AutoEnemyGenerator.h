@@ -20,11 +20,8 @@ namespace marimo {
 
 class GameObject;
 
-class AutoEnemyGenerator : public Component {
-public:
-    static constexpr int MAX_ENEMY_COUNT = 40;
-
-    // Editor fields (see SpawnerData for the file they come from).
+// The spawner's designer values (SpawnerData reads them from their file).
+struct AutoEnemyGeneratorDef {
     float inRange = 0.0f;   // outer radius of the ring: a spawn point is nearer than this
     float outRange = 0.0f;  // inner radius of the ring: a spawn point is farther than this
     Template minion;
@@ -32,6 +29,15 @@ public:
     int eliteMobLevelFrom1 = 3, eliteMobLevelFrom2 = 3, eliteMobLevelFrom3 = 3;  // levels from 0
     float eliteMobInterval1 = 8.0f, eliteMobInterval2 = 8.0f, eliteMobInterval3 = 8.0f;  // seconds
     Curve intervalPerLevel;  // seconds between minions against the level
+};
+
+class AutoEnemyGenerator : public Component, public AutoEnemyGeneratorDef {
+public:
+    using Def = AutoEnemyGeneratorDef;
+
+    static constexpr int MAX_ENEMY_COUNT = 40;
+
+    // Editor fields.
     SpawnArea::Field field;  // the battlefield rectangle spawn points are drawn from
 
     // The cursor's world x, y, read anew on every call; the origin without a cursor.

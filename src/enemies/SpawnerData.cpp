@@ -1,29 +1,13 @@
 #include "enemies/SpawnerData.h"
 
-#include "enemies/AutoEnemyGenerator.h"
+#include "combat/DataReferences.h"
+#include "enemies/EnemyDataRead.h"
 #include "enemies/SpawnArea.h"
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataValues.h"
 #include "platform/core/Format.h"
 
 namespace marimo {
-
-void SpawnerData::ApplyTo(AutoEnemyGenerator& g, const SpawnArea::Field& field) const {
-    g.field = field;
-    g.inRange = inRange;
-    g.outRange = outRange;
-    g.minion = {minion};
-    g.eliteMob1 = {eliteMob[0]};
-    g.eliteMob2 = {eliteMob[1]};
-    g.eliteMob3 = {eliteMob[2]};
-    g.eliteMobLevelFrom1 = eliteMobLevelFrom[0];
-    g.eliteMobLevelFrom2 = eliteMobLevelFrom[1];
-    g.eliteMobLevelFrom3 = eliteMobLevelFrom[2];
-    g.eliteMobInterval1 = eliteMobInterval[0];
-    g.eliteMobInterval2 = eliteMobInterval[1];
-    g.eliteMobInterval3 = eliteMobInterval[2];
-    g.intervalPerLevel = intervalPerLevel;
-}
 
 SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context) {
     const SpawnArea::Field* field = context.Value<SpawnArea::Field>();
@@ -38,13 +22,15 @@ SpawnerData SpawnerData::Read(const DataNode& node, const LoadContext& context) 
                              : SpawnArea::RingProblem(data.outRange, data.inRange))
         node.Fail(Format("the spawn ring with outRange {0} and inRange {1} cannot serve: {2}",
                          {data.outRange, data.inRange, *problem}));
-    data.minion = EnemyDataRead::TemplateName(node, "minion", context);
+    data.minion = TemplateNamed(node.Child("minion"), context);
+    Template* const mobs[] = {&data.eliteMob1, &data.eliteMob2, &data.eliteMob3};
+    int* const levelsFrom[] = {&data.eliteMobLevelFrom1, &data.eliteMobLevelFrom2, &data.eliteMobLevelFrom3};
+    float* const intervals[] = {&data.eliteMobInterval1, &data.eliteMobInterval2, &data.eliteMobInterval3};
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k + 1);
-        data.eliteMob[k] = EnemyDataRead::TemplateName(node, "eliteMob" + n, context);
-        const std::string levelField = "eliteMobLevelFrom" + n;
-        data.eliteMobLevelFrom[k] = ReadIntIn(node, levelField, 0, 1000);
-        data.eliteMobInterval[k] = ReadAbove(node, "eliteMobInterval" + n, 0.0f);
+        *mobs[k] = TemplateNamed(node.Child("eliteMob" + n), context);
+        *levelsFrom[k] = ReadIntIn(node, "eliteMobLevelFrom" + n, 0, 1000);
+        *intervals[k] = ReadAbove(node, "eliteMobInterval" + n, 0.0f);
     }
     DataNode curve = node.Child("intervalPerLevel");
     data.intervalPerLevel = EnemyDataRead::CurveAt(curve);

@@ -13,34 +13,14 @@
 // can reach) is refused with a DataError naming both values; so are intervals of 0 or less (also any key of
 // intervalPerLevel), negative levels and templates that are not registered.
 
-#include <array>
-#include <optional>
-#include <string>
-
-#include "enemies/EnemyDataRead.h"
-#include "enemies/SpawnArea.h"
+#include "enemies/AutoEnemyGenerator.h"
 #include "platform/assets/DataNode.h"
 #include "platform/assets/LoadContext.h"
-#include "platform/core/Curve.h"
 
 namespace marimo {
 
-class AutoEnemyGenerator;
-
-struct SpawnerData {
+struct SpawnerData : AutoEnemyGenerator::Def {
     static constexpr const char* FILE_NAME = "data/spawner.json";
-
-    float inRange = 0.0f;
-    float outRange = 0.0f;
-    std::string minion;
-    std::array<std::string, 3> eliteMob;
-    std::array<int, 3> eliteMobLevelFrom{3, 3, 3};
-    std::array<float, 3> eliteMobInterval{8.0f, 8.0f, 8.0f};
-    Curve intervalPerLevel;
-
-    // Sets the generator's editor fields, with the battlefield it spawns over; call before its
-    // Awake (in a template).
-    void ApplyTo(AutoEnemyGenerator& generator, const SpawnArea::Field& field) const;
 
     // The file's section ("spawner"). The battlefield to check the ring against is the
     // context's SpawnArea::Field; without one only the radii are checked.

@@ -25,14 +25,19 @@ using namespace testaudio;
 
 constexpr int kMusicRate = 44100;  // the music's own rate: the loopback renders it sample for sample
 
+// The pieces of a music.json of the test's own, read as the game reads the file.
+std::vector<std::shared_ptr<const LayeredMusicData>> ReadMusic(const std::string& text) {
+    const DataFile file = DataFile::Parse(text, "music.json");
+    return ReadCatalogRoot<LayeredMusicData>(file.Root(), "music.json", LoadContext(AssetLoader::DefaultRoot()));
+}
+
 // The play piece with the test's own designer values.
 std::shared_ptr<const LayeredMusicData> Piece(const std::string& values) {
     const std::string text = R"({"layers": ["sounds/play_calm.ogg", "sounds/play_busy.ogg", "sounds/play_intense.ogg"],
         "startLayer": 0, "senseEverySeconds": 0.1, "nearRadius": 3, "enemiesForLayer": [0, 2, 5],
         "levelUpLayer": 2, "levelUpSeconds": 2, "baseCompletedLayer": 1, "baseCompletedSeconds": 2,
         "lastMarimoLayer": 2, )" + values + "}";
-    const DataFile file = DataFile::Parse(text, "music.json");
-    return LayeredMusicData::Read(file.Root(), "play", AssetLoader::DefaultRoot());
+    return ReadMusic(R"({"pieces": {"play": )" + text + "}}").front();
 }
 
 struct LayeredMusicTest : ::testing::Test {
@@ -153,8 +158,10 @@ TEST_F(LayeredMusicTest, FollowsTheMusicSettingsAndReplayingThePieceChangesNothi
 }
 
 TEST_F(LayeredMusicTest, TheGamesPlayCueStartsTheLayersAndStopsTheTitleMusic) {
-    auto cues = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
-                                                 LoadContext(AssetLoader::DefaultRoot()));
+    // As the game reads them: the music's pieces, then the cues that name them.
+    LoadContext context(AssetLoader::DefaultRoot());
+    context.ProvideAll(ReadCatalogFile<LayeredMusicData>(context.assetRoot, "music.json", context));
+    auto cues = ReadCatalogFile<SoundCueLibrary>(context.assetRoot, "sound_cues.json", context);
     cues.Get("title")->Play();
     Frames(2);
     ASSERT_TRUE(AudioManager::Instance()->IsMusicPlaying());
@@ -208,16 +215,18 @@ TEST(LayeredMusicDataTest, BadValuesAreNamedWithTheirPlace) {
         {R"("layers": ["../x.ogg"], )" + rest + R"("enemiesForLayer": [0])", "inside the asset folder"},
     };
     for (const Case& c : cases) {
-        const DataFile file = DataFile::Parse("{" + c.text + "}", "music.json");
         try {
-            LayeredMusicData::Read(file.Root(), "play", AssetLoader::DefaultRoot());
+            ReadMusic(R"({"pieces": {"play": {)" + c.text + "}}}");
             ADD_FAILURE() << c.says;
         } catch (const DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("music.json"), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(LayeredMusicData::LoadDefault(AssetLoader::DefaultRoot()).size(), 1u);
+    const auto pieces = ReadCatalogFile<LayeredMusicData>(AssetLoader::DefaultRoot(), "music.json",
+                                                          LoadContext(AssetLoader::DefaultRoot()));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0]->Key(), "play");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "audio/AudioBGM.h"
+#include "audio/LayeredMusicData.h"
 #include "audio/PitchVariator.h"
 #include "audio/SoundCueLibrary.h"
 #include "platform/assets/AssetLoader.h"
@@ -109,10 +110,13 @@ TEST(SoundCueLibraryTest, BrokenCueDataNamesTheFileAndPlace) {
         {R"({"cues": {"a": {"clip": "sounds/hit.ogg", "maxVoices": -1}}})", "$.cues.a.maxVoices", "must be 0 or more"},
         {R"({"cues": {"a": {"clip": "sounds/play_busy.ogg", "layers": "nope"}}})", "$.cues.a.layers", "nope"},
     };
+    // The music pieces are read before the cues, as in the game: a "layers" name resolves against them.
+    LoadContext context(AssetLoader::DefaultRoot());
+    context.ProvideAll(ReadCatalogFile<LayeredMusicData>(context.assetRoot, "music.json", context));
     for (const Case& c : cases) {
         try {
             ReadCatalogRoot<SoundCueLibrary>(DataFile::Parse(c.json, "sound_cues.json").Root(),
-                                             "sound_cues.json", LoadContext(AssetLoader::DefaultRoot()));
+                                             "sound_cues.json", context);
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const DataError& e) {
             std::string what = e.what();

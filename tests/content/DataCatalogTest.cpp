@@ -7,6 +7,7 @@
 
 #include "combat/ActorBasicData.h"
 #include "content/GameContent.h"
+#include "content/Languages.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/DataError.h"
 #include "platform/testing/TestWorld.h"
@@ -48,6 +49,10 @@ TEST(DataCatalogTest, EachFileReadsAgainstTheFilesBeforeIt) {
     ASSERT_FALSE(content.enemies.front().actor.basicData == nullptr) << "resolved against actor_basic_data.json";
     EXPECT_FALSE(content.abilities.Abilities().empty());
     EXPECT_TRUE(content.tutorial != nullptr);
+    EXPECT_FALSE(Languages::Loaded().tables.empty()) << "the texts are in use before the screens name them";
+    ASSERT_FALSE(content.music.empty());
+    ASSERT_NE(content.cues.Find("play"), nullptr);
+    EXPECT_EQ(content.cues.Find("play")->layers, content.music.front()) << "the cues find the pieces read before them";
 }
 
 // A section's file holds that section alone; a reference into a file not read yet dangles.

@@ -22,6 +22,7 @@
 #include "platform/ui/UIFactory.h"
 #include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 // The shipped end screens, in the English of the shipped tables.
 EndScreensData LoadInEnglish() {
     Settings::Shared().SetInt("language", 1);
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());
+    UseLanguages(AssetLoader::DefaultRoot());
     return ReadCatalogFile<EndScreensData>(AssetLoader::DefaultRoot(), "end_screens.json");
 }
 

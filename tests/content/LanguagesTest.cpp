@@ -10,6 +10,7 @@
 #include "flow/FlowHost.h"
 #include "flow/GameoverController.h"
 #include "platform/assets/AssetLoader.h"
+#include "platform/assets/DataError.h"
 #include "platform/assets/DataFile.h"
 #include "platform/backend/Platform.h"
 #include "platform/core/Format.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "support/LogCapture.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {
@@ -64,7 +66,7 @@ TEST(LanguagesTest, ATableThatDiffersFromEnglishIsRefusedNamingTheFileAndKey) {
 
 TEST(LanguagesTest, TheShippedTablesLoadAndGroupNumbersTheirOwnWay) {
     TestWorld world;
-    const auto catalog = Languages::Load(AssetLoader::DefaultRoot());
+    const auto catalog = ReadLanguages(AssetLoader::DefaultRoot());
     ASSERT_EQ(catalog.tables.size(), 5u);
     struct Case {
         const char* code;
@@ -85,9 +87,33 @@ TEST(LanguagesTest, TheShippedTablesLoadAndGroupNumbersTheirOwnWay) {
     }
 }
 
+TEST(LanguagesTest, ABadListIsRefusedAtItsPlace) {
+    TestWorld world;
+    const LoadContext context(AssetLoader::DefaultRoot());
+    const auto read = [&](const std::string& tables) {
+        const std::string text = R"({"languages": {"settingKey": "language", "tables": )" + tables + "}}";
+        return testing::ThrownMessage<DataError>([&] {
+            ReadCatalogRoot<Languages>(DataFile::Parse(text, "data/languages.json").Root(), "languages.json", context);
+        });
+    };
+    const struct {
+        const char* tables;
+        const char* message;
+    } cases[] = {
+        {R"(["en", "deutsch"])", "data/languages.json: $.languages.tables[1]: must be a code like \"de\" or \"pt-BR\""},
+        {R"(["en", "de", "de"])", "data/languages.json: $.languages.tables[2]: \"de\" is listed twice"},
+        {R"(["de", "en"])", "data/languages.json: $.languages.tables: must list \"en\" first: English is the key set"},
+        {"[]", "data/languages.json: $.languages.tables: must list \"en\" first: English is the key set"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.tables), c.message) << c.tables;
+    // A listed table must be there, and is named when it is not.
+    EXPECT_NE(read(R"(["en", "it"])").find("strings.it.json"), std::string::npos) << read(R"(["en", "it"])");
+    EXPECT_EQ(read(R"(["en", "de"])"), "no throw");
+}
+
 TEST(LanguagesTest, TheSystemsPreferredLocalesPickTheTable) {
     TestWorld world;
-    const auto catalog = Languages::Load(AssetLoader::DefaultRoot());
+    const auto catalog = ReadLanguages(AssetLoader::DefaultRoot());
     struct Case {
         std::vector<std::string> locales;
         const char* code;
@@ -106,15 +132,15 @@ TEST(LanguagesTest, TheSettingWinsOverTheSystemAndAnUnknownOneIsReportedAndKept)
     testing::LogCapture log;
     Device::OverridePreferredLocales(std::vector<std::string>{"fr-FR"});
     Settings::Shared().SetInt("language", 4);  // the fourth table: German
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());
+    UseLanguages(AssetLoader::DefaultRoot());
     EXPECT_EQ(Strings::Current().code, "de");
 
     Settings::Shared().SetInt("language", 0);
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());
+    UseLanguages(AssetLoader::DefaultRoot());
     EXPECT_EQ(Strings::Current().code, "fr") << "0 follows the system";
 
     Settings::Shared().SetInt("language", 42);
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());
+    UseLanguages(AssetLoader::DefaultRoot());
     EXPECT_EQ(Strings::Current().code, "fr");
     ASSERT_EQ(log.warnings.size(), 1u);
     EXPECT_NE(log.warnings[0].find("\"language\" is 42"), std::string::npos) << log.warnings[0];

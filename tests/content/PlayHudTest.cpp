@@ -19,6 +19,7 @@
 #include "platform/ui/UIFactory.h"
 #include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {
@@ -79,7 +80,7 @@ TEST(PlayHudTest, TheLevelPlatePopsOnALevelUpInRealTimeAndSettles) {
 
 TEST(PlayHudTest, BadDataNamesTheFileAndPath) {
     TestWorld world;  // the tables in use end with it
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());
+    UseLanguages(AssetLoader::DefaultRoot());
     const std::string shipped = ShippedHud();
     struct Case {
         std::string from, to, path;

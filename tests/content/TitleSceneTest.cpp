@@ -21,6 +21,7 @@
 #include "recording/SessionSwitch.h"
 #include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {
@@ -34,7 +35,7 @@ TEST(TitleSceneTest, ShowsTheBestScoreAndOffersStartAfterTheDelay) {
     RenderSystem::Install(world, 540, 960);
     Settings::Shared().SetInt("highscore", 1234);
     auto root = AssetLoader::DefaultRoot();
-    Languages::LoadAndUse(root);
+    UseLanguages(root);
     auto cues = ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root));
     auto flow = ReadCatalogFile<FlowData>(root, "flow.json", ContextWith(cues));
     auto title = TitleSceneData::Read(Section("title.json", "title"));
@@ -89,7 +90,7 @@ TEST(TitleSceneTest, WatchBestRunShowsWhetherTheBestRunPlaysHere) {
         TestWorld world;
         RenderSystem::Install(world, 540, 960);
         auto root = AssetLoader::DefaultRoot();
-        Languages::LoadAndUse(root);
+        UseLanguages(root);
         RunStore store(Device::DataDirectory(), ReadCatalogFile<RunStoreData>(root, "replays.json"));
         if (c.kept) {
             Recording best;

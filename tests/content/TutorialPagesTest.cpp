@@ -25,6 +25,7 @@
 #include "platform/ui/UITestSupport.h"
 #include "support/CatalogRead.h"
 #include "support/ThrownMessage.h"
+#include "support/UseLanguages.h"
 
 namespace marimo {
 namespace {
@@ -203,7 +204,7 @@ TEST_F(TutorialPagesTest, TheCloseButtonEndsThePagesAtAnyPage) {
 }
 
 TEST_F(TutorialPagesTest, BadDataNamesTheFileAndPath) {
-    Languages::LoadAndUse(AssetLoader::DefaultRoot());  // an unknown text key is refused
+    UseLanguages(AssetLoader::DefaultRoot());  // an unknown text key is refused
     std::ifstream in(AssetLoader::DefaultRoot() + "/" + TutorialData::FILE_NAME);
     std::stringstream s;
     s << in.rdbuf();

@@ -242,7 +242,7 @@ TEST(SpawnerDataTest, BadFieldsAreRefusedAtTheirPath) {
 TEST(SpawnerDataTest, TheShippedSpawnerLoads) {
     SpawnerData data = ReadCatalogFile<SpawnerData>(AssetLoader::DefaultRoot(), "spawner.json");
     EXPECT_GT(data.inRange, data.outRange);
-    EXPECT_EQ(data.minion, "EnemyMinion");
+    EXPECT_EQ(data.minion.name, "EnemyMinion");
 }
 
 }  // namespace

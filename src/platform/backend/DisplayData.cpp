@@ -6,7 +6,7 @@
 
 namespace marimo {
 
-DisplayData DisplayData::Read(const DataNode& display) {
+DisplayData DisplayData::Read(const DataNode& display, const LoadContext&) {
     display.CheckFields({"maxPixelRatio", "maxCatchUpSteps"});
     DisplayData d;
     d.maxPixelRatio = ReadFloatIn(display, "maxPixelRatio", MIN_PIXEL_RATIO, MAX_PIXEL_RATIO);

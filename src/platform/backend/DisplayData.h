@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/assets/LoadContext.h"
+
 namespace marimo {
 
 class DataNode;
@@ -20,7 +22,9 @@ struct DisplayData {
     int maxCatchUpSteps = 1;
 
     // Reads the "display" section; a DataError names the file and field when a value is wrong.
-    static DisplayData Read(const DataNode& display);
+    static DisplayData Read(const DataNode& display, const LoadContext& context = {});
+    // The same from `assetRoot`/FILE_NAME, for the boot: it needs the values before the window
+    // opens, so before the game's data catalog is read.
     static DisplayData LoadFile(const std::string& assetRoot);
 };
 

@@ -4,7 +4,8 @@
 // Particles live in world space (moving the emitter does not drag the living ones) and step in
 // game time in Update, so a time scale of 0 freezes them.
 //
-// Settings are editor fields, set before the first frame; Play/Stop/Emit work at any time.
+// Settings are the definition (ParticleSystemDef) and a few editor fields, set before the first
+// frame; Play/Stop/Emit work at any time.
 // With `destroyOnFinish`, a stopped or finished effect removes its own object once its last
 // particle has died (templates that are fired and forgotten).
 //
@@ -51,13 +52,11 @@ struct Particle {
     Color color = Color::White();
 };
 
-class ParticleSystem : public Renderer {
-public:
-    // --- editor fields ------------------------------------------------------------------
+// How an effect emits and what its particles do: the designer's values, which a data reader
+// fills and the component takes whole. Each min/max pair draws uniformly between the two.
+struct ParticleSystemDef {
     float duration = 1.0f;  // seconds of one emission cycle
     bool loop = false;
-    bool playOnAwake = true;
-    bool destroyOnFinish = false;
     int maxParticles = 1000;
 
     float startLifetimeMin = 1.0f, startLifetimeMax = 1.0f;  // seconds
@@ -81,7 +80,15 @@ public:
     std::vector<ColorKey> colorOverLifetime;
     // Size over life multiplies the start size; no keys = 1.
     Curve sizeOverLifetime;
+};
 
+class ParticleSystem : public Renderer, public ParticleSystemDef {
+public:
+    using Def = ParticleSystemDef;
+
+    // --- editor fields: how the object uses the effect ----------------------------------
+    bool playOnAwake = true;
+    bool destroyOnFinish = false;
     std::shared_ptr<Sprite> sprite;  // null draws flat squares
 
     // --- control ------------------------------------------------------------------------

@@ -23,15 +23,22 @@ struct TrailPoint {
     double birth = 0.0;  // game time
 };
 
-class TrailRenderer : public Renderer {
-public:
-    // --- editor fields ------------------------------------------------------------------
+// The ribbon's look and pace: the designer's values, which a data reader fills and the
+// component takes whole.
+struct TrailRendererDef {
     float time = 0.5f;        // seconds a point lives
     float startWidth = 0.2f;  // world units at the object
     float endWidth = 0.0f;    // world units at the tail
     Color startColor = Color::White();
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float minVertexDistance = 0.05f;
+    float minVertexDistance = 0.05f;  // world units between two recorded points
+};
+
+class TrailRenderer : public Renderer, public TrailRendererDef {
+public:
+    using Def = TrailRendererDef;
+
+    // --- editor fields ------------------------------------------------------------------
     std::shared_ptr<Sprite> sprite;  // optional texture along the ribbon
 
     bool Emitting() const { return emitting_; }
