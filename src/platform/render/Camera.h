@@ -12,6 +12,7 @@
 // Screen points are output pixels, origin top-left, y down (the same space as Input), and the
 // camera draws into its `rect` of the game screen (Screen::Viewport()).
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -100,8 +101,7 @@ private:
         bool valid = false;
         glm::vec4 pixelRect{0.0f};
         float orthographicSize = 0.0f;
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t placement = 0;  // the transform chain's PlacementStamp
         glm::mat4 matrix{1.0f};
     };
     mutable ScreenMatrixMemo screenMemo_;

@@ -13,11 +13,14 @@
 // children follow their parent.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/render/Graphics.h"
 
 namespace marimo {
 
@@ -41,6 +44,15 @@ struct UIRect {
 
 class RectTransform : public Component {
 public:
+    RectTransform() { NoteLayoutChange(); }
+    ~RectTransform() override { NoteLayoutChange(); }
+
+    // Goes up with every change of a rectangle's anchors, pivot or size and whenever a rectangle
+    // or a layer comes or goes: a conversion remembered from rectangles and layers holds while it
+    // (and the placement of the transforms it used) stays the same.
+    static uint64_t LayoutChanges() { return layoutChanges_; }
+    static void NoteLayoutChange() { ++layoutChanges_; }
+
     glm::vec2 AnchorMin() const { return anchorMin_; }
     glm::vec2 AnchorMax() const { return anchorMax_; }
     glm::vec2 Pivot() const { return pivot_; }
@@ -79,6 +91,9 @@ public:
     bool ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const;
     bool ContainsScreenPoint(glm::vec2 screen) const;
 
+protected:
+    void OnDestroy() override { NoteLayoutChange(); }
+
 private:
     template <class F>
     void ChangeKeepingChildren(F&& change);
@@ -92,13 +107,21 @@ private:
 
     // Inverses remembered with the matrix they invert, so a point mapped many times a frame
     // (world-anchored elements, presses) inverts only when something moved. Made on first use.
+    // The last screen-point conversion's layer, viewport and layer rectangle, with the stamps
+    // they were read at: points converted many times a frame skip the lookups.
     struct Inverses {
         glm::mat4 canvasWorld{0.0f}, canvasInverse{0.0f};
         glm::mat4 toCanvas{0.0f}, fromCanvas{0.0f};
         bool singular = true;
+        bool screenValid = false;
+        uint64_t layout = 0, placement = 0;
+        PixelRect viewport;
+        Ref<Canvas> canvas;
+        UIRect canvasRect;
     };
     glm::mat4 ToCanvas(const Canvas* canvas) const;
     mutable std::unique_ptr<Inverses> inverses_;
+    static inline uint64_t layoutChanges_ = 0;
 };
 
 }  // namespace marimo
