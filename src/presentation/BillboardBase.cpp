@@ -1,9 +1,22 @@
 #include "presentation/BillboardBase.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "platform/core/Transform.h"
 #include "presentation/BillboardManager.h"
 
 namespace marimo {
+
+namespace {
+
+// Bit for bit, so even a zero's sign is kept.
+bool SameBits(const glm::quat& a, const glm::quat& b) {
+    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+}
+
+}  // namespace
 
 void BillboardBase::Awake() {
     transform().SetRotation(BillboardManager::PrevBillboardRotation());
@@ -16,6 +29,34 @@ void BillboardBase::OnDestroy() {
     subscription_ = 0;
 }
 
-void BillboardBase::OnChangeBillboardRotation(const glm::quat& rotation) { transform().SetRotation(rotation); }
+bool BillboardBase::ChainUnchanged() const {
+    int depth = 0;
+    for (const Transform* p = transform().Parent(); p; p = p->Parent(), ++depth)
+        if (depth >= appliedDepth_ || !SameBits(p->LocalRotation(), appliedChain_[depth])) return false;
+    return depth == appliedDepth_;
+}
+
+void BillboardBase::OnChangeBillboardRotation(const glm::quat& rotation) {
+    // Most sprites stand still (the battlefield's props, the bases) or move without turning
+    // (the units'), under a camera that keeps its tilt: the broadcast of every frame usually
+    // finds them facing the right way already. A world rotation is the product of the local
+    // ones up the chain, so with those and the broadcast unchanged, setting it again would
+    // give the same local rotation.
+    Transform& t = transform();
+    if (appliedDepth_ >= 0 && SameBits(rotation, appliedRotation_) && SameBits(t.LocalRotation(), appliedLocal_) &&
+        ChainUnchanged())
+        return;
+    t.SetRotation(rotation);
+    appliedRotation_ = rotation;
+    appliedLocal_ = t.LocalRotation();
+    appliedDepth_ = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
+        if (appliedDepth_ == CHAIN_KEPT) {
+            appliedDepth_ = -1;  // too deep to keep: set it every time
+            break;
+        }
+        appliedChain_[appliedDepth_++] = p->LocalRotation();
+    }
+}
 
 }  // namespace marimo

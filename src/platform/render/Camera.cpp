@@ -117,7 +117,9 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 
 glm::vec3 Camera::ViewForward() const { return transform().Rotation() * glm::vec3(0, 0, 1); }
 
-glm::mat4 Camera::WorldToScreenMatrix() const {
+glm::mat4 Camera::WorldToScreenMatrix() const { return ScreenMatrix(); }
+
+const glm::mat4& Camera::ScreenMatrix() const {
     if (pinned_ && screenMemo_.valid) return screenMemo_.matrix;
     glm::vec4 r = PixelRect();
     const Transform& t = transform();
@@ -141,7 +143,7 @@ glm::mat4 Camera::WorldToScreenMatrix() const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToScreenMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(ScreenMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

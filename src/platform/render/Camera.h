@@ -105,6 +105,7 @@ private:
         glm::mat4 matrix{1.0f};
     };
     mutable ScreenMatrixMemo screenMemo_;
+    const glm::mat4& ScreenMatrix() const;  // the memo's matrix, brought up to date
     // Set by the render system while it draws through this camera, which stays put meanwhile:
     // the memo is used without looking at the transform again, for each of many sprites.
     friend class RenderSystem;
