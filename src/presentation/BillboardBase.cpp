@@ -12,8 +12,10 @@ namespace marimo {
 namespace {
 
 // Bit for bit, so even a zero's sign is kept.
-bool SameBits(const glm::quat& a, const glm::quat& b) {
-    return std::bit_cast<std::array<uint32_t, 4>>(a) == std::bit_cast<std::array<uint32_t, 4>>(b);
+inline bool SameBits(const glm::quat& a, const glm::quat& b) {
+    const auto x = std::bit_cast<std::array<uint64_t, 2>>(a);
+    const auto y = std::bit_cast<std::array<uint64_t, 2>>(b);
+    return x[0] == y[0] && x[1] == y[1];
 }
 
 }  // namespace
