@@ -21,9 +21,9 @@ protected:
 private:
     int subscription_ = 0;
     static constexpr int CHAIN_KEPT = 6;
+    bool ChainUnchanged() const;
     // The broadcast last applied, the local rotation it gave, and the local rotations up the
     // chain then (parent first); a depth of -1 means none are kept.
-    bool ChainUnchanged() const;
     glm::quat appliedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat appliedLocal_{1.0f, 0.0f, 0.0f, 0.0f};
     std::array<glm::quat, CHAIN_KEPT> appliedChain_;

@@ -64,7 +64,7 @@ void CounterText::LateUpdate() {
         composedMax_ = maxCount;
         composedMaxFontSize_ = maxFontSize;
     }
-    // Set again even when unchanged here: the text may have been changed elsewhere meanwhile.
+    // The text may have been changed elsewhere since: put ours back.
     if (t->GetText() != composedText_) t->SetText(composedText_);
 }
 

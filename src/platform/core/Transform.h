@@ -86,10 +86,9 @@ public:
     // Goes up with every change of any transform's placement or parent: a value worked out
     // from world placements holds while it stays the same.
     static uint64_t Changes() { return changes_; }
-    // This transform's stamp from that count, renewed with each change of its own placement or
-    // parent; PlacementStamp() is the newest stamp up the chain, so a value worked out from the
-    // world placement of one transform holds while it stays the same.
-    uint64_t Stamp() const { return stamp_; }
+    // Each transform keeps a stamp from that count, renewed with each change of its own placement
+    // or parent; this is the newest stamp up the chain, so a value worked out from the world
+    // placement of this transform holds while it stays the same.
     uint64_t PlacementStamp() const {
         uint64_t newest = stamp_;
         for (const Transform* t = parent_; t; t = t->parent_) newest = t->stamp_ > newest ? t->stamp_ : newest;

@@ -47,10 +47,9 @@ public:
     RectTransform() { NoteLayoutChange(); }
     ~RectTransform() override { NoteLayoutChange(); }
 
-    // Goes up with every change of a rectangle's anchors, pivot or size and whenever a rectangle
-    // or a layer comes or goes: a conversion remembered from rectangles and layers holds while it
-    // (and the placement of the transforms it used) stays the same.
-    static uint64_t LayoutChanges() { return layoutChanges_; }
+    // Counts every change of a rectangle's anchors, pivot or size and every rectangle or layer
+    // that comes or goes: a conversion remembered from rectangles and layers holds while the
+    // count (and the placement of the transforms it used) stays the same.
     static void NoteLayoutChange() { ++layoutChanges_; }
 
     glm::vec2 AnchorMin() const { return anchorMin_; }
@@ -106,9 +105,9 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
 
     // Inverses remembered with the matrix they invert, so a point mapped many times a frame
-    // (world-anchored elements, presses) inverts only when something moved. Made on first use.
-    // The last screen-point conversion's layer, viewport and layer rectangle, with the stamps
-    // they were read at: points converted many times a frame skip the lookups.
+    // (world-anchored elements, presses) inverts only when something moved; and the last screen
+    // conversion's layer, viewport and layer rectangle with the counts they were read at, so it
+    // skips the lookups too. Made on first use.
     struct Inverses {
         glm::mat4 canvasWorld{0.0f}, canvasInverse{0.0f};
         glm::mat4 toCanvas{0.0f}, fromCanvas{0.0f};
