@@ -1,5 +1,7 @@
 #include "presentation/CounterText.h"
 
+#include <bit>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
@@ -53,7 +55,17 @@ void CounterText::LateUpdate() {
     Text* t = text.Get();
     if (!t) return;
     dirty = false;
-    t->SetText(Compose(currentCount, maxCount, _maxCountFontScale * float(t->FontSize())));
+    const float maxFontSize = _maxCountFontScale * float(t->FontSize());
+    if (!composed_ || currentCount != composedCount_ || maxCount != composedMax_ ||
+        std::bit_cast<uint32_t>(maxFontSize) != std::bit_cast<uint32_t>(composedMaxFontSize_)) {
+        composedText_ = Compose(currentCount, maxCount, maxFontSize);
+        composed_ = true;
+        composedCount_ = currentCount;
+        composedMax_ = maxCount;
+        composedMaxFontSize_ = maxFontSize;
+    }
+    // The text may have been changed elsewhere since: put ours back.
+    if (t->GetText() != composedText_) t->SetText(composedText_);
 }
 
 }  // namespace marimo

@@ -39,6 +39,13 @@ private:
     int currentCount = 0;
     std::optional<int> maxCount;
     bool dirty = true;
+    // What the text was last built from, and the text: counters set every frame to the same
+    // values skip the formatting.
+    bool composed_ = false;
+    int composedCount_ = 0;
+    std::optional<int> composedMax_;
+    float composedMaxFontSize_ = 0.0f;
+    std::string composedText_;
 };
 
 }  // namespace marimo

@@ -51,17 +51,17 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) {
         localPosition_ = p;
-        ++changes_;
+        Touch();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
         localRotation_ = q;
-        ++changes_;
+        Touch();
     }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
-        ++changes_;
+        Touch();
     }
 
     glm::vec3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
@@ -86,11 +86,20 @@ public:
     // Goes up with every change of any transform's placement or parent: a value worked out
     // from world placements holds while it stays the same.
     static uint64_t Changes() { return changes_; }
+    // Each transform keeps a stamp from that count, renewed with each change of its own placement
+    // or parent; this is the newest stamp up the chain, so a value worked out from the world
+    // placement of this transform holds while it stays the same.
+    uint64_t PlacementStamp() const {
+        uint64_t newest = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) newest = t->stamp_ > newest ? t->stamp_ : newest;
+        return newest;
+    }
 
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Touch() { stamp_ = ++changes_; }
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -99,6 +108,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     static inline uint64_t changes_ = 0;
+    uint64_t stamp_ = ++changes_;
 };
 
 }  // namespace marimo

@@ -117,16 +117,18 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
 
 glm::vec3 Camera::ViewForward() const { return transform().Rotation() * glm::vec3(0, 0, 1); }
 
-glm::mat4 Camera::WorldToScreenMatrix() const {
+glm::mat4 Camera::WorldToScreenMatrix() const { return ScreenMatrix(); }
+
+const glm::mat4& Camera::ScreenMatrix() const {
     if (pinned_ && screenMemo_.valid) return screenMemo_.matrix;
     glm::vec4 r = PixelRect();
     const Transform& t = transform();
+    const uint64_t placement = t.PlacementStamp();
+    ScreenMatrixMemo& memo = screenMemo_;
+    if (memo.valid && memo.pixelRect == r && memo.orthographicSize == orthographicSize_ && memo.placement == placement)
+        return memo.matrix;
     const glm::vec3 position = t.Position();
     const glm::quat rotation = t.Rotation();
-    ScreenMatrixMemo& memo = screenMemo_;
-    if (memo.valid && memo.pixelRect == r && memo.orthographicSize == orthographicSize_ && memo.position == position &&
-        memo.rotation == rotation)
-        return memo.matrix;
     float halfH = orthographicSize_;
     float halfW = orthographicSize_ * (r.w > 0.0f ? r.z / r.w : 9.0f / 16.0f);
     // view -> screen: sx = r.x + r.z/2 + v.x * r.z / (2 halfW), sy = r.y + r.w/2 - v.y * r.w / (2 halfH).
@@ -136,12 +138,12 @@ glm::mat4 Camera::WorldToScreenMatrix() const {
     toScreen[3][0] = r.x + 0.5f * r.z;
     toScreen[3][1] = r.y + 0.5f * r.w;
     const glm::mat4 view = glm::mat4_cast(glm::inverse(rotation)) * glm::translate(glm::mat4(1.0f), -position);
-    memo = {true, r, orthographicSize_, position, rotation, toScreen * view};
+    memo = {true, r, orthographicSize_, placement, toScreen * view};
     return memo.matrix;
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToScreenMatrix() * glm::vec4(world, 1.0f));
+    return glm::vec3(ScreenMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {

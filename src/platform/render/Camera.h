@@ -12,6 +12,7 @@
 // Screen points are output pixels, origin top-left, y down (the same space as Input), and the
 // camera draws into its `rect` of the game screen (Screen::Viewport()).
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -100,11 +101,11 @@ private:
         bool valid = false;
         glm::vec4 pixelRect{0.0f};
         float orthographicSize = 0.0f;
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t placement = 0;  // the transform chain's PlacementStamp
         glm::mat4 matrix{1.0f};
     };
     mutable ScreenMatrixMemo screenMemo_;
+    const glm::mat4& ScreenMatrix() const;  // the memo's matrix, brought up to date
     // Set by the render system while it draws through this camera, which stays put meanwhile:
     // the memo is used without looking at the transform again, for each of many sprites.
     friend class RenderSystem;

@@ -40,9 +40,9 @@ glm::vec2 Canvas::CanvasToScreen(glm::vec2 c) const {
     return {vp.x + (c.x - r.XMin()) / r.width * vp.w, vp.y + (r.YMax() - c.y) / r.height * vp.h};
 }
 
-bool Canvas::ScreenToCanvas(glm::vec2 s, glm::vec2& c) const {
-    PixelRect vp = Screen::Viewport();
-    UIRect r = Rect().Rect();
+bool Canvas::ScreenToCanvas(glm::vec2 s, glm::vec2& c) const { return ScreenToCanvas(Screen::Viewport(), Rect().Rect(), s, c); }
+
+bool Canvas::ScreenToCanvas(const PixelRect& vp, const UIRect& r, glm::vec2 s, glm::vec2& c) {
     c = {0.0f, 0.0f};
     if (vp.w <= 0 || vp.h <= 0 || r.width == 0.0f || r.height == 0.0f) return false;
     c = {r.XMin() + (s.x - vp.x) / vp.w * r.width, r.YMax() - (s.y - vp.y) / vp.h * r.height};

@@ -10,13 +10,17 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/render/Graphics.h"
+#include "platform/ui/RectTransform.h"
 
 namespace marimo {
 
-class RectTransform;
-
 class Canvas : public Component {
 public:
+    // A layer coming or going changes which layer elements convert through.
+    Canvas() { RectTransform::NoteLayoutChange(); }
+    ~Canvas() override { RectTransform::NoteLayoutChange(); }
+
     static constexpr float REFERENCE_WIDTH = 1080.0f;
     static constexpr float REFERENCE_HEIGHT = 1920.0f;
 
@@ -31,11 +35,14 @@ public:
     glm::vec2 CanvasToScreen(glm::vec2 canvasPoint) const;
     // Output pixels to a layer point; false when the viewport has no area.
     bool ScreenToCanvas(glm::vec2 screen, glm::vec2& canvasPoint) const;
+    // The same through a given viewport and layer rectangle (the layer's own RectTransform's).
+    static bool ScreenToCanvas(const PixelRect& viewport, const UIRect& rect, glm::vec2 screen, glm::vec2& canvasPoint);
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override { RectTransform::NoteLayoutChange(); }
 
 private:
     int sortingOrder_ = 0;

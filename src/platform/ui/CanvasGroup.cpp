@@ -2,12 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 
 namespace marimo {
 
 namespace {
+
+// Every group not yet freed, in creation order. Each gets its object as it is made, before
+// anything can ask, and destroyed ones stay until freed, as in their object's list.
+std::vector<const CanvasGroup*>& LiveGroups() {
+    static std::vector<const CanvasGroup*> groups;
+    return groups;
+}
+
+// Whether `allows` holds for every enabled group on the element and its ancestors, up to the
+// first level with a group that ignores its parents. The order within a level does not change
+// the answer, so the few groups there are can be matched against each level instead of casting
+// every component up the chain: buttons and sliders ask every frame.
+template <class F>
+bool AllGroupsAllow(const Transform& element, F&& allows) {
+    const std::vector<const CanvasGroup*>& groups = LiveGroups();
+    if (groups.empty()) return true;
+    for (const Transform* t = &element; t; t = t->Parent()) {
+        const Transform* here = t;
+        bool stop = false;
+        for (const CanvasGroup* g : groups) {
+            if (&g->transform() != here || g->IsDestroyed() || !g->Enabled()) continue;
+            if (!allows(*g)) return false;
+            stop = stop || g->IgnoreParentGroups();
+        }
+        if (stop) return true;
+    }
+    return true;
+}
 
 template <class F>
 void ForEachGroup(const Transform& element, F&& visit) {
@@ -26,6 +55,10 @@ void ForEachGroup(const Transform& element, F&& visit) {
 
 }  // namespace
 
+CanvasGroup::CanvasGroup() { LiveGroups().push_back(this); }
+
+CanvasGroup::~CanvasGroup() { std::erase(LiveGroups(), this); }
+
 void CanvasGroup::SetAlpha(float alpha) {
     // NaN would poison every colour below; treat it as invisible.
     alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
@@ -41,21 +74,11 @@ float CanvasGroup::GroupAlpha(const Transform& element) {
 }
 
 bool CanvasGroup::GroupsAllowInteraction(const Transform& element) {
-    bool allowed = true;
-    ForEachGroup(element, [&](const CanvasGroup& g) {
-        allowed = g.interactable_;
-        return allowed;
-    });
-    return allowed;
+    return AllGroupsAllow(element, [](const CanvasGroup& g) { return g.interactable_; });
 }
 
 bool CanvasGroup::GroupsAllowRaycasts(const Transform& element) {
-    bool allowed = true;
-    ForEachGroup(element, [&](const CanvasGroup& g) {
-        allowed = g.blocksRaycasts_;
-        return allowed;
-    });
-    return allowed;
+    return AllGroupsAllow(element, [](const CanvasGroup& g) { return g.blocksRaycasts_; });
 }
 
 }  // namespace marimo

@@ -11,8 +11,11 @@ namespace marimo {
 
 class Transform;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha);
     bool Interactable() const { return interactable_; }

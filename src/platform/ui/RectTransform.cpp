@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
 namespace marimo {
@@ -17,11 +18,14 @@ void CollectSubtree(const Transform& t, std::vector<std::pair<RectTransform*, gl
     }
 }
 
+bool SameRect(const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
 }  // namespace
 
 template <class F>
 void RectTransform::ChangeKeepingChildren(F&& change) {
     // Parents come before their children, so each restore sees its parent's new rectangle.
+    NoteLayoutChange();
     std::vector<std::pair<RectTransform*, glm::vec2>> saved;
     CollectSubtree(transform(), saved);
     glm::vec2 own = AnchoredPosition();
@@ -142,10 +146,24 @@ std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
 
 bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const {
     local = {0.0f, 0.0f};
+    // The layer, its rectangle and both placements are as they were at the last conversion while
+    // no rectangle, layer or transform up the chain changed and the viewport stayed.
+    const PixelRect vp = Screen::Viewport();
+    const uint64_t placement = transform().PlacementStamp();
+    if (Inverses* memo = inverses_.get(); memo && memo->screenValid && memo->layout == layoutChanges_ &&
+                                          memo->placement == placement && SameRect(memo->viewport, vp)) {
+        const Canvas* canvas = memo->canvas.Get();
+        if (canvas && !canvas->IsDestroyed()) {
+            glm::vec2 c;
+            if (!Canvas::ScreenToCanvas(vp, memo->canvasRect, screen, c) || memo->singular) return false;
+            local = glm::vec2(memo->fromCanvas * glm::vec4(c, 0.0f, 1.0f));
+            return true;
+        }
+    }
+    if (inverses_) inverses_->screenValid = false;
     Canvas* canvas = RootCanvas();
     if (!canvas) return false;
-    glm::vec2 c;
-    if (!canvas->ScreenToCanvas(screen, c)) return false;
+    const UIRect canvasRect = canvas->Rect().Rect();
     const glm::mat4 m = ToCanvas(canvas);
     if (m != inverses_->toCanvas || inverses_->toCanvas == glm::mat4(0.0f)) {
         inverses_->toCanvas = m;
@@ -153,7 +171,15 @@ bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) 
         inverses_->singular = glm::determinant(m) == 0.0f;
         if (!inverses_->singular) inverses_->fromCanvas = glm::inverse(m);
     }
-    if (inverses_->singular) return false;
+    // Read after the lookups, which may add the layer's rectangle.
+    inverses_->layout = layoutChanges_;
+    inverses_->placement = transform().PlacementStamp();
+    inverses_->viewport = vp;
+    inverses_->canvas = canvas;
+    inverses_->canvasRect = canvasRect;
+    inverses_->screenValid = true;
+    glm::vec2 c;
+    if (!Canvas::ScreenToCanvas(vp, canvasRect, screen, c) || inverses_->singular) return false;
     local = glm::vec2(inverses_->fromCanvas * glm::vec4(c, 0.0f, 1.0f));
     return true;
 }

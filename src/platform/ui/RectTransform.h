@@ -13,11 +13,14 @@
 // children follow their parent.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/render/Graphics.h"
 
 namespace marimo {
 
@@ -41,6 +44,14 @@ struct UIRect {
 
 class RectTransform : public Component {
 public:
+    RectTransform() { NoteLayoutChange(); }
+    ~RectTransform() override { NoteLayoutChange(); }
+
+    // Counts every change of a rectangle's anchors, pivot or size and every rectangle or layer
+    // that comes or goes: a conversion remembered from rectangles and layers holds while the
+    // count (and the placement of the transforms it used) stays the same.
+    static void NoteLayoutChange() { ++layoutChanges_; }
+
     glm::vec2 AnchorMin() const { return anchorMin_; }
     glm::vec2 AnchorMax() const { return anchorMax_; }
     glm::vec2 Pivot() const { return pivot_; }
@@ -79,6 +90,9 @@ public:
     bool ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) const;
     bool ContainsScreenPoint(glm::vec2 screen) const;
 
+protected:
+    void OnDestroy() override { NoteLayoutChange(); }
+
 private:
     template <class F>
     void ChangeKeepingChildren(F&& change);
@@ -91,14 +105,22 @@ private:
     glm::vec2 sizeDelta_{100.0f, 100.0f};
 
     // Inverses remembered with the matrix they invert, so a point mapped many times a frame
-    // (world-anchored elements, presses) inverts only when something moved. Made on first use.
+    // (world-anchored elements, presses) inverts only when something moved; and the last screen
+    // conversion's layer, viewport and layer rectangle with the counts they were read at, so it
+    // skips the lookups too. Made on first use.
     struct Inverses {
         glm::mat4 canvasWorld{0.0f}, canvasInverse{0.0f};
         glm::mat4 toCanvas{0.0f}, fromCanvas{0.0f};
         bool singular = true;
+        bool screenValid = false;
+        uint64_t layout = 0, placement = 0;
+        PixelRect viewport;
+        Ref<Canvas> canvas;
+        UIRect canvasRect;
     };
     glm::mat4 ToCanvas(const Canvas* canvas) const;
     mutable std::unique_ptr<Inverses> inverses_;
+    static inline uint64_t layoutChanges_ = 0;
 };
 
 }  // namespace marimo

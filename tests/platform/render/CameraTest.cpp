@@ -67,6 +67,50 @@ TEST_F(CameraTest, ScreenToWorldInvertsWorldToScreenUnderTilt) {
     }
 }
 
+// The world-to-screen matrix is remembered between calls; each change it was made from must
+// show in the next conversion. Checked against the screen-to-world way, which is worked out
+// afresh every time.
+TEST(CameraMemoTest, TheRememberedMappingFollowsEveryChangeItWasMadeFrom) {
+    struct Case {
+        const char* name;
+        void (*change)(Camera& camera, Transform& rig, Transform& otherRig);
+    } cases[] = {
+        {"the camera moves", [](Camera& c, Transform&, Transform&) { c.transform().SetLocalPosition({1, 2, -9}); }},
+        {"the camera tilts", [](Camera& c, Transform&, Transform&) { c.SetTilt(-20.0f); }},
+        {"the rig moves", [](Camera&, Transform& rig, Transform&) { rig.SetPosition({-3, 4, 0}); }},
+        {"the rig turns", [](Camera&, Transform& rig, Transform&) {
+             rig.SetLocalRotation(glm::angleAxis(glm::radians(10.0f), glm::vec3(0, 0, 1)));
+         }},
+        {"the camera moves to another rig",
+         [](Camera& c, Transform&, Transform& other) { c.transform().SetParent(&other, false); }},
+        {"the camera leaves its rig", [](Camera& c, Transform&, Transform&) { c.transform().SetParent(nullptr, false); }},
+        {"the zoom changes", [](Camera& c, Transform&, Transform&) { c.SetOrthographicSize(7.5f); }},
+        {"the camera rect changes", [](Camera& c, Transform&, Transform&) { c.SetRect({0.25f, 0.0f, 0.5f, 0.5f}); }},
+        {"the screen changes size", [](Camera&, Transform&, Transform&) { Screen::SetHeadlessScreen({0, 0, 540, 960}); }},
+        {"the screen moves in the output", [](Camera&, Transform&, Transform&) { Screen::SetHeadlessScreen({30, 0, 1080, 1920}); }},
+    };
+    for (const Case& c : cases) {
+        TestWorld world;
+        Screen::SetHeadlessScreen({0, 0, 1080, 1920});
+        GameObject& rig = world.CreateObject("rig");
+        rig.transform().SetPosition({2, -1, 0});
+        GameObject& otherRig = world.CreateObject("other rig");
+        otherRig.transform().SetPosition({-5, 6, -2});
+        otherRig.transform().SetLocalScale({2, 2, 2});
+        GameObject& go = world.CreateObject("camera", &rig.transform());
+        go.transform().SetLocalPosition({0, -6, -8});
+        Camera& camera = go.AddComponent<Camera>();
+        camera.SetTilt(-35.0f);
+        const glm::vec3 p{1.5f, 2.0f, 0.0f};
+        const glm::vec3 before = camera.WorldToScreenPoint(p);  // remembered now
+        c.change(camera, rig.transform(), otherRig.transform());
+        const glm::vec3 s = camera.WorldToScreenPoint(p);
+        EXPECT_GT(glm::distance(s, before), 1e-3f) << c.name << ": the case changes nothing";
+        EXPECT_NEAR(glm::distance(camera.ScreenToWorldPoint(s), p), 0.0f, 1e-3f) << c.name;
+    }
+    Screen::SetHeadlessScreen({0, 0, 1080, 1920});
+}
+
 TEST_F(CameraTest, TiltedCameraSeesFartherGroundHigherUpTheScreen) {
     camera->SetTilt(-35.0f);
     glm::vec3 nearPoint = camera->WorldToScreenPoint({0, 0, 0});

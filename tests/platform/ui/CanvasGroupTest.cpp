@@ -81,5 +81,76 @@ TEST(CanvasGroupTest, InputSwitchStopsButtonsAndSlidersBelowIt) {
     }
 }
 
+// The input and hit switches are found by matching the live groups against each level up the
+// chain; each way a group comes, goes or changes its place must show in the next answer.
+TEST(CanvasGroupTest, SwitchesFollowGroupsAsTheyComeGoAndMove) {
+    struct Case {
+        const char* name;
+        void (*change)(Nest& n, RectTransform& elsewhere);
+        bool allowed;  // both switches, set alike
+    } cases[] = {
+        {"as built", [](Nest&, RectTransform&) {}, false},
+        {"the switched-off group is disabled", [](Nest& n, RectTransform&) { n.outer->SetEnabled(false); }, true},
+        {"disabled while its object is inactive",
+         [](Nest& n, RectTransform&) {
+             n.outer->gameObject().SetActive(false);
+             n.outer->SetEnabled(false);
+             n.outer->gameObject().SetActive(true);
+         },
+         true},
+        {"the switched-off group is destroyed", [](Nest& n, RectTransform&) { Destroy(n.outer); }, true},
+        {"its object is destroyed with the element moved out first",
+         [](Nest& n, RectTransform& elsewhere) {
+             n.element->transform().SetParent(&elsewhere.transform(), false);
+             Destroy(&n.outer->gameObject());
+         },
+         true},
+        {"the element moves out from under it",
+         [](Nest& n, RectTransform& elsewhere) { n.element->transform().SetParent(&elsewhere.transform(), false); }, true},
+        {"the element moves under it again",
+         [](Nest& n, RectTransform& elsewhere) {
+             n.element->transform().SetParent(&elsewhere.transform(), false);
+             n.element->transform().SetParent(&n.inner->transform(), false);
+         },
+         false},
+        {"a group between ignores its parents", [](Nest& n, RectTransform&) { n.inner->SetIgnoreParentGroups(true); }, true},
+        {"the element's own group ignores its parents",
+         [](Nest& n, RectTransform&) { n.element->gameObject().AddComponent<CanvasGroup>().SetIgnoreParentGroups(true); },
+         true},
+        {"a second, switched-off group on the same object",
+         [](Nest& n, RectTransform&) {
+             n.outer->SetInteractable(true);
+             n.outer->SetBlocksRaycasts(true);
+             CanvasGroup& second = n.inner->gameObject().AddComponent<CanvasGroup>();
+             second.SetInteractable(false);
+             second.SetBlocksRaycasts(false);
+         },
+         false},
+        {"a switched-off group on an object never active",
+         [](Nest& n, RectTransform& elsewhere) {
+             n.outer->SetInteractable(true);
+             n.outer->SetBlocksRaycasts(true);
+             elsewhere.gameObject().SetActive(false);
+             CanvasGroup& idle = elsewhere.gameObject().AddComponent<CanvasGroup>();
+             idle.SetInteractable(false);
+             idle.SetBlocksRaycasts(false);
+             n.element->transform().SetParent(&elsewhere.transform(), false);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        Nest n;
+        RectTransform& elsewhere = UIFactory::CreateStretched(n.ui.Root(), "Elsewhere");
+        n.outer->SetInteractable(false);
+        n.outer->SetBlocksRaycasts(false);
+        const Transform& element = n.element->transform();
+        ASSERT_FALSE(CanvasGroup::GroupsAllowInteraction(element)) << c.name;
+        c.change(n, elsewhere);
+        n.ui.world.StepFrames(1);
+        EXPECT_EQ(CanvasGroup::GroupsAllowInteraction(element), c.allowed) << c.name;
+        EXPECT_EQ(CanvasGroup::GroupsAllowRaycasts(element), c.allowed) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace marimo

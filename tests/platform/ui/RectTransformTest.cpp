@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "UITestSupport.h"
 #include "platform/core/GameObject.h"
 
@@ -107,6 +109,71 @@ TEST(RectTransformTest, ElementOutsideAnyCanvasOrWithNoScreenAreaReportsFailure)
     Screen::SetHeadlessScreen({0, 0, 1080, 1920});
     inCanvas.transform().SetLocalScale({0, 1, 1});
     EXPECT_FALSE(inCanvas.ScreenPointToLocalPoint({540, 960}, local));
+}
+
+// A screen point's conversion remembers the layer, its rectangle and the placements it used;
+// each change of those must show in the next conversion. Checked against the element's
+// layer matrix and the layer's own conversion, which are worked out afresh every time.
+TEST(RectTransformTest, TheRememberedConversionFollowsEveryChangeItWasMadeFrom) {
+    struct Scene {
+        UIWorld ui;
+        RectTransform* panel;
+        RectTransform* other;
+        RectTransform* box;
+        Scene() {
+            panel = &UIFactory::CreateElement(ui.Root(), "Panel", {100, -50}, {400, 400});
+            other = &UIFactory::CreateElement(ui.Root(), "Other", {-200, 300}, {200, 200});
+            other->transform().SetLocalScale({0.5f, 0.5f, 1});
+            box = &UIFactory::CreateElement(panel->transform(), "Box", {20, 30}, {100, 60});
+        }
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Scene& s);
+        bool converts = true;
+    } cases[] = {
+        {"the element moves", [](Scene& s) { s.box->SetAnchoredPosition({-40, 10}); }},
+        {"the element turns",
+         [](Scene& s) { s.box->transform().SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1))); }},
+        {"its parent scales", [](Scene& s) { s.panel->transform().SetLocalScale({2, 1.5f, 1}); }},
+        {"the element scales", [](Scene& s) { s.box->transform().SetLocalScale({0.5f, 2, 1}); }},
+        {"it moves to another parent", [](Scene& s) { s.box->transform().SetParent(&s.other->transform(), false); }},
+        {"the layer's rectangle changes", [](Scene& s) { s.ui.canvas->Rect().SetSizeDelta({720, 1280}); }},
+        {"the screen changes size", [](Scene&) { Screen::SetHeadlessScreen({0, 0, 540, 960}); }},
+        {"the screen moves in the output", [](Scene&) { Screen::SetHeadlessScreen({0, 40, 1080, 1920}); }},
+        {"its parent becomes a layer of its own",
+         [](Scene& s) {
+             // Already the layer's size, so only the new layer itself changes the conversion.
+             s.panel->SetSizeDelta({Canvas::REFERENCE_WIDTH, Canvas::REFERENCE_HEIGHT});
+             glm::vec2 remembered;
+             s.box->ScreenPointToLocalPoint({700, 800}, remembered);
+             s.panel->gameObject().AddComponent<Canvas>();
+         }},
+        {"its layer goes", [](Scene& s) { Destroy(s.ui.canvas); }, false},
+        {"its parent flattens to nothing", [](Scene& s) { s.panel->transform().SetLocalScale({0, 1, 1}); }, false},
+    };
+    const glm::vec2 screen{700, 800};
+    for (const Case& c : cases) {
+        Scene s;
+        glm::vec2 before, local;
+        ASSERT_TRUE(s.box->ScreenPointToLocalPoint(screen, before)) << c.name;  // remembered now
+        c.change(s);
+        s.ui.world.StepFrames(1);
+        const bool converted = s.box->ScreenPointToLocalPoint(screen, local);
+        ASSERT_EQ(converted, c.converts) << c.name;
+        if (!c.converts) {
+            ExpectVec(local, {0, 0}, c.name);
+            continue;
+        }
+        EXPECT_GT(glm::distance(local, before), 1e-3f) << c.name << ": the case changes nothing";
+        Canvas* layer = s.box->RootCanvas();
+        ASSERT_NE(layer, nullptr) << c.name;
+        glm::vec2 onLayer;
+        ASSERT_TRUE(layer->ScreenToCanvas(screen, onLayer)) << c.name;
+        const glm::vec2 expected = glm::vec2(glm::inverse(s.box->LocalToCanvasMatrix()) * glm::vec4(onLayer, 0, 1));
+        ExpectVec(local, expected, c.name);
+    }
+    Screen::SetHeadlessScreen({0, 0, 1080, 1920});
 }
 
 }  // namespace
