@@ -559,14 +559,16 @@ dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* 
 		nv++;
 	}		
 	
-	bool inside = dtDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget);
-	if (inside)
+	// dtPointInPolygon is the crossing test of dtDistancePtPolyEdgesSqr alone: a point inside
+	// needs none of the edge distances.
+	if (dtPointInPolygon(pos, verts, nv))
 	{
 		// Point is inside the polygon, return the point.
 		dtVcopy(closest, pos);
 	}
 	else
 	{
+		dtDistancePtPolyEdgesSqr(pos, verts, nv, edged, edget);
 		// Point is outside the polygon, dtClamp to nearest edge.
 		float dmin = edged[0];
 		int imin = 0;

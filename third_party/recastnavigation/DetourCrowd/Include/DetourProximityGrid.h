@@ -39,6 +39,12 @@ class dtProximityGrid
 	
 	int m_bounds[4];
 	
+	// For every id below m_seenSize, the number of the last query that returned it: a query
+	// drops an id it already holds in one look instead of a scan of its results.
+	mutable unsigned int* m_seen;
+	int m_seenSize;
+	mutable unsigned int m_query;
+	
 public:
 	dtProximityGrid();
 	~dtProximityGrid();

@@ -53,7 +53,10 @@ dtProximityGrid::dtProximityGrid() :
 	m_poolHead(0),
 	m_poolSize(0),
 	m_buckets(0),
-	m_bucketsSize(0)
+	m_bucketsSize(0),
+	m_seen(0),
+	m_seenSize(0),
+	m_query(0)
 {
 }
 
@@ -61,6 +64,7 @@ dtProximityGrid::~dtProximityGrid()
 {
 	dtFree(m_buckets);
 	dtFree(m_pool);
+	dtFree(m_seen);
 }
 
 bool dtProximityGrid::init(const int poolSize, const float cellSize)
@@ -83,6 +87,14 @@ bool dtProximityGrid::init(const int poolSize, const float cellSize)
 	m_pool = (Item*)dtAlloc(sizeof(Item)*m_poolSize, DT_ALLOC_PERM);
 	if (!m_pool)
 		return false;
+	
+	// The crowd's ids are agent indices, below its pool size; larger ids take the scan.
+	m_seenSize = poolSize;
+	m_seen = (unsigned int*)dtAlloc(sizeof(unsigned int)*m_seenSize, DT_ALLOC_PERM);
+	if (!m_seen)
+		return false;
+	memset(m_seen, 0, sizeof(unsigned int)*m_seenSize);
+	m_query = 0;
 	
 	clear();
 	
@@ -144,6 +156,14 @@ int dtProximityGrid::queryItems(const float minx, const float miny,
 	
 	int n = 0;
 	
+	if (++m_query == 0)
+	{
+		// The numbers wrapped: forget every mark so none can be taken for this query's.
+		memset(m_seen, 0, sizeof(unsigned int)*m_seenSize);
+		m_query = 1;
+	}
+	const unsigned int query = m_query;
+	
 	for (int y = iminy; y <= imaxy; ++y)
 	{
 		for (int x = iminx; x <= imaxx; ++x)
@@ -155,17 +175,31 @@ int dtProximityGrid::queryItems(const float minx, const float miny,
 				Item& item = m_pool[idx];
 				if ((int)item.x == x && (int)item.y == y)
 				{
-					// Check if the id exists already.
-					const unsigned short* end = ids + n;
-					unsigned short* i = ids;
-					while (i != end && *i != item.id)
-						++i;
-					// Item not found, add it.
-					if (i == end)
+					if ((int)item.id < m_seenSize)
 					{
-						if (n >= maxIds)
-							return n;
-						ids[n++] = item.id;
+						// Same results, in the same order, as the scan below.
+						if (m_seen[item.id] != query)
+						{
+							if (n >= maxIds)
+								return n;
+							m_seen[item.id] = query;
+							ids[n++] = item.id;
+						}
+					}
+					else
+					{
+						// Check if the id exists already.
+						const unsigned short* end = ids + n;
+						unsigned short* i = ids;
+						while (i != end && *i != item.id)
+							++i;
+						// Item not found, add it.
+						if (i == end)
+						{
+							if (n >= maxIds)
+								return n;
+							ids[n++] = item.id;
+						}
 					}
 				}
 				idx = item.next;
