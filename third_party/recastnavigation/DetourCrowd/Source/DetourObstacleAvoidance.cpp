@@ -321,6 +321,10 @@ void dtObstacleAvoidanceQuery::prepare(const float* pos, const float* dvel)
  * @param dvel desired velocity
  * @param minPenalty threshold penalty for early out
  */
+// Inlined into the two sampling loops, the only callers: it runs for every sample.
+#if defined(__GNUC__)
+__attribute__((always_inline)) inline
+#endif
 float dtObstacleAvoidanceQuery::processSample(const float* vcand, const float cs,
 											  const float* pos, const float rad,
 											  const float* vel, const float* dvel,
