@@ -262,12 +262,24 @@ public:
 	/// Gets the specified agent from the pool.
 	///	 @param[in]		idx		The agent index. [Limits: 0 <= value < #getAgentCount()]
 	/// @return The requested agent.
-	const dtCrowdAgent* getAgent(const int idx);
+	// Defined here so that callers outside this library (the engine, every agent every frame)
+	// inline them.
+	inline const dtCrowdAgent* getAgent(const int idx)
+	{
+		if (idx < 0 || idx >= m_maxAgents)
+			return 0;
+		return &m_agents[idx];
+	}
 
 	/// Gets the specified agent from the pool.
 	///	 @param[in]		idx		The agent index. [Limits: 0 <= value < #getAgentCount()]
 	/// @return The requested agent.
-	dtCrowdAgent* getEditableAgent(const int idx);
+	inline dtCrowdAgent* getEditableAgent(const int idx)
+	{
+		if (idx < 0 || idx >= m_maxAgents)
+			return 0;
+		return &m_agents[idx];
+	}
 
 	/// The maximum number of agents that can be managed by the object.
 	/// @return The maximum number of agents.

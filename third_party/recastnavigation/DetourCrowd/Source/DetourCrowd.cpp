@@ -481,24 +481,6 @@ int dtCrowd::getAgentCount() const
 }
 
 /// @par
-/// 
-/// Agents in the pool may not be in use.  Check #dtCrowdAgent.active before using the returned object.
-const dtCrowdAgent* dtCrowd::getAgent(const int idx)
-{
-	if (idx < 0 || idx >= m_maxAgents)
-		return 0;
-	return &m_agents[idx];
-}
-
-/// 
-/// Agents in the pool may not be in use.  Check #dtCrowdAgent.active before using the returned object.
-dtCrowdAgent* dtCrowd::getEditableAgent(const int idx)
-{
-	if (idx < 0 || idx >= m_maxAgents)
-		return 0;
-	return &m_agents[idx];
-}
-
 void dtCrowd::updateAgentParameters(const int idx, const dtCrowdAgentParams* params)
 {
 	if (idx < 0 || idx >= m_maxAgents)
