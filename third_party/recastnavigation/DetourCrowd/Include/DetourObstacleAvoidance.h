@@ -150,6 +150,12 @@ private:
 	int m_maxSegments;
 	dtObstacleSegment* m_segments;
 	int m_nsegments;
+
+	// cosf and sinf of the adaptive pattern's angle and of its half, for the number of
+	// divisions they were taken for (0: none yet): the same for every agent of a quality.
+	int m_patternDivs;
+	float m_patternCos, m_patternSin;
+	float m_patternHalfCos, m_patternHalfSin;
 };
 
 dtObstacleAvoidanceQuery* dtAllocObstacleAvoidanceQuery();

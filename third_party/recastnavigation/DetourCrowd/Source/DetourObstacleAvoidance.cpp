@@ -215,7 +215,12 @@ dtObstacleAvoidanceQuery::dtObstacleAvoidanceQuery() :
 	m_ncircles(0),
 	m_maxSegments(0),
 	m_segments(0),
-	m_nsegments(0)
+	m_nsegments(0),
+	m_patternDivs(0),
+	m_patternCos(0),
+	m_patternSin(0),
+	m_patternHalfCos(0),
+	m_patternHalfSin(0)
 {
 }
 
@@ -498,14 +503,6 @@ inline void dtNormalize2D(float* v)
 }
 
 // vector normalization that ignores the y-component.
-inline void dtRorate2D(float* dest, const float* v, float ang)
-{
-	float c = cosf(ang);
-	float s = sinf(ang);
-	dest[0] = v[0]*c - v[2]*s;
-	dest[2] = v[0]*s + v[2]*c;
-	dest[1] = v[1];
-}
 
 
 int dtObstacleAvoidanceQuery::sampleVelocityAdaptive(const float* pos, const float rad, const float vmax,
@@ -536,14 +533,25 @@ int dtObstacleAvoidanceQuery::sampleVelocityAdaptive(const float* pos, const flo
 	const int nd = dtClamp(ndivs, 1, DT_MAX_PATTERN_DIVS);
 	const int nr = dtClamp(nrings, 1, DT_MAX_PATTERN_RINGS);
 	const float da = (1.0f/nd) * DT_PI*2;
-	const float ca = cosf(da);
-	const float sa = sinf(da);
+	if (nd != m_patternDivs)
+	{
+		m_patternDivs = nd;
+		m_patternCos = cosf(da);
+		m_patternSin = sinf(da);
+		m_patternHalfCos = cosf(da*0.5f);
+		m_patternHalfSin = sinf(da*0.5f);
+	}
+	const float ca = m_patternCos;
+	const float sa = m_patternSin;
 
 	// desired direction
 	float ddir[6];
 	dtVcopy(ddir, dvel);
 	dtNormalize2D(ddir);
-	dtRorate2D (ddir+3, ddir, da*0.5f); // rotated by da/2
+	// rotated by da/2: dtRorate2D (ddir+3, ddir, da*0.5f) with the angle's cosf and sinf kept
+	ddir[3] = ddir[0]*m_patternHalfCos - ddir[2]*m_patternHalfSin;
+	ddir[5] = ddir[0]*m_patternHalfSin + ddir[2]*m_patternHalfCos;
+	ddir[4] = ddir[1];
 
 	// Always add sample at zero
 	pat[npat*2+0] = 0;
