@@ -203,6 +203,9 @@ struct dtCrowdAgentDebugInfo
 class dtCrowd
 {
 	int m_maxAgents;
+	// One past the last active agent: every agent from here on is inactive, so the loops that
+	// skip inactive agents stop here.
+	int m_agentEnd;
 	dtCrowdAgent* m_agents;
 	dtCrowdAgent** m_activeAgents;
 	dtCrowdAgentAnimation* m_agentAnims;

@@ -331,6 +331,7 @@ Notes:
 
 dtCrowd::dtCrowd() :
 	m_maxAgents(0),
+	m_agentEnd(0),
 	m_agents(0),
 	m_activeAgents(0),
 	m_agentAnims(0),
@@ -451,6 +452,7 @@ bool dtCrowd::init(const int maxAgents, const float maxAgentRadius, dtNavMesh* n
 	{
 		m_agentAnims[i].active = false;
 	}
+	m_agentEnd = 0;
 
 	// The navquery is mostly used for local searches, no need for large node pool.
 	m_navquery = dtAllocNavMeshQuery();
@@ -544,6 +546,8 @@ int dtCrowd::addAgent(const float* pos, const dtCrowdAgentParams* params)
 	ag->targetState = DT_CROWDAGENT_TARGET_NONE;
 	
 	ag->active = true;
+	if (idx >= m_agentEnd)
+		m_agentEnd = idx+1;
 
 	return idx;
 }
@@ -557,6 +561,8 @@ void dtCrowd::removeAgent(const int idx)
 	if (idx >= 0 && idx < m_maxAgents)
 	{
 		m_agents[idx].active = false;
+		while (m_agentEnd > 0 && !m_agents[m_agentEnd-1].active)
+			m_agentEnd--;
 	}
 }
 
@@ -647,7 +653,7 @@ bool dtCrowd::resetMoveTarget(const int idx)
 int dtCrowd::getActiveAgents(dtCrowdAgent** agents, const int maxAgents)
 {
 	int n = 0;
-	for (int i = 0; i < m_maxAgents; ++i)
+	for (int i = 0; i < m_agentEnd; ++i)
 	{
 		if (!m_agents[i].active) continue;
 		if (n < maxAgents)
@@ -664,7 +670,7 @@ void dtCrowd::updateMoveRequest(const float /*dt*/)
 	int nqueue = 0;
 	
 	// Fire off new requests.
-	for (int i = 0; i < m_maxAgents; ++i)
+	for (int i = 0; i < m_agentEnd; ++i)
 	{
 		dtCrowdAgent* ag = &m_agents[i];
 		if (!ag->active)
@@ -767,7 +773,7 @@ void dtCrowd::updateMoveRequest(const float /*dt*/)
 	dtStatus status;
 
 	// Process path results.
-	for (int i = 0; i < m_maxAgents; ++i)
+	for (int i = 0; i < m_agentEnd; ++i)
 	{
 		dtCrowdAgent* ag = &m_agents[i];
 		if (!ag->active)
