@@ -652,7 +652,9 @@ private:
 	dtPolyRef findNearestPolyInTile(const dtMeshTile* tile, const float* center,
 									const float* halfExtents, float* nearestPt) const;
 	/// Returns whether position is over the poly and the height at the position if so.
-	bool getPolyHeight(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* height) const;
+	/// @p inside: the caller has found @p pos inside the polygon already (the test is skipped).
+	bool getPolyHeight(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* height,
+					   bool inside = false) const;
 	/// Returns closest point on polygon.
 	void closestPointOnPoly(dtPolyRef ref, const float* pos, float* closest, bool* posOverPoly) const;
 	

@@ -385,9 +385,12 @@ public:
 	///  @param[out]	visitedCount	The number of polygons visited during the move.
 	///  @param[in]		maxVisitedSize	The maximum number of polygons the @p visited array can hold.
 	/// @returns The status flags for the query.
+	///  @param[out]	endInside		Optional: whether @p endPos lies inside the last polygon of
+	///  								@p visited (the result is then @p endPos itself).
 	dtStatus moveAlongSurface(dtPolyRef startRef, const float* startPos, const float* endPos,
 							  const dtQueryFilter* filter,
-							  float* resultPos, dtPolyRef* visited, int* visitedCount, const int maxVisitedSize) const;
+							  float* resultPos, dtPolyRef* visited, int* visitedCount, const int maxVisitedSize,
+							  bool* endInside = 0) const;
 	
 	/// Casts a 'walkability' ray along the surface of the navigation mesh from 
 	/// the start position toward the end position.
@@ -495,7 +498,7 @@ public:
 	///  @param[in]		pos			A position within the xz-bounds of the polygon. [(x, y, z)]
 	///  @param[out]	height		The height at the surface of the polygon.
 	/// @returns The status flags for the query.
-	dtStatus getPolyHeight(dtPolyRef ref, const float* pos, float* height) const;
+	dtStatus getPolyHeight(dtPolyRef ref, const float* pos, float* height, bool inside = false) const;
 
 	/// @}
 	/// @name Miscellaneous Functions

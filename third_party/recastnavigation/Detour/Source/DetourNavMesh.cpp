@@ -674,7 +674,8 @@ namespace
 	}
 }
 
-bool dtNavMesh::getPolyHeight(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* height) const
+bool dtNavMesh::getPolyHeight(const dtMeshTile* tile, const dtPoly* poly, const float* pos, float* height,
+							  bool inside) const
 {
 	// Off-mesh connections do not have detail polys and getting height
 	// over them does not make sense.
@@ -684,13 +685,16 @@ bool dtNavMesh::getPolyHeight(const dtMeshTile* tile, const dtPoly* poly, const 
 	const unsigned int ip = (unsigned int)(poly - tile->polys);
 	const dtPolyDetail* pd = &tile->detailMeshes[ip];
 	
-	float verts[DT_VERTS_PER_POLYGON*3];	
-	const int nv = poly->vertCount;
-	for (int i = 0; i < nv; ++i)
-		dtVcopy(&verts[i*3], &tile->verts[poly->verts[i]*3]);
-	
-	if (!dtPointInPolygon(pos, verts, nv))
-		return false;
+	if (!inside)
+	{
+		float verts[DT_VERTS_PER_POLYGON*3];	
+		const int nv = poly->vertCount;
+		for (int i = 0; i < nv; ++i)
+			dtVcopy(&verts[i*3], &tile->verts[poly->verts[i]*3]);
+		
+		if (!dtPointInPolygon(pos, verts, nv))
+			return false;
+	}
 
 	if (!height)
 		return true;

@@ -593,7 +593,7 @@ dtStatus dtNavMeshQuery::closestPointOnPolyBoundary(dtPolyRef ref, const float* 
 /// Will return #DT_FAILURE | DT_INVALID_PARAM if the provided position is outside the xz-bounds 
 /// of the polygon.
 /// 
-dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* height) const
+dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* height, bool inside) const
 {
 	dtAssert(m_nav);
 
@@ -620,7 +620,7 @@ dtStatus dtNavMeshQuery::getPolyHeight(dtPolyRef ref, const float* pos, float* h
 		return DT_SUCCESS;
 	}
 
-	return m_nav->getPolyHeight(tile, poly, pos, height)
+	return m_nav->getPolyHeight(tile, poly, pos, height, inside)
 		? DT_SUCCESS
 		: DT_FAILURE | DT_INVALID_PARAM;
 }
@@ -2034,10 +2034,14 @@ dtStatus dtNavMeshQuery::findStraightPath(const float* startPos, const float* en
 ///
 dtStatus dtNavMeshQuery::moveAlongSurface(dtPolyRef startRef, const float* startPos, const float* endPos,
 										  const dtQueryFilter* filter,
-										  float* resultPos, dtPolyRef* visited, int* visitedCount, const int maxVisitedSize) const
+										  float* resultPos, dtPolyRef* visited, int* visitedCount, const int maxVisitedSize,
+										  bool* endInside) const
 {
 	dtAssert(m_nav);
 	dtAssert(m_tinyNodePool);
+
+	if (endInside)
+		*endInside = false;
 
 	if (!visitedCount)
 		return DT_FAILURE | DT_INVALID_PARAM;
@@ -2072,6 +2076,7 @@ dtStatus dtNavMeshQuery::moveAlongSurface(dtPolyRef startRef, const float* start
 	float bestPos[3];
 	float bestDist = FLT_MAX;
 	dtNode* bestNode = 0;
+	bool bestInside = false;
 	dtVcopy(bestPos, startPos);
 	
 	// Search constraints
@@ -2105,6 +2110,7 @@ dtStatus dtNavMeshQuery::moveAlongSurface(dtPolyRef startRef, const float* start
 		if (dtPointInPolygon(endPos, verts, nverts))
 		{
 			bestNode = curNode;
+			bestInside = true;
 			dtVcopy(bestPos, endPos);
 			break;
 		}
@@ -2231,6 +2237,10 @@ dtStatus dtNavMeshQuery::moveAlongSurface(dtPolyRef startRef, const float* start
 	dtVcopy(resultPos, bestPos);
 	
 	*visitedCount = n;
+	
+	// A visited list cut short ends before the polygon the point is in.
+	if (endInside)
+		*endInside = bestInside && n > 0 && visited[n-1] == bestNode->id;
 	
 	return status;
 }

@@ -446,14 +446,17 @@ bool dtPathCorridor::movePosition(const float* npos, dtNavMeshQuery* navquery, c
 	static const int MAX_VISITED = 16;
 	dtPolyRef visited[MAX_VISITED];
 	int nvisited = 0;
+	bool endInside = false;
 	dtStatus status = navquery->moveAlongSurface(m_path[0], m_pos, npos, filter,
-												 result, visited, &nvisited, MAX_VISITED);
+												 result, visited, &nvisited, MAX_VISITED, &endInside);
 	if (dtStatusSucceed(status)) {
 		m_npath = dtMergeCorridorStartMoved(m_path, m_npath, m_maxPath, visited, nvisited);
 		
-		// Adjust the position to stay on top of the navmesh.
+		// Adjust the position to stay on top of the navmesh. A result the search found inside
+		// the corridor's new first polygon needs no second inside test.
 		float h = m_pos[1];
-		navquery->getPolyHeight(m_path[0], result, &h);
+		const bool inside = endInside && m_npath > 0 && m_path[0] == visited[nvisited-1];
+		navquery->getPolyHeight(m_path[0], result, &h, inside);
 		result[1] = h;
 		dtVcopy(m_pos, result);
 		return true;
