@@ -45,7 +45,6 @@ endfunction()
 
 marimo_find_include_root(MARIMO_SDL_ROOT SDL2/SDL.h)
 marimo_find_include_root(MARIMO_BOX2D_ROOT box2d/box2d.h)
-marimo_find_include_root(MARIMO_RECAST_ROOT recastnavigation/DetourCrowd.h)
 marimo_find_include_root(MARIMO_AL_ROOT AL/al.h)
 marimo_find_include_root(MARIMO_VORBIS_ROOT vorbis/vorbisfile.h)
 marimo_find_include_root(MARIMO_CURL_ROOT curl/curl.h)
@@ -59,7 +58,14 @@ marimo_find_include_root(MARIMO_PNG_ROOT png.h)
 
 marimo_forbid_headers(SET engine ROOT ${MARIMO_SDL_ROOT} DIRS SDL2 BARE SDL2)
 marimo_forbid_headers(SET engine ROOT ${MARIMO_BOX2D_ROOT} DIRS box2d)
-marimo_forbid_headers(SET engine ROOT ${MARIMO_RECAST_ROOT} DIRS recastnavigation BARE recastnavigation)
+# Recast and Detour are built from third_party/: their headers by bare name (as platform includes
+# them) and under recastnavigation/ (where a system install puts them).
+foreach(part Recast Detour DetourCrowd)
+  set(root ${CMAKE_SOURCE_DIR}/third_party/recastnavigation/${part}/Include)
+  file(GLOB found RELATIVE ${root} ${root}/*.h)
+  list(TRANSFORM found PREPEND recastnavigation/ OUTPUT_VARIABLE prefixed)
+  marimo_forbid_headers(SET engine ROOT ${root} FILES ${found} ${prefixed})
+endforeach()
 marimo_forbid_headers(SET engine ROOT ${MARIMO_AL_ROOT} DIRS AL)
 marimo_forbid_headers(SET engine ROOT ${MARIMO_VORBIS_ROOT} DIRS vorbis ogg)
 marimo_forbid_headers(SET engine ROOT ${MARIMO_CURL_ROOT} DIRS curl)

@@ -36,8 +36,6 @@ set(_marimo_web_files
   "${_inc}/png.h" "${_lib}/libpng16.a"
   "${_inc}/zlib.h" "${_lib}/libz.a"
   "${_inc}/box2d/box2d.h" "${_lib}/libbox2d.a"
-  "${_inc}/recastnavigation/DetourCrowd.h"
-  "${_lib}/libRecast.a" "${_lib}/libDetour.a" "${_lib}/libDetourCrowd.a"
   "${_inc}/sqlite3.h" "${_lib}/libsqlite3.a"
   "${_inc}/openssl/evp.h" "${_inc}/openssl/configuration.h" "${_lib}/libcrypto.a"
   "${_inc}/ogg/ogg.h" "${_lib}/libogg.a"
@@ -105,10 +103,6 @@ set_target_properties(PkgConfig::AUDIO PROPERTIES
 
 # As the desktop build's find_path/find_library results.
 set(TWEENY_INCLUDE_DIR "${_inc}" CACHE PATH "tweeny headers (wasm prefix)" FORCE)
-set(RECAST_INCLUDE_DIR "${_inc}" CACHE PATH "recastnavigation headers (wasm prefix)" FORCE)
-set(RECAST_LIB "${_lib}/libRecast.a" CACHE FILEPATH "Recast (wasm prefix)" FORCE)
-set(DETOUR_LIB "${_lib}/libDetour.a" CACHE FILEPATH "Detour (wasm prefix)" FORCE)
-set(DETOUR_CROWD_LIB "${_lib}/libDetourCrowd.a" CACHE FILEPATH "DetourCrowd (wasm prefix)" FORCE)
 
 unset(_inc)
 unset(_lib)

@@ -70,6 +70,7 @@ struct NavSystem::Impl {
     dtNavMeshQuery* query = nullptr;  // ours, for placing and code moves
     dtCrowd* crowd = nullptr;
     std::vector<NavAgent*> agents;  // enabled agents, in the order they came
+    std::vector<glm::vec2> before;  // AfterUpdate's positions before the step, kept for its capacity
     glm::vec2 areaHalfSize{0.0f};
     NavBuildSettings settings;  // of the current mesh
 
@@ -421,8 +422,8 @@ void NavSystem::AfterUpdate(float dt) {
             m.MoveTo(*a, p);
         }
     }
-    std::vector<glm::vec2> before;
-    before.reserve(m.agents.size());
+    std::vector<glm::vec2>& before = m.before;
+    before.clear();
     for (NavAgent* a : m.agents) {
         if (a->crowdIndex_ >= 0) {
             // The crowd only eases its velocity toward a lower maximum: cap it, so a stun or a
