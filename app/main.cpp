@@ -31,7 +31,7 @@
 #include "platform/assets/AssetRoot.h"
 #include "platform/assets/DataError.h"
 #include "platform/backend/Backend.h"
-#include "platform/backend/DisplayData.h"
+#include "platform/device/DisplayData.h"
 #include "platform/backend/FrameStats.h"
 #include "platform/backend/HeadlessDriver.h"
 #include "platform/backend/RealTimeDriver.h"

@@ -6,7 +6,7 @@
 #include "content/GameContent.h"
 #include "platform/assets/AssetRoot.h"
 #include "platform/backend/Backend.h"
-#include "platform/backend/DisplayData.h"
+#include "platform/device/DisplayData.h"
 #include "platform/backend/FrameStats.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"

@@ -10,7 +10,7 @@
 #include "content/Languages.h"
 #include "platform/assets/DataValues.h"
 #include "platform/assets/LoadContext.h"
-#include "platform/backend/DisplayData.h"
+#include "platform/device/DisplayData.h"
 
 namespace marimo {
 

@@ -1,4 +1,4 @@
-#include "platform/backend/DisplayData.h"
+#include "platform/device/DisplayData.h"
 
 #include <gtest/gtest.h>
 

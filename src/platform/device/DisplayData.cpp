@@ -1,4 +1,4 @@
-#include "platform/backend/DisplayData.h"
+#include "platform/device/DisplayData.h"
 
 #include "platform/assets/DataFile.h"
 #include "platform/assets/DataNode.h"
