@@ -1,9 +1,9 @@
 #include "presentation/BillboardBase.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/Transform.h"
 #include "presentation/BillboardManager.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 // Bit for bit, so even a zero's sign is kept.
 inline bool SameBits(const glm::quat& a, const glm::quat& b) {
-    const auto x = std::bit_cast<std::array<uint64_t, 2>>(a);
-    const auto y = std::bit_cast<std::array<uint64_t, 2>>(b);
+    const auto x = BitCast<std::array<uint64_t, 2>>(a);
+    const auto y = BitCast<std::array<uint64_t, 2>>(b);
     return x[0] == y[0] && x[1] == y[1];
 }
 

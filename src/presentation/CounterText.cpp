@@ -1,9 +1,9 @@
 #include "presentation/CounterText.h"
 
-#include <bit>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/core/BitCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/NumberText.h"
@@ -57,7 +57,7 @@ void CounterText::LateUpdate() {
     dirty = false;
     const float maxFontSize = _maxCountFontScale * float(t->FontSize());
     if (!composed_ || currentCount != composedCount_ || maxCount != composedMax_ ||
-        std::bit_cast<uint32_t>(maxFontSize) != std::bit_cast<uint32_t>(composedMaxFontSize_)) {
+        BitCast<uint32_t>(maxFontSize) != BitCast<uint32_t>(composedMaxFontSize_)) {
         composedText_ = Compose(currentCount, maxCount, maxFontSize);
         composed_ = true;
         composedCount_ = currentCount;

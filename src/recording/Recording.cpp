@@ -7,7 +7,7 @@
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Deflate.h"
-#include "toolkit/BitCast.h"
+#include "platform/core/BitCast.h"
 
 namespace marimo {
 

@@ -1,7 +1,7 @@
 #include "toolkit/CFloat.h"
 
 #include "platform/core/NumberText.h"
-#include "toolkit/BitCast.h"
+#include "platform/core/BitCast.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ValueScrambler.h"
 

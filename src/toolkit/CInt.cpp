@@ -1,6 +1,6 @@
 #include "toolkit/CInt.h"
 
-#include "toolkit/BitCast.h"
+#include "platform/core/BitCast.h"
 #include "toolkit/NumberFormat.h"
 #include "toolkit/ValueScrambler.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <locale>
 
-#include "toolkit/BitCast.h"
+#include "platform/core/BitCast.h"
 
 namespace marimo {
 namespace {
