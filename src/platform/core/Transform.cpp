@@ -26,12 +26,43 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::MarkStale() {
+    if (stale_ == STALE_ALL) return;
+    stale_ = STALE_ALL;
+    ++version_;
+    for (Transform* child : children_) child->MarkStale();
+}
+
+// The same operations as deriving each value up the whole chain: the parent's kept values are
+// what that derivation gives, and a position goes through the parents' own local values.
+void Transform::DeriveFrame() const {
+    if (parent_) {
+        if (parent_->stale_ & STALE_FRAME) parent_->DeriveFrame();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ &= static_cast<uint8_t>(~STALE_FRAME);
+}
+
+void Transform::DerivePosition() const {
+    if (parent_) {
+        if (parent_->stale_ & STALE_POSITION) parent_->DerivePosition();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    stale_ &= static_cast<uint8_t>(~STALE_POSITION);
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
-    ++changes_;
+    Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -47,7 +78,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = owner_.ActiveInHierarchy();
     DetachFromParent();
     parent_ = parent;
-    ++changes_;
+    Changed();
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
@@ -55,6 +86,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                 ps.z != 0 ? scale.z / ps.z : scale.z);
+        Changed();
     }
     owner_.OnHierarchyActiveMaybeChanged(wasActive);
 }
@@ -74,17 +106,13 @@ glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWor
 
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    ++changes_;
+    Changed();
 }
-
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
-    ++changes_;
+    Changed();
 }
-
-glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Owned by its GameObject;
-// parent and children are the objects' own transforms. World values are derived on demand.
+// parent and children are the objects' own transforms. World position, rotation and scale are
+// derived on demand and kept until the transform or one of its ancestors changes (a change marks
+// the subtree below it; a read works out what was marked, from the root down), so a placement
+// read many times a frame costs one derivation. Main thread only.
 
 #include <cstdint>
 #include <vector>
@@ -51,25 +54,42 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) {
         localPosition_ = p;
-        ++changes_;
+        Changed();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
         localRotation_ = q;
-        ++changes_;
+        Changed();
     }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
         localScale_ = s;
-        ++changes_;
+        Changed();
     }
 
-    glm::vec3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    glm::vec3 Position() const {
+        if (stale_ & STALE_POSITION) DerivePosition();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& world);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (stale_ & STALE_FRAME) DeriveFrame();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& world);
     // Product of the scales up the chain (rotation ignored), like a lossy world scale.
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (stale_ & STALE_FRAME) DeriveFrame();
+        return worldScale_;
+    }
+    // Goes up whenever this transform's world placement may have changed (its own change or an
+    // ancestor's, a new parent): a value worked out from this placement holds while it stays
+    // the same.
+    uint64_t PlacementVersion() const {
+        // Something derived, so the next change is sure to count.
+        if (stale_ & STALE_FRAME) DeriveFrame();
+        return version_;
+    }
 
     glm::mat4 LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
@@ -91,6 +111,20 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Changed() {
+        ++changes_;
+        if (stale_ != STALE_ALL) MarkStale();
+    }
+    // This transform and everything below it derive their world values again on the next read.
+    // Each value is derived only once its parent's is, so a stale value is stale throughout the
+    // subtree below it, and the walk stops at a transform whose values are all stale.
+    void MarkStale();
+    void DeriveFrame() const;     // rotation and scale
+    void DerivePosition() const;
+
+    static constexpr uint8_t STALE_FRAME = 1;
+    static constexpr uint8_t STALE_POSITION = 2;
+    static constexpr uint8_t STALE_ALL = STALE_FRAME | STALE_POSITION;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -98,6 +132,12 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // World values as of the last derivation; stale_ says they may be out of date.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable uint64_t version_ = 0;
+    mutable uint8_t stale_ = STALE_ALL;
     static inline uint64_t changes_ = 0;
 };
 

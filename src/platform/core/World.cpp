@@ -173,7 +173,10 @@ void World::DestroyTree(GameObject& object) {
 void World::FreeObject(GameObject& object) {
     object.transform().DetachFromParent();
     // Children were destroyed first; any left were added by a hook meanwhile: cut them loose.
-    for (Transform* child : object.transform().Children()) child->parent_ = nullptr;
+    for (Transform* child : object.transform().Children()) {
+        child->parent_ = nullptr;
+        child->Changed();
+    }
     ++Transform::changes_;
     object.transform().children_.clear();
     objects_[object.worldIndex_].reset();
