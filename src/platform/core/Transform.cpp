@@ -61,6 +61,7 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->HierarchyChanged();
     parent_ = nullptr;
     Changed();
 }
@@ -79,7 +80,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = parent;
     Changed();
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->HierarchyChanged();
+    }
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);

@@ -106,6 +106,9 @@ public:
     // Goes up with every change of any transform's placement or parent: a value worked out
     // from world placements holds while it stays the same.
     static uint64_t Changes() { return changes_; }
+    // Goes up whenever an object is added below this transform (at any depth), leaves from below
+    // it or is renamed there: what was found below it by name holds while it stays the same.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
@@ -119,6 +122,10 @@ private:
     // Each value is derived only once its parent's is, so a stale value is stale throughout the
     // subtree below it, and the walk stops at a transform whose values are all stale.
     void MarkStale();
+    // This transform and its ancestors see their hierarchy below them change.
+    void HierarchyChanged() {
+        for (Transform* t = this; t; t = t->parent_) ++t->hierarchyVersion_;
+    }
     void DeriveFrame() const;     // rotation and scale
     void DerivePosition() const;
 
@@ -138,6 +145,7 @@ private:
     mutable glm::vec3 worldScale_{1.0f};
     mutable uint64_t version_ = 0;
     mutable uint8_t stale_ = STALE_ALL;
+    uint64_t hierarchyVersion_ = 0;
     static inline uint64_t changes_ = 0;
 };
 

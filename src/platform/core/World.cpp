@@ -179,6 +179,7 @@ void World::FreeObject(GameObject& object) {
     }
     ++Transform::changes_;
     object.transform().children_.clear();
+    object.transform().HierarchyChanged();
     objects_[object.worldIndex_].reset();
     ++holes_;
     needsCompact_ = true;
