@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -101,6 +102,11 @@ private:
     int layerIndex_ = -1;     // the registered colliders of its layer
     int indexedLayer_ = 0;    // the layer it is listed under
     std::vector<uint32_t> pairs_;  // contact pairs this collider is part of
+    // The object's angle about z as last worked out, with the rotation it came from.
+    friend class ColliderGeometry;
+    mutable glm::quat angleRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable float angle_ = 0.0f;
+    mutable bool angleKnown_ = false;
 };
 
 }  // namespace marimo
