@@ -390,6 +390,7 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
 
     void Queue(Collider2D& c) {
         ++colliderChanges;
+        c.placedVersion_ = ~uint64_t{0};
         c.dirty_ = true;
         if (c.dirtyIndex_ >= 0 || c.index_ < 0) return;
         c.dirtyIndex_ = static_cast<int>(dirty.size());
@@ -490,6 +491,7 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
         c.builtLocalCenter_ = localCenter;
         c.builtLocalAngle_ = localAngle;
         c.builtScale_ = g.scale;
+        c.placedVersion_ = ~uint64_t{0};
         c.onHostObject_ = rb && &rb->gameObject() == &c.gameObject();
         if (rb) {
             Join(rb->riders_, c, [](Collider2D& x) -> int& { return x.riderIndex_; });
@@ -526,6 +528,11 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
     void SyncBodiesFromTransforms() {
         for (Rigidbody2D* rb : bodies) {
             const Transform& t = rb->transform();
+            // Only this loop, AddBody and moves of the transform (which change its version) change
+            // what is compared, so an unchanged version means an unchanged answer.
+            const uint64_t version = t.PlacementVersion();
+            if (version == rb->comparedPlacement_) continue;
+            rb->comparedPlacement_ = version;
             glm::vec2 p = glm::vec2(t.Position());
             glm::quat q = t.Rotation();
             bool turned = q != rb->syncedRotation_;
@@ -555,12 +562,28 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
         }
         for (Collider2D* c : colliders) {
             if (c->dirtyIndex_ >= 0 || !c->fixture_) continue;
+            // Placed again only when its transform may have moved (a build forgets the placement).
+            const uint64_t version = c->transform().PlacementVersion();
+            const bool moved = version != c->placedVersion_;
             if (c->onHostObject_) {
+                if (!moved) continue;
+                c->placedVersion_ = version;
                 glm::vec3 s = c->transform().LossyScale();
                 if (Differs(glm::vec2(std::abs(s.x), std::abs(s.y)), c->builtScale_)) Queue(*c);
                 continue;
             }
-            ColliderPlacement at = ColliderGeometry::PlaceOf(*c);
+            ColliderPlacement at;
+            if (moved) {
+                at = ColliderGeometry::PlaceOf(*c);
+                c->placedVersion_ = version;
+                c->placedCenter_ = at.center;
+                c->placedAngle_ = at.angle;
+                c->placedScale_ = at.scale;
+            } else {
+                at.center = c->placedCenter_;
+                at.angle = c->placedAngle_;
+                at.scale = c->placedScale_;
+            }
             if (Differs(at.scale, c->builtScale_)) {
                 Queue(*c);
             } else if (Rigidbody2D* rb = c->attached_) {
@@ -757,6 +780,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
     rb.syncedPosition_ = p;
     rb.syncedAngle_ = angle;
     rb.syncedRotation_ = t.Rotation();
+    rb.comparedPlacement_ = ~uint64_t{0};
     rb.solidRiders_ = 0;
     m.ApplyMass(rb);
     if (rb.bodyType_ != BodyType::Static) rb.body_->SetLinearVelocity(ToB2(rb.pendingVelocity_));
