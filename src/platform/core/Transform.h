@@ -6,6 +6,7 @@
 // read many times a frame costs one derivation. Main thread only.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,17 +53,21 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
+    // Setting the value a transform already has (bit for bit) changes nothing and marks nothing.
     void SetLocalPosition(const glm::vec3& p) {
+        if (Same(localPosition_, p)) return;
         localPosition_ = p;
         Changed();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
+        if (Same(localRotation_, q)) return;
         localRotation_ = q;
         Changed();
     }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
+        if (Same(localScale_, s)) return;
         localScale_ = s;
         Changed();
     }
@@ -114,6 +119,10 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;  // -0 and +0 differ, a NaN equals itself
+    }
     void Changed() {
         ++changes_;
         if (stale_ != STALE_ALL) MarkStale();

@@ -185,7 +185,9 @@ private:
     void ServeSubsystems(const std::function<void(Subsystem&)>& call);
     void UnloadScene();
     void RunStarts();
-    void RunHook(size_t list, void (Component::*hook)());
+    // The hook is a template argument, so each walk calls it through the vtable directly.
+    template <void (Component::*Hook)()>
+    void RunHook(size_t list);
     void ProcessDestroys();
     void DestroyTree(GameObject& object);
     void DestroyComponentNow(Component& component);
