@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -122,10 +123,18 @@ TEST(TransformTest, AChangeAfterOnlyTheAncestorWasReadStillReachesTheLeaf) {
 TEST(TransformTest, PlacementVersionMovesWithTheChainAndOnlyWithIt) {
     Tree tree;
     const uint64_t leaf = tree.leaf.PlacementVersion();
-    const uint64_t sibling = tree.sibling.PlacementVersion();
+    uint64_t sibling = tree.sibling.PlacementVersion();
 
     tree.other.SetLocalPosition({1.0f, 1.0f, 1.0f});
-    tree.leaf.SetLocalPosition(tree.leaf.LocalPosition());  // unread since: counts once
+    tree.leaf.SetLocalPosition(tree.leaf.LocalPosition());
+    tree.leaf.SetLocalRotation(tree.leaf.LocalRotation());
+    EXPECT_EQ(tree.leaf.PlacementVersion(), leaf) << "set to what it holds: nothing changed";
+    // Equal is bit for bit: -0 is not +0 (a turn or a division may tell them apart).
+    tree.sibling.SetLocalPosition({5.0f, 5.0f, -0.0f});
+    EXPECT_TRUE(std::signbit(tree.sibling.LocalPosition().z));
+    EXPECT_NE(tree.sibling.PlacementVersion(), sibling);
+    sibling = tree.sibling.PlacementVersion();
+    tree.leaf.SetLocalPosition(tree.leaf.LocalPosition() + glm::vec3(0.5f, 0.0f, 0.0f));
     const uint64_t afterOwn = tree.leaf.PlacementVersion();
     EXPECT_NE(afterOwn, leaf);
     EXPECT_EQ(tree.sibling.PlacementVersion(), sibling) << "the leaf's own change is not the sibling's";
