@@ -44,10 +44,7 @@ World::~World() {
     current_ = nullptr;
 }
 
-World& World::Current() {
-    if (!current_) throw std::logic_error("World::Current: no world exists");
-    return *current_;
-}
+void World::NoWorld() { throw std::logic_error("World::Current: no world exists"); }
 
 bool World::Exists() { return current_ != nullptr; }
 

@@ -58,7 +58,11 @@ public:
     World& operator=(const World&) = delete;
 
     // The one world. Calling it when none exists is a programming error (throws logic_error).
-    static World& Current();
+    static World& Current() {
+        if (!current_) [[unlikely]]
+            NoWorld();
+        return *current_;
+    }
     static bool Exists();
 
     // --- objects ------------------------------------------------------------------------
@@ -195,6 +199,7 @@ private:
     void Compact();
     void EndConstruction();
 
+    [[noreturn]] static void NoWorld();
     static World* current_;
 
     Clock clock_;
