@@ -79,6 +79,7 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    friend class ColliderGeometry;
 
     bool isTrigger_ = false;
     glm::vec2 offset_{0.0f};
@@ -108,8 +109,8 @@ private:
     glm::vec2 placedCenter_{0.0f};
     float placedAngle_ = 0.0f;
     glm::vec2 placedScale_{1.0f};
-    // The object's angle about z as last worked out, with the rotation it came from.
-    friend class ColliderGeometry;
+    // The object's angle about z as last worked out, with the rotation it came from (kept by
+    // ColliderGeometry::AngleOf).
     mutable glm::quat angleRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable float angle_ = 0.0f;
     mutable bool angleKnown_ = false;
