@@ -35,12 +35,34 @@ const std::vector<Actor*>& Actor::CurrentActiveInstances() { return registry_; }
 
 const std::vector<Actor*>& Actor::ActiveInstancesOf(marimo::Team side) { return sides_[static_cast<size_t>(side)]; }
 
+namespace {
+// Each side's positions in list order, as of the keys: every enemy searches the squad each frame,
+// and between two searches nothing usually moves.
+struct SidePositions {
+    uint64_t transforms = ~uint64_t{0};
+    uint64_t members = ~uint64_t{0};
+    std::vector<glm::vec3> at;
+};
+std::array<SidePositions, 2> sidePositions;
+const ClassReset sidePositionsReset([] { sidePositions = {}; });
+}  // namespace
+
 Actor* Actor::NearestOf(marimo::Team side, const glm::vec3& from, float* distanceSquared) {
+    const size_t s = static_cast<size_t>(side);
+    const auto& list = sides_[s];
+    SidePositions& cache = sidePositions[s];
+    if (cache.transforms != Transform::Changes() || cache.members != sideChanges_[s]) {
+        cache.transforms = Transform::Changes();
+        cache.members = sideChanges_[s];
+        cache.at.clear();
+        for (const Actor* actor : list) cache.at.push_back(actor->transform().Position());
+    }
     Actor* nearest = nullptr;
     float best = 0.0f;
-    for (Actor* actor : sides_[static_cast<size_t>(side)]) {
-        const glm::vec3 d = actor->transform().Position() - from;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const glm::vec3 d = cache.at[i] - from;
         const float d2 = glm::dot(d, d);
+        Actor* actor = list[i];
         if (!nearest || d2 < best || (d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
             nearest = actor;
             best = d2;
