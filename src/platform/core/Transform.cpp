@@ -95,7 +95,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_.OnHierarchyActiveMaybeChanged(wasActive);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
+void Transform::DeriveMatrix() const {
     // Translation * rotation * scale, composed directly: the same numbers as multiplying the
     // three matrices out, without two full products per level.
     glm::mat4 local = glm::mat4_cast(localRotation_);
@@ -103,7 +103,13 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = glm::vec4(localPosition_, 1.0f);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    if (parent_) {
+        if (parent_->stale_ & STALE_MATRIX) parent_->DeriveMatrix();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+    } else {
+        worldMatrix_ = local;
+    }
+    stale_ &= static_cast<uint8_t>(~STALE_MATRIX);
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

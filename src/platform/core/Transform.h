@@ -1,9 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Owned by its GameObject;
-// parent and children are the objects' own transforms. World position, rotation and scale are
-// derived on demand and kept until the transform or one of its ancestors changes (a change marks
-// the subtree below it; a read works out what was marked, from the root down), so a placement
-// read many times a frame costs one derivation. Main thread only.
+// parent and children are the objects' own transforms. World position, rotation, scale and the
+// local-to-world matrix are derived on demand and kept until the transform or one of its
+// ancestors changes (a change marks the subtree below it; a read works out what was marked, from
+// the root down), so a placement read many times a frame costs one derivation. Main thread only.
 
 #include <cstdint>
 #include <cstring>
@@ -96,7 +96,10 @@ public:
         return version_;
     }
 
-    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const {
+        if (stale_ & STALE_MATRIX) DeriveMatrix();
+        return worldMatrix_;
+    }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -137,10 +140,12 @@ private:
     }
     void DeriveFrame() const;     // rotation and scale
     void DerivePosition() const;
+    void DeriveMatrix() const;
 
     static constexpr uint8_t STALE_FRAME = 1;
     static constexpr uint8_t STALE_POSITION = 2;
-    static constexpr uint8_t STALE_ALL = STALE_FRAME | STALE_POSITION;
+    static constexpr uint8_t STALE_MATRIX = 4;
+    static constexpr uint8_t STALE_ALL = STALE_FRAME | STALE_POSITION | STALE_MATRIX;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -152,6 +157,7 @@ private:
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat4 worldMatrix_{1.0f};
     mutable uint64_t version_ = 0;
     mutable uint8_t stale_ = STALE_ALL;
     uint64_t hierarchyVersion_ = 0;

@@ -24,6 +24,15 @@ glm::vec3 ChainPosition(const Transform& t) {
     return t.Parent() ? t.Parent()->TransformPoint(t.LocalPosition()) : t.LocalPosition();
 }
 
+glm::mat4 ChainMatrix(const Transform& t) {
+    glm::mat4 local = glm::mat4_cast(t.LocalRotation());
+    local[0] *= t.LocalScale().x;
+    local[1] *= t.LocalScale().y;
+    local[2] *= t.LocalScale().z;
+    local[3] = glm::vec4(t.LocalPosition(), 1.0f);
+    return t.Parent() ? ChainMatrix(*t.Parent()) * local : local;
+}
+
 glm::quat Turn(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
 
 // root -> mid -> leaf, with a sibling of mid and a second root to move things under.
@@ -52,7 +61,8 @@ struct Tree {
 
     std::vector<Transform*> All() { return {&root, &mid, &leaf, &sibling, &other}; }
     void ReadAll() {
-        for (Transform* t : All()) (void)t->Position(), (void)t->Rotation(), (void)t->LossyScale();
+        for (Transform* t : All())
+            (void)t->Position(), (void)t->Rotation(), (void)t->LossyScale(), (void)t->LocalToWorldMatrix();
     }
     void ExpectChainValues(const std::string& when) {
         for (Transform* t : All()) {
@@ -60,6 +70,7 @@ struct Tree {
             EXPECT_EQ(t->Position(), ChainPosition(*t));
             EXPECT_EQ(t->Rotation(), ChainRotation(*t));
             EXPECT_EQ(t->LossyScale(), ChainScale(*t));
+            EXPECT_EQ(t->LocalToWorldMatrix(), ChainMatrix(*t));
         }
     }
 };
