@@ -35,12 +35,34 @@ const std::vector<Actor*>& Actor::CurrentActiveInstances() { return registry_; }
 
 const std::vector<Actor*>& Actor::ActiveInstancesOf(marimo::Team side) { return sides_[static_cast<size_t>(side)]; }
 
+namespace {
+// Each side's positions in list order, as of the keys: every enemy searches the squad each frame,
+// and between two searches nothing usually moves.
+struct SidePositions {
+    uint64_t transforms = ~uint64_t{0};
+    uint64_t members = ~uint64_t{0};
+    std::vector<glm::vec3> at;
+};
+std::array<SidePositions, 2> sidePositions;
+const ClassReset sidePositionsReset([] { sidePositions = {}; });
+}  // namespace
+
 Actor* Actor::NearestOf(marimo::Team side, const glm::vec3& from, float* distanceSquared) {
+    const size_t s = static_cast<size_t>(side);
+    const auto& list = sides_[s];
+    SidePositions& cache = sidePositions[s];
+    if (cache.transforms != Transform::Changes() || cache.members != sideChanges_[s]) {
+        cache.transforms = Transform::Changes();
+        cache.members = sideChanges_[s];
+        cache.at.clear();
+        for (const Actor* actor : list) cache.at.push_back(actor->transform().Position());
+    }
     Actor* nearest = nullptr;
     float best = 0.0f;
-    for (Actor* actor : sides_[static_cast<size_t>(side)]) {
-        const glm::vec3 d = actor->transform().Position() - from;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const glm::vec3 d = cache.at[i] - from;
         const float d2 = glm::dot(d, d);
+        Actor* actor = list[i];
         if (!nearest || d2 < best || (d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
             nearest = actor;
             best = d2;
@@ -54,41 +76,48 @@ const Actor::SideBounds& Actor::BoundsOf(marimo::Team side) {
     const size_t s = static_cast<size_t>(side);
     SideBounds& b = bounds_[s];
     if (b.transforms == Transform::Changes() && b.members == sideChanges_[s]) return b;
-    b.transforms = Transform::Changes();
-    b.members = sideChanges_[s];
-    const auto& list = sides_[s];
-    if (list.empty()) return b;
-    b.min = b.max = glm::vec2(list.front()->transform().Position());
-    for (const Actor* actor : list) {
-        const glm::vec2 p(actor->transform().Position());
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
-    }
+    // Apart, so the check above stays small enough to sit inside its callers.
+    [&b, s]() __attribute__((noinline)) {
+        b.transforms = Transform::Changes();
+        b.members = sideChanges_[s];
+        const auto& list = sides_[s];
+        if (list.empty()) return;
+        b.min = b.max = glm::vec2(list.front()->transform().Position());
+        for (const Actor* actor : list) {
+            const glm::vec2 p(actor->transform().Position());
+            b.min = glm::min(b.min, p);
+            b.max = glm::max(b.max, p);
+        }
+    }();
     return b;
 }
 
 Actor* Actor::NearestOnGround(marimo::Team side, glm::vec2 from, float belowDistanceSquared, float* distanceSquared) {
     if (distanceSquared) *distanceSquared = belowDistanceSquared;
-    if (sides_[static_cast<size_t>(side)].empty()) return nullptr;
+    const auto& list = sides_[static_cast<size_t>(side)];
+    if (list.empty()) return nullptr;
     // Clearly beyond the reach on one axis from the side's bounds: every actor's squared distance
     // is at least the limit (the margin covers rounding; a NaN anywhere just fails the test).
+    // Most searches end here (coins far from the squad), so the walk is kept apart.
     const SideBounds& bounds = BoundsOf(side);
     const float reach = std::sqrt(belowDistanceSquared) * 1.001f + 1e-6f;
     if (bounds.min.x - from.x > reach || from.x - bounds.max.x > reach || bounds.min.y - from.y > reach ||
         from.y - bounds.max.y > reach)
         return nullptr;
-    Actor* nearest = nullptr;
-    float best = belowDistanceSquared;
-    for (Actor* actor : sides_[static_cast<size_t>(side)]) {
-        const glm::vec2 d = glm::vec2(actor->transform().Position()) - from;
-        const float d2 = glm::dot(d, d);
-        if (d2 < best || (nearest && d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
-            nearest = actor;
-            best = d2;
+    return [&list, from, belowDistanceSquared, distanceSquared]() __attribute__((noinline)) {
+        Actor* nearest = nullptr;
+        float best = belowDistanceSquared;
+        for (Actor* actor : list) {
+            const glm::vec2 d = glm::vec2(actor->transform().Position()) - from;
+            const float d2 = glm::dot(d, d);
+            if (d2 < best || (nearest && d2 == best && actor->registryIndex_ < nearest->registryIndex_)) {
+                nearest = actor;
+                best = d2;
+            }
         }
-    }
-    if (distanceSquared) *distanceSquared = best;
-    return nearest;
+        if (distanceSquared) *distanceSquared = best;
+        return nearest;
+    }();
 }
 
 GaugeValue* Actor::Health() const { return health.Get(); }

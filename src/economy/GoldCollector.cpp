@@ -1,6 +1,7 @@
 #include "economy/GoldCollector.h"
 
 #include <stdexcept>
+#include <typeinfo>
 #include <vector>
 
 #include "combat/Actor.h"
@@ -12,10 +13,19 @@
 
 namespace marimo {
 
+namespace {
+// The unit as a marimo, or null. Asked for every unit every frame: the exact type is tried before
+// the general cast, which gives the same answer for everything else.
+const MarimoActor* AsMarimo(const Actor& actor) {
+    if (typeid(actor) == typeid(MarimoActor)) return static_cast<const MarimoActor*>(&actor);
+    return dynamic_cast<const MarimoActor*>(&actor);
+}
+}  // namespace
+
 void GoldCollector::Start() { StartRoutine(CollectRoutine()); }
 
 bool GoldCollector::IsLaunchPoint(const Actor& actor) const {
-    const auto* marimo = dynamic_cast<const MarimoActor*>(&actor);
+    const MarimoActor* marimo = AsMarimo(actor);
     if (!marimo || marimo->CurrentActionState() != ActionState::Rest || marimo->CurrentMoveState() != MoveState::Stop)
         return false;
     const Range* range = _autoCollectRange.Get();
@@ -28,7 +38,7 @@ bool GoldCollector::WaitsForRest() const {
     if (goldLeft <= 0 || !gold || gold->Gold() <= 0 || !range) return false;
     bool inside = false;
     for (Actor* actor : Actor::ActiveInstancesOf(Team::Player)) {
-        if (!dynamic_cast<const MarimoActor*>(actor) || !range->IsInRange(*actor)) continue;
+        if (!AsMarimo(*actor) || !range->IsInRange(*actor)) continue;
         if (IsLaunchPoint(*actor)) return false;
         inside = true;
     }

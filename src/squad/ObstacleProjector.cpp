@@ -19,7 +19,12 @@ void ObstacleProjector::LateUpdate() {
     SpriteRenderer* sprite = _renderer.Get();
     if (!sprite) return;
     const glm::vec2 centre = glm::vec2(transform().Position()) + _centerOffset;
-    const int count = Physics2D::OverlapCircleCount(centre, _projectRadius, Physics2D::LayerMask({LAYER}));
+    if (!maskKnown_ || maskSettings_ != Physics2D::LayerSettingsVersion()) {
+        mask_ = Physics2D::LayerMask({LAYER});
+        maskSettings_ = Physics2D::LayerSettingsVersion();
+        maskKnown_ = true;
+    }
+    const int count = Physics2D::OverlapCircleCount(centre, _projectRadius, mask_);
     Color color = originalColor;
     color.a *= count > 0 ? 0.5f : 1.0f;
     sprite->SetColor(color);

@@ -3,6 +3,8 @@
 // _projectRadius around (position + _centerOffset), so units behind it stay visible. The colour
 // is recomputed from the one read on creation every frame, so it never drifts.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/core/Color.h"
@@ -35,6 +37,10 @@ protected:
 
 private:
     Color originalColor = Color::White();
+    // The layer's mask, looked up by name again only when the layer settings change.
+    uint32_t mask_ = 0;
+    uint32_t maskSettings_ = 0;
+    bool maskKnown_ = false;
 };
 
 }  // namespace marimo

@@ -153,6 +153,14 @@ TEST_F(ActorTest, NearestOfASideAgreesWithAWalkOfTheRegistryTiesIncluded) {
     checkAll("after removals");
     for (int i : {13, 0}) made[static_cast<size_t>(i)]->gameObject().SetActive(true);
     checkAll("after some came back");
+    // Positions may be kept between searches: each kind of move must be seen by the next one.
+    made[4]->transform().SetPosition({2.0f, 0.0f, 0.0f});  // onto another unit: a tie
+    checkAll("one moved onto another");
+    GameObject& holder = world.CreateObject("holder");
+    made[10]->transform().SetParent(&holder.transform());
+    checkAll("under a parent");
+    holder.transform().SetPosition({-1.0f, 1.0f, 0.0f});
+    checkAll("its parent moved");
 
     size_t players = 0;
     for (Actor* a : Actor::CurrentActiveInstances()) players += a->Team() == Team::Player;

@@ -23,7 +23,10 @@ public:
     ~GameObject() override;
 
     const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name) {
+        name_ = std::move(name);
+        transform_.HierarchyChanged();  // paths through this name may now lead elsewhere
+    }
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     World& GetWorld() const { return world_; }

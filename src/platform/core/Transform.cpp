@@ -26,12 +26,44 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::MarkStale() {
+    if (stale_ == STALE_ALL) return;
+    stale_ = STALE_ALL;
+    ++version_;
+    for (Transform* child : children_) child->MarkStale();
+}
+
+// The same operations as deriving each value up the whole chain: the parent's kept values are
+// what that derivation gives, and a position goes through the parents' own local values.
+void Transform::DeriveFrame() const {
+    if (parent_) {
+        if (parent_->stale_ & STALE_FRAME) parent_->DeriveFrame();
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    stale_ &= static_cast<uint8_t>(~STALE_FRAME);
+}
+
+void Transform::DerivePosition() const {
+    if (parent_) {
+        if (parent_->stale_ & STALE_POSITION) parent_->DerivePosition();
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    stale_ &= static_cast<uint8_t>(~STALE_POSITION);
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->HierarchyChanged();
     parent_ = nullptr;
-    Touch();
+    Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -47,19 +79,23 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool wasActive = owner_.ActiveInHierarchy();
     DetachFromParent();
     parent_ = parent;
-    Touch();
-    if (parent_) parent_->children_.push_back(this);
+    Changed();
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->HierarchyChanged();
+    }
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                                 ps.z != 0 ? scale.z / ps.z : scale.z);
+        Changed();
     }
     owner_.OnHierarchyActiveMaybeChanged(wasActive);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
+void Transform::DeriveMatrix() const {
     // Translation * rotation * scale, composed directly: the same numbers as multiplying the
     // three matrices out, without two full products per level.
     glm::mat4 local = glm::mat4_cast(localRotation_);
@@ -67,24 +103,24 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = glm::vec4(localPosition_, 1.0f);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    if (parent_) {
+        if (parent_->stale_ & STALE_MATRIX) parent_->DeriveMatrix();
+        worldMatrix_ = parent_->worldMatrix_ * local;
+    } else {
+        worldMatrix_ = local;
+    }
+    stale_ &= static_cast<uint8_t>(~STALE_MATRIX);
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Touch();
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
-
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
-    Touch();
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
-
-glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     glm::vec3 p = localRotation_ * (localScale_ * local) + localPosition_;

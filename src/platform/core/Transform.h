@@ -1,8 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Owned by its GameObject;
-// parent and children are the objects' own transforms. World values are derived on demand.
+// parent and children are the objects' own transforms. World position, rotation, scale and the
+// local-to-world matrix are derived on demand and kept until the transform or one of its
+// ancestors changes (a change marks the subtree below it; a read works out what was marked, from
+// the root down), so a placement read many times a frame costs one derivation. Main thread only.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -49,29 +53,53 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
+    // Setting the value a transform already has (bit for bit) changes nothing and marks nothing.
     void SetLocalPosition(const glm::vec3& p) {
+        if (Same(localPosition_, p)) return;
         localPosition_ = p;
-        Touch();
+        Changed();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q) {
+        if (Same(localRotation_, q)) return;
         localRotation_ = q;
-        Touch();
+        Changed();
     }
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& s) {
+        if (Same(localScale_, s)) return;
         localScale_ = s;
-        Touch();
+        Changed();
     }
 
-    glm::vec3 Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+    glm::vec3 Position() const {
+        if (stale_ & STALE_POSITION) DerivePosition();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& world);
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        if (stale_ & STALE_FRAME) DeriveFrame();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& world);
     // Product of the scales up the chain (rotation ignored), like a lossy world scale.
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        if (stale_ & STALE_FRAME) DeriveFrame();
+        return worldScale_;
+    }
+    // Goes up whenever this transform's world placement may have changed (its own change or an
+    // ancestor's, a new parent): a value worked out from this placement holds while it stays
+    // the same.
+    uint64_t PlacementVersion() const {
+        // Something derived, so the next change is sure to count.
+        if (stale_ & STALE_FRAME) DeriveFrame();
+        return version_;
+    }
 
-    glm::mat4 LocalToWorldMatrix() const;
+    glm::mat4 LocalToWorldMatrix() const {
+        if (stale_ & STALE_MATRIX) DeriveMatrix();
+        return worldMatrix_;
+    }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -86,20 +114,38 @@ public:
     // Goes up with every change of any transform's placement or parent: a value worked out
     // from world placements holds while it stays the same.
     static uint64_t Changes() { return changes_; }
-    // Each transform keeps a stamp from that count, renewed with each change of its own placement
-    // or parent; this is the newest stamp up the chain, so a value worked out from the world
-    // placement of this transform holds while it stays the same.
-    uint64_t PlacementStamp() const {
-        uint64_t newest = stamp_;
-        for (const Transform* t = parent_; t; t = t->parent_) newest = t->stamp_ > newest ? t->stamp_ : newest;
-        return newest;
-    }
+    // Goes up whenever an object is added below this transform (at any depth), leaves from below
+    // it or is renamed there: what was found below it by name holds while it stays the same.
+    uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
-    void Touch() { stamp_ = ++changes_; }
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;  // -0 and +0 differ, a NaN equals itself
+    }
+    void Changed() {
+        ++changes_;
+        if (stale_ != STALE_ALL) MarkStale();
+    }
+    // This transform and everything below it derive their world values again on the next read.
+    // Each value is derived only once its parent's is, so a stale value is stale throughout the
+    // subtree below it, and the walk stops at a transform whose values are all stale.
+    void MarkStale();
+    // This transform and its ancestors see their hierarchy below them change.
+    void HierarchyChanged() {
+        for (Transform* t = this; t; t = t->parent_) ++t->hierarchyVersion_;
+    }
+    void DeriveFrame() const;     // rotation and scale
+    void DerivePosition() const;
+    void DeriveMatrix() const;
+
+    static constexpr uint8_t STALE_FRAME = 1;
+    static constexpr uint8_t STALE_POSITION = 2;
+    static constexpr uint8_t STALE_MATRIX = 4;
+    static constexpr uint8_t STALE_ALL = STALE_FRAME | STALE_POSITION | STALE_MATRIX;
 
     GameObject& owner_;
     Transform* parent_ = nullptr;
@@ -107,8 +153,15 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    // World values as of the last derivation; stale_ says they may be out of date.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::mat4 worldMatrix_{1.0f};
+    mutable uint64_t version_ = 0;
+    mutable uint8_t stale_ = STALE_ALL;
+    uint64_t hierarchyVersion_ = 0;
     static inline uint64_t changes_ = 0;
-    uint64_t stamp_ = ++changes_;
 };
 
 }  // namespace marimo

@@ -44,10 +44,7 @@ World::~World() {
     current_ = nullptr;
 }
 
-World& World::Current() {
-    if (!current_) throw std::logic_error("World::Current: no world exists");
-    return *current_;
-}
+void World::NoWorld() { throw std::logic_error("World::Current: no world exists"); }
 
 bool World::Exists() { return current_ != nullptr; }
 
@@ -175,10 +172,11 @@ void World::FreeObject(GameObject& object) {
     // Children were destroyed first; any left were added by a hook meanwhile: cut them loose.
     for (Transform* child : object.transform().Children()) {
         child->parent_ = nullptr;
-        child->Touch();
+        child->Changed();
     }
     ++Transform::changes_;
     object.transform().children_.clear();
+    object.transform().HierarchyChanged();
     objects_[object.worldIndex_].reset();
     ++holes_;
     needsCompact_ = true;
@@ -348,14 +346,15 @@ void World::RunStarts() {
     }
 }
 
-void World::RunHook(size_t list, void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void World::RunHook(size_t list) {
     auto& components = hookLists_[list];
     const size_t count = components.size();
     const unsigned bit = 1u << list;
     for (size_t i = 0; i < count; ++i) {
         Component* c = components[i];
         if (!c || !c->started_ || !c->enableCalled_) continue;
-        Guarded([&] { (c->*hook)(); });
+        Guarded([&] { (c->*Hook)(); });
         // The base hook ran: nothing to do there, ever. (Still in the list means still alive.)
         if (components[i] == c && (c->baseHooks_ & bit)) {
             components[i] = nullptr;
@@ -385,7 +384,7 @@ void World::Frame(float unscaledDeltaTime) {
 
     while (clock_.TakePhysicsStep()) {
         clock_.inPhysicsStep_ = true;
-        RunHook(0, &Component::FixedUpdate);
+        RunHook<&Component::FixedUpdate>(0);
         for (size_t i = 0, n = machines_.size(); i < n; ++i)
             if (auto* m = machines_[i]) Guarded([&] { m->ServicePhysicsStep(); });
         ServeSubsystems([&](Subsystem& s) { s.PhysicsStep(Clock::kFixedDeltaTime); });
@@ -393,14 +392,14 @@ void World::Frame(float unscaledDeltaTime) {
         clock_.inPhysicsStep_ = false;
     }
 
-    RunHook(1, &Component::Update);
+    RunHook<&Component::Update>(1);
     for (size_t i = 0, n = machines_.size(); i < n; ++i)
         if (auto* m = machines_[i]) Guarded([&] { m->ServiceFrame(); });
     scheduler_.ResumeFrame();
     Guarded([&] { tweens_->Update(clock_.DeltaTime(), clock_.UnscaledDeltaTime()); });
     ServeSubsystems([&](Subsystem& s) { s.AfterUpdate(clock_.DeltaTime()); });
 
-    RunHook(2, &Component::LateUpdate);
+    RunHook<&Component::LateUpdate>(2);
     ServeSubsystems([&](Subsystem& s) { s.AfterLateUpdate(); });
 
     if (drawing_)

@@ -58,7 +58,11 @@ public:
     World& operator=(const World&) = delete;
 
     // The one world. Calling it when none exists is a programming error (throws logic_error).
-    static World& Current();
+    static World& Current() {
+        if (!current_) [[unlikely]]
+            NoWorld();
+        return *current_;
+    }
     static bool Exists();
 
     // --- objects ------------------------------------------------------------------------
@@ -185,7 +189,9 @@ private:
     void ServeSubsystems(const std::function<void(Subsystem&)>& call);
     void UnloadScene();
     void RunStarts();
-    void RunHook(size_t list, void (Component::*hook)());
+    // The hook is a template argument, so each walk calls it through the vtable directly.
+    template <void (Component::*Hook)()>
+    void RunHook(size_t list);
     void ProcessDestroys();
     void DestroyTree(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -193,6 +199,7 @@ private:
     void Compact();
     void EndConstruction();
 
+    [[noreturn]] static void NoWorld();
     static World* current_;
 
     Clock clock_;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -78,6 +79,7 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    friend class ColliderGeometry;
 
     bool isTrigger_ = false;
     glm::vec2 offset_{0.0f};
@@ -101,6 +103,17 @@ private:
     int layerIndex_ = -1;     // the registered colliders of its layer
     int indexedLayer_ = 0;    // the layer it is listed under
     std::vector<uint32_t> pairs_;  // contact pairs this collider is part of
+    // Where the step last placed the shape (centre, angle, scale: see ColliderGeometry::PlaceOf)
+    // and the transform's placement version then; a new version or a rebuild places it again.
+    uint64_t placedVersion_ = ~uint64_t{0};
+    glm::vec2 placedCenter_{0.0f};
+    float placedAngle_ = 0.0f;
+    glm::vec2 placedScale_{1.0f};
+    // The object's angle about z as last worked out, with the rotation it came from (kept by
+    // ColliderGeometry::AngleOf).
+    mutable glm::quat angleRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable float angle_ = 0.0f;
+    mutable bool angleKnown_ = false;
 };
 
 }  // namespace marimo

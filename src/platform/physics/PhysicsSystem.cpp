@@ -113,6 +113,42 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
     int touchingCount = 0;
     uint32_t layerVersion = 0;
 
+    // Where each layer's colliders lie, as a box around their bounding circles: a circle query
+    // clearly outside a layer's box overlaps none of them and skips the walk. Worked out again
+    // once any transform or any listed collider changed.
+    struct LayerBox {
+        uint64_t transforms = ~uint64_t{0};
+        uint64_t colliders = ~uint64_t{0};
+        glm::vec2 min{0.0f}, max{0.0f};
+    };
+    LayerBox layerBoxes[Physics2D::MAX_LAYERS];
+    uint64_t colliderChanges = 0;  // a collider joined, left, changed layer or shape
+
+    // Whether the circle clearly misses every collider of the layer (false when in doubt).
+    bool MissesLayer(int layer, glm::vec2 center, float radius) {
+        const std::vector<Collider2D*>& list = byLayer[layer];
+        if (list.empty()) return true;
+        LayerBox& box = layerBoxes[layer];
+        if (box.transforms != Transform::Changes() || box.colliders != colliderChanges) {
+            box.transforms = Transform::Changes();
+            box.colliders = colliderChanges;
+            box.min = glm::vec2(std::numeric_limits<float>::infinity());
+            box.max = -box.min;
+            for (const Collider2D* c : list) {
+                glm::vec2 at;
+                float reach = 0.0f;
+                ColliderGeometry::BoundingCircle(*c, at, reach);
+                box.min = glm::min(box.min, at - reach);
+                box.max = glm::max(box.max, at + reach);
+            }
+        }
+        // A margin well beyond rounding; a NaN anywhere fails every test, so nothing is skipped.
+        const float slack = 1e-3f * (1.0f + std::abs(center.x) + std::abs(center.y) + radius);
+        const float reach = radius + slack;
+        return box.min.x - center.x > reach || center.x - box.max.x > reach || box.min.y - center.y > reach ||
+               center.y - box.max.y > reach;
+    }
+
     Impl() {
         world.SetContactFilter(this);
         world.SetContactListener(this);
@@ -353,6 +389,8 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
     }
 
     void Queue(Collider2D& c) {
+        ++colliderChanges;
+        c.placedVersion_ = ~uint64_t{0};
         c.dirty_ = true;
         if (c.dirtyIndex_ >= 0 || c.index_ < 0) return;
         c.dirtyIndex_ = static_cast<int>(dirty.size());
@@ -453,6 +491,7 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
         c.builtLocalCenter_ = localCenter;
         c.builtLocalAngle_ = localAngle;
         c.builtScale_ = g.scale;
+        c.placedVersion_ = ~uint64_t{0};
         c.onHostObject_ = rb && &rb->gameObject() == &c.gameObject();
         if (rb) {
             Join(rb->riders_, c, [](Collider2D& x) -> int& { return x.riderIndex_; });
@@ -489,6 +528,11 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
     void SyncBodiesFromTransforms() {
         for (Rigidbody2D* rb : bodies) {
             const Transform& t = rb->transform();
+            // Only this loop, AddBody and moves of the transform (which change its version) change
+            // what is compared, so an unchanged version means an unchanged answer.
+            const uint64_t version = t.PlacementVersion();
+            if (version == rb->comparedPlacement_) continue;
+            rb->comparedPlacement_ = version;
             glm::vec2 p = glm::vec2(t.Position());
             glm::quat q = t.Rotation();
             bool turned = q != rb->syncedRotation_;
@@ -518,12 +562,28 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener {
         }
         for (Collider2D* c : colliders) {
             if (c->dirtyIndex_ >= 0 || !c->fixture_) continue;
+            // Placed again only when its transform may have moved (a build forgets the placement).
+            const uint64_t version = c->transform().PlacementVersion();
+            const bool moved = version != c->placedVersion_;
             if (c->onHostObject_) {
+                if (!moved) continue;
+                c->placedVersion_ = version;
                 glm::vec3 s = c->transform().LossyScale();
                 if (Differs(glm::vec2(std::abs(s.x), std::abs(s.y)), c->builtScale_)) Queue(*c);
                 continue;
             }
-            ColliderPlacement at = ColliderGeometry::PlaceOf(*c);
+            ColliderPlacement at;
+            if (moved) {
+                at = ColliderGeometry::PlaceOf(*c);
+                c->placedVersion_ = version;
+                c->placedCenter_ = at.center;
+                c->placedAngle_ = at.angle;
+                c->placedScale_ = at.scale;
+            } else {
+                at.center = c->placedCenter_;
+                at.angle = c->placedAngle_;
+                at.scale = c->placedScale_;
+            }
             if (Differs(at.scale, c->builtScale_)) {
                 Queue(*c);
             } else if (Rigidbody2D* rb = c->attached_) {
@@ -645,7 +705,7 @@ void PhysicsSystem::BuildPendingColliders() { impl_->BuildPending(); }
 std::vector<Collider2D*> PhysicsSystem::OverlapCircleAll(glm::vec2 center, float radius, uint32_t mask) {
     std::vector<Collider2D*> out;
     for (int layer = 0; layer < Physics2D::MAX_LAYERS; ++layer) {
-        if ((mask & (1u << layer)) == 0) continue;
+        if ((mask & (1u << layer)) == 0 || impl_->MissesLayer(layer, center, radius)) continue;
         for (Collider2D* c : impl_->byLayer[layer])
             if (ColliderGeometry::CircleOverlaps(*c, center, radius)) out.push_back(c);
     }
@@ -656,7 +716,7 @@ std::vector<Collider2D*> PhysicsSystem::OverlapCircleAll(glm::vec2 center, float
 int PhysicsSystem::OverlapCircleCount(glm::vec2 center, float radius, uint32_t mask) {
     int count = 0;
     for (int layer = 0; layer < Physics2D::MAX_LAYERS; ++layer) {
-        if ((mask & (1u << layer)) == 0) continue;
+        if ((mask & (1u << layer)) == 0 || impl_->MissesLayer(layer, center, radius)) continue;
         for (Collider2D* c : impl_->byLayer[layer]) count += ColliderGeometry::CircleOverlaps(*c, center, radius);
     }
     return count;
@@ -720,6 +780,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
     rb.syncedPosition_ = p;
     rb.syncedAngle_ = angle;
     rb.syncedRotation_ = t.Rotation();
+    rb.comparedPlacement_ = ~uint64_t{0};
     rb.solidRiders_ = 0;
     m.ApplyMass(rb);
     if (rb.bodyType_ != BodyType::Static) rb.body_->SetLinearVelocity(ToB2(rb.pendingVelocity_));
@@ -773,6 +834,7 @@ void PhysicsSystem::ChangeLayer(Collider2D& c) {
     Leave(impl_->byLayer[c.indexedLayer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
     c.indexedLayer_ = c.layer_;
     Join(impl_->byLayer[c.layer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
+    ++impl_->colliderChanges;
 }
 
 void PhysicsSystem::RemoveCollider(Collider2D& c) {
@@ -784,6 +846,7 @@ void PhysicsSystem::RemoveCollider(Collider2D& c) {
     }
     Leave(m.colliders, c, [](Collider2D& x) -> int& { return x.index_; });
     Leave(m.byLayer[c.indexedLayer_], c, [](Collider2D& x) -> int& { return x.layerIndex_; });
+    ++m.colliderChanges;
     c.system_ = nullptr;
     c.dirty_ = true;
     // Its contacts end now, while both sides are still alive.

@@ -83,6 +83,9 @@ private:
     glm::vec2 syncedPosition_{0.0f};  // last position read from or written to the transform
     float syncedAngle_ = 0.0f;
     glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // the transform's rotation as last read
+    // The transform's placement version when the step last compared it with the synced values:
+    // while it stays the same (and they do), there is nothing to sync.
+    uint64_t comparedPlacement_ = ~uint64_t{0};
     int index_ = -1;                  // slot in the physics' body list
     std::vector<Collider2D*> riders_;  // colliders attached to this body (on it or following it)
     int solidRiders_ = 0;             // of those, solid ones on the body itself

@@ -96,15 +96,37 @@ void ApplyProperty(GameObject& target, AnimatedProperty property, float value) {
 }  // namespace
 
 void AnimationClip::Apply(GameObject& root, float t) const {
+    AnimationBindings bindings;
+    Apply(root, t, bindings);
+}
+
+void AnimationClip::Apply(GameObject& root, float t, AnimationBindings& bindings) const {
+    // Checked before each use: an applied value's callback may change the hierarchy meanwhile.
+    auto target = [&](size_t index) {
+        if (bindings.clip != this || bindings.root != &root ||
+            bindings.hierarchyVersion != root.transform().HierarchyVersion()) {
+            bindings.clip = this;
+            bindings.root = &root;
+            bindings.hierarchyVersion = root.transform().HierarchyVersion();
+            bindings.targets.clear();
+            bindings.targets.push_back(Resolve(root, spritePath));
+            for (const PropertyCurve& c : curves) bindings.targets.push_back(Resolve(root, c.path));
+            for (const CustomCurve& c : customCurves) bindings.targets.push_back(Resolve(root, c.path));
+        }
+        return bindings.targets[index];
+    };
     if (!spriteKeys.empty())
-        if (GameObject* target = Resolve(root, spritePath))
-            if (auto* sr = target->GetComponent<SpriteRenderer>())
+        if (GameObject* at = target(0))
+            if (auto* sr = at->GetComponent<SpriteRenderer>())
                 if (const SpriteKey* key = SpriteAt(t)) sr->SetSprite(key->sprite);
+    size_t index = 1;
     for (const PropertyCurve& c : curves)
-        if (GameObject* target = Resolve(root, c.path)) ApplyProperty(*target, c.property, c.curve.Evaluate(t));
-    for (const CustomCurve& c : customCurves)
+        if (GameObject* at = target(index++)) ApplyProperty(*at, c.property, c.curve.Evaluate(t));
+    for (const CustomCurve& c : customCurves) {
+        const size_t at = index++;
         if (c.apply)
-            if (GameObject* target = Resolve(root, c.path)) c.apply(*target, c.curve.Evaluate(t));
+            if (GameObject* object = target(at)) c.apply(*object, c.curve.Evaluate(t));
+    }
 }
 
 }  // namespace marimo

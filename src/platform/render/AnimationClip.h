@@ -47,6 +47,17 @@ struct AnimationEvent {
     std::string functionName;   // e.g. "_PlayStepSound"
 };
 
+class AnimationClip;
+
+// The objects one clip animates below one root, found by path once and found again only when the
+// hierarchy below the root changes (an Animator keeps one for the clip it plays).
+struct AnimationBindings {
+    const AnimationClip* clip = nullptr;
+    const GameObject* root = nullptr;
+    uint64_t hierarchyVersion = 0;
+    std::vector<GameObject*> targets;  // sprite path, then each curve's, then each custom curve's
+};
+
 class AnimationClip {
 public:
     std::string name;
@@ -67,6 +78,8 @@ public:
     const SpriteKey* SpriteAt(float t) const;
     // Poses `root` (the animator's object) at clip time t.
     void Apply(GameObject& root, float t) const;
+    // The same, finding the animated objects through `bindings` (filled or renewed as needed).
+    void Apply(GameObject& root, float t, AnimationBindings& bindings) const;
 
     // Resolves a path below `root`; null when a name is missing.
     static GameObject* Resolve(GameObject& root, const std::string& path);

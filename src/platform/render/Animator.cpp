@@ -43,6 +43,8 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     if (controller_)
         for (auto& p : controller_->parameters) values_[p.name] = {p.type, p.defaultValue};
+    BuildChoices();
+    bindings_ = AnimationBindings{};
     state_ = nullptr;
     stateTime_ = 0.0f;
     started_ = false;
@@ -146,7 +148,7 @@ void Animator::Pose() {
     const AnimationClip& clip = *state_->clip;
     float t = clip.loop ? std::fmod(stateTime_, clip.length) : std::min(stateTime_, clip.length);
     if (t < 0.0f) t += clip.length;
-    clip.Apply(gameObject(), t);
+    clip.Apply(gameObject(), t, bindings_);
 }
 
 void Animator::FireEvents(float from, float to, bool includeFrom) {
@@ -194,9 +196,32 @@ void Animator::CallEvent(const std::string& functionName) {
     }
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        const Value* v = FindValue(c.parameter);
+void Animator::BuildChoices() {
+    choices_.clear();
+    if (!controller_) return;
+    auto choice = [this](const AnimatorTransition& t) {
+        Choice c{&t, controller_->FindState(t.to), {}};
+        for (const AnimatorCondition& condition : t.conditions) {
+            auto it = values_.find(condition.parameter);
+            c.values.push_back(it == values_.end() ? nullptr : &it->second);
+        }
+        return c;
+    };
+    for (const AnimatorState& state : controller_->states) {
+        std::vector<Choice>& list = choices_.emplace_back();
+        for (const AnimatorTransition& t : controller_->transitions)
+            if (t.from == AnimatorTransition::ANY_STATE && (t.canTransitionToSelf || t.to != state.name))
+                list.push_back(choice(t));
+        for (const AnimatorTransition& t : controller_->transitions)
+            if (t.from == state.name) list.push_back(choice(t));
+    }
+}
+
+bool Animator::ConditionsHold(const Choice& choice) const {
+    const AnimatorTransition& t = *choice.transition;
+    for (size_t i = 0; i < t.conditions.size(); ++i) {
+        const AnimatorCondition& c = t.conditions[i];
+        const Value* v = choice.values[i];
         if (!v) return false;
         bool ok = false;
         switch (c.mode) {
@@ -214,12 +239,10 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return !exitTime || NormalizedTime() >= (t.hasExitTime ? t.exitTime : 1.0f);
 }
 
-const AnimatorTransition* Animator::PickTransition() const {
-    for (const AnimatorTransition& t : controller_->transitions)
-        if (t.from == AnimatorTransition::ANY_STATE && (t.canTransitionToSelf || t.to != state_->name) && ConditionsHold(t))
-            return &t;
-    for (const AnimatorTransition& t : controller_->transitions)
-        if (t.from == state_->name && ConditionsHold(t)) return &t;
+const Animator::Choice* Animator::PickTransition() const {
+    // Any-state transitions first, then the current state's own, each in the controller's order.
+    for (const Choice& c : choices_[static_cast<size_t>(state_ - controller_->states.data())])
+        if (ConditionsHold(c)) return &c;
     return nullptr;
 }
 
@@ -235,11 +258,10 @@ void Animator::Advance(float dt) {
     stateTime_ += std::max(0.0f, dt) * speed * state_->speed;
     FireEvents(from, stateTime_, false);
     if (state_ != before) return;  // an event played another state
-    if (const AnimatorTransition* t = PickTransition()) {
-        for (const AnimatorCondition& c : t->conditions)
-            if (auto it = values_.find(c.parameter); it != values_.end() && it->second.type == AnimatorParameterType::Trigger)
-                it->second.value = 0.0f;
-        Enter(controller_->FindState(t->to), 0.0f);
+    if (const Choice* c = PickTransition()) {
+        for (Value* v : c->values)
+            if (v && v->type == AnimatorParameterType::Trigger) v->value = 0.0f;
+        Enter(c->to, 0.0f);
         return;
     }
     Pose();

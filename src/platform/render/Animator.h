@@ -80,8 +80,15 @@ private:
     void Enter(const AnimatorState* state, float time);
     void FireEvents(float from, float to, bool includeFrom);
     void CallEvent(const std::string& functionName);
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    const AnimatorTransition* PickTransition() const;
+    // A transition as seen from one state, with what it reads found beforehand.
+    struct Choice {
+        const AnimatorTransition* transition = nullptr;
+        const AnimatorState* to = nullptr;
+        std::vector<Value*> values;  // per condition; null for a parameter this animator lacks
+    };
+    void BuildChoices();
+    bool ConditionsHold(const Choice& choice) const;
+    const Choice* PickTransition() const;
     void Pose();
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -93,6 +100,10 @@ private:
     };
     std::map<std::string, Binding, std::less<>> events_;
     std::map<std::string, bool, std::less<>> warned_;
+    // Per state of the controller (by index), the transitions it may take, in the order they are
+    // tried: the controller is only read once built, so this is worked out once per controller.
+    std::vector<std::vector<Choice>> choices_;
+    AnimationBindings bindings_;
     const AnimatorState* state_ = nullptr;
     float stateTime_ = 0.0f;
     bool started_ = false;

@@ -123,7 +123,7 @@ const glm::mat4& Camera::ScreenMatrix() const {
     if (pinned_ && screenMemo_.valid) return screenMemo_.matrix;
     glm::vec4 r = PixelRect();
     const Transform& t = transform();
-    const uint64_t placement = t.PlacementStamp();
+    const uint64_t placement = t.PlacementVersion();
     ScreenMatrixMemo& memo = screenMemo_;
     if (memo.valid && memo.pixelRect == r && memo.orthographicSize == orthographicSize_ && memo.placement == placement)
         return memo.matrix;

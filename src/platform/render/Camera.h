@@ -101,7 +101,7 @@ private:
         bool valid = false;
         glm::vec4 pixelRect{0.0f};
         float orthographicSize = 0.0f;
-        uint64_t placement = 0;  // the transform chain's PlacementStamp
+        uint64_t placement = 0;  // the transform chain's PlacementVersion
         glm::mat4 matrix{1.0f};
     };
     mutable ScreenMatrixMemo screenMemo_;

@@ -149,7 +149,7 @@ bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) 
     // The layer, its rectangle and both placements are as they were at the last conversion while
     // no rectangle, layer or transform up the chain changed and the viewport stayed.
     const PixelRect vp = Screen::Viewport();
-    const uint64_t placement = transform().PlacementStamp();
+    const uint64_t placement = transform().PlacementVersion();
     if (Inverses* memo = inverses_.get(); memo && memo->screenValid && memo->layout == layoutChanges_ &&
                                           memo->placement == placement && SameRect(memo->viewport, vp)) {
         const Canvas* canvas = memo->canvas.Get();
@@ -173,7 +173,7 @@ bool RectTransform::ScreenPointToLocalPoint(glm::vec2 screen, glm::vec2& local) 
     }
     // Read after the lookups, which may add the layer's rectangle.
     inverses_->layout = layoutChanges_;
-    inverses_->placement = transform().PlacementStamp();
+    inverses_->placement = transform().PlacementVersion();
     inverses_->viewport = vp;
     inverses_->canvas = canvas;
     inverses_->canvasRect = canvasRect;

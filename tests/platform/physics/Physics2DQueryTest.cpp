@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 #include <stdexcept>
@@ -57,6 +58,67 @@ TEST_F(Physics2DQueryTest, OverlapSeesTransformsMovedThisFrame) {
     EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 1);
     o.GetComponent<CircleCollider2D>()->SetEnabled(false);
     EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 0);
+}
+
+// A query far from a layer's colliders is answered from where they lay at the last query while
+// nothing changed; each kind of change since then must be seen. Each row starts with a collider
+// the probe does not find (the answer is kept), makes one change that brings it in, and asks
+// again.
+TEST_F(Physics2DQueryTest, AQueryAfterAnyChangeSeesIt) {
+    using Step = std::function<void(GameObject& o, CircleCollider2D& c, GameObject& holder)>;
+    const Step none = [](GameObject&, CircleCollider2D&, GameObject&) {};
+    struct Row {
+        const char* change;
+        const char* layer;
+        Step setup, apply;
+    } rows[] = {
+        {"moved", "Default", none, [](GameObject& o, CircleCollider2D&, GameObject&) { o.transform().SetPosition({0.5f, 0, 0}); }},
+        {"its parent moved", "Default", none,
+         [](GameObject&, CircleCollider2D&, GameObject& h) { h.transform().SetPosition({-5.5f, 0, 0}); }},
+        {"scaled", "Default", none, [](GameObject& o, CircleCollider2D&, GameObject&) { o.transform().SetLocalScale({22, 22, 1}); }},
+        {"radius grown", "Default", none, [](GameObject&, CircleCollider2D& c, GameObject&) { c.SetRadius(5.5f); }},
+        {"offset", "Default", none, [](GameObject&, CircleCollider2D& c, GameObject&) { c.SetOffset({-5.5f, 0}); }},
+        {"turned with an offset", "Default",
+         [](GameObject& o, CircleCollider2D& c, GameObject&) {
+             o.transform().SetPosition({3, 0, 0});
+             c.SetOffset({3, 0});
+         },
+         [](GameObject& o, CircleCollider2D&, GameObject&) {
+             o.transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+         }},
+        {"new parent", "Default", none,
+         [this](GameObject& o, CircleCollider2D&, GameObject&) {
+             GameObject& other = world.CreateObject("other parent");
+             other.transform().SetPosition({-5.5f, 0, 0});
+             o.transform().SetParent(&other.transform(), false);
+         }},
+        {"layer joined", "Interactor",
+         [](GameObject& o, CircleCollider2D&, GameObject&) { o.transform().SetPosition({0.5f, 0, 0}); },
+         [](GameObject&, CircleCollider2D& c, GameObject&) { c.SetLayer(Physics2D::NameToLayer("Default")); }},
+        {"switched on", "Default",
+         [](GameObject& o, CircleCollider2D& c, GameObject&) {
+             o.transform().SetPosition({0.5f, 0, 0});
+             c.SetEnabled(false);
+         },
+         [](GameObject&, CircleCollider2D& c, GameObject&) { c.SetEnabled(true); }},
+    };
+    const uint32_t mask = Physics2D::LayerMask({"Default"});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        GameObject& holder = world.CreateObject("holder");
+        GameObject& o = Circle(row.change, {6, 0}, 0.25f, false, Carrier::None, row.layer);
+        o.transform().SetParent(&holder.transform(), true);
+        auto& c = *o.GetComponent<CircleCollider2D>();
+        row.setup(o, c, holder);
+        ASSERT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 0);
+        ASSERT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 1.0f, mask).empty());
+        row.apply(o, c, holder);
+        EXPECT_EQ(Physics2D::OverlapCircleCount({0, 0}, 1.0f, mask), 1);
+        EXPECT_EQ(Names(Physics2D::OverlapCircleAll({0, 0}, 1.0f, mask)), std::vector<std::string>{row.change});
+        world.Destroy(&o);
+        world.Destroy(&holder);
+        world.StepFrames(1);
+    }
 }
 
 // The overlap answered from first principles, for circles and boxes that are offset, turned,

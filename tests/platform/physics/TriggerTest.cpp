@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "PhysicsTestKit.h"
 
 namespace marimo {
@@ -55,6 +60,77 @@ TEST_F(TriggerTest, ObjectsMovedByCodeMeetOnTheStepTheyOverlap) {
     Steps(3);
     EXPECT_EQ(Rec(unit).Count("enter shot"), 1);
     EXPECT_EQ(Rec(unit).Count("stay shot"), 1);
+}
+
+// The step looks again only at what may have moved since it last looked. Each row steps once
+// with the thing far from a probe (so that look is taken), moves it onto the probe in one way
+// between steps, and expects the next step to make the contact.
+TEST_F(TriggerTest, EveryWayOfMovingBetweenStepsIsSeenByTheNextStep) {
+    struct Made {
+        GameObject* thing;   // carries the collider
+        GameObject* holder;  // its parent
+    };
+    struct Row {
+        const char* way;
+        Carrier carrier;
+        bool onChild;  // the collider sits on a child of the body's object
+        std::function<void(Made&)> move;
+    } rows[] = {
+        {"body moved", Carrier::Kinematic, false, [](Made& m) { m.thing->transform().SetPosition({5, 0, 0}); }},
+        {"body's parent moved", Carrier::Kinematic, false, [](Made& m) { m.holder->transform().SetPosition({11, 0, 0}); }},
+        {"body moved twice unread", Carrier::Kinematic, false,
+         [](Made& m) {
+             m.thing->transform().SetPosition({7, 0, 0});
+             m.holder->transform().SetPosition({-2, 0, 0});
+         }},
+        {"body read between moves", Carrier::Kinematic, false,
+         [](Made& m) {
+             m.holder->transform().SetPosition({1, 0, 0});
+             (void)m.thing->transform().Position();
+             m.holder->transform().SetPosition({11, 0, 0});
+         }},
+        {"static body moved", Carrier::Static, false, [](Made& m) { m.thing->transform().SetPosition({5, 0, 0}); }},
+        {"bodiless moved", Carrier::None, false, [](Made& m) { m.thing->transform().SetPosition({5, 0, 0}); }},
+        {"bodiless parent moved", Carrier::None, false, [](Made& m) { m.holder->transform().SetPosition({11, 0, 0}); }},
+        {"bodiless parent turned", Carrier::None, false,
+         [](Made& m) {
+             // Under a parent at (5, 10) the thing sits 10 below it once the parent turns half round.
+             m.holder->transform().SetPosition({5, 10, 0});
+             m.thing->transform().SetLocalPosition({0, 10, 0});
+             m.holder->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+         }},
+        {"bodiless scaled", Carrier::None, false, [](Made& m) { m.thing->transform().SetLocalScale({44, 44, 1}); }},
+        {"child moved on its body", Carrier::Kinematic, true,
+         [](Made& m) { m.thing->transform().SetLocalPosition({5, 0, 0}); }},
+        {"child's body turned", Carrier::Kinematic, true,
+         [](Made& m) {
+             m.thing->transform().SetLocalPosition({-5, 0, 0});
+             m.holder->transform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 0, 1)));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.way);
+        GameObject& probe = Circle("probe", {5, 0}, 0.5f, true, Carrier::Dynamic);
+        Made m{nullptr, nullptr};
+        if (row.onChild) {
+            m.holder = &Thing("holder", {0, 0}, row.carrier);
+            m.thing = &world.CreateObject(row.way, &m.holder->transform());
+            m.thing->transform().SetLocalPosition({-6, 0, 0});
+            m.thing->AddComponent<CircleCollider2D>().SetRadius(0.25f);
+        } else {
+            m.holder = &world.CreateObject("holder");
+            m.thing = &Circle(row.way, {-6, 0}, 0.25f, false, row.carrier);
+            m.thing->transform().SetParent(&m.holder->transform(), true);
+        }
+        Steps(2);
+        ASSERT_EQ(Rec(probe).events, std::vector<std::string>{});
+        row.move(m);
+        Steps(1);
+        EXPECT_EQ(Rec(probe).Count(std::string("enter ") + row.way), 1);
+        world.Destroy(&probe);
+        world.Destroy(m.holder);
+        world.StepFrames(1);
+    }
 }
 
 TEST_F(TriggerTest, NoCallbacksBetweenLayersThatDoNotCollide) {

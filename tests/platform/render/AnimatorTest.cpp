@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
@@ -207,6 +209,119 @@ TEST_F(AnimatorTest, ClipsPoseSpritesAndTransformsOfChildren) {
     EXPECT_NEAR(glm::degrees(glm::eulerAngles(body.transform().LocalRotation())).z, 90.0f, 1e-3f);
     animator->Advance(0.1f);  // loops to 0.05
     EXPECT_EQ(sr.GetSprite(), a);
+}
+
+// The animated objects are found by path once and kept: after each change of the hierarchy
+// below the animator the clip must land where a fresh look by path leads. Each row poses once
+// (the path "body/face" found), changes the tree, poses again and names the object that must
+// carry the new value (or none).
+TEST(AnimatorBindingTest, AnimatedObjectsAreFoundAgainAfterTheHierarchyChanges) {
+    struct Tree {
+        GameObject* body;
+        GameObject* face;
+        GameObject* spare;  // another child of the animator's object, named "spare"
+    };
+    struct Row {
+        const char* change;
+        std::function<void(World&, Tree&)> apply;
+        const char* posed;  // the object that takes the value afterwards; null: none does
+    } rows[] = {
+        {"nothing", [](World&, Tree&) {}, "face"},
+        {"the face renamed", [](World&, Tree& t) { t.face->SetName("old face"); }, nullptr},
+        {"another object named face", [](World&, Tree& t) {
+             t.face->SetName("old face");
+             t.spare->transform().SetParent(&t.body->transform(), false);
+             t.spare->SetName("face");
+         }, "spare"},
+        {"the body renamed", [](World&, Tree& t) { t.body->SetName("torso"); }, nullptr},
+        {"the face moved elsewhere", [](World&, Tree& t) { t.face->transform().SetParent(&t.spare->transform(), false); }, nullptr},
+        {"the face destroyed", [](World& w, Tree& t) {
+             w.Destroy(t.face);
+             static_cast<TestWorld&>(w).StepFrames(1);
+         }, nullptr},
+        {"a face added where none was", [](World& w, Tree& t) {
+             t.face->SetName("old face");
+             w.CreateObject("face", &t.body->transform());
+         }, "new"},
+        {"a second face behind the first", [](World& w, Tree& t) { w.CreateObject("face", &t.body->transform()); }, "face"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.change);
+        TestWorld w;
+        auto& root = w.CreateObject("marimo");
+        Tree tree{&w.CreateObject("body", &root.transform()), nullptr, &w.CreateObject("spare", &root.transform())};
+        tree.face = &w.CreateObject("face", &tree.body->transform());
+        auto& anim = root.AddComponent<Animator>();
+        auto clip = Clip("nod", 1.0f);
+        clip->curves.push_back({"body/face", AnimatedProperty::PositionX, Curve::Linear(0.0f, 0.0f, 1.0f, 10.0f)});
+        auto c = std::make_shared<AnimatorController>();
+        c->name = "nod";
+        c->AddState("Nod", clip);
+        anim.SetController(c);
+        anim.Advance(0.1f);
+        ASSERT_NEAR(tree.face->transform().LocalPosition().x, 1.0f, 1e-5f);
+        Ref<GameObject> face(tree.face), spare(tree.spare);
+        row.apply(w, tree);
+        anim.Advance(0.2f);  // 0.3: x = 3
+        for (GameObject* o : w.AllObjects()) {
+            const bool isFace = face.Get() == o, isSpare = spare.Get() == o;
+            const bool isNew = o->Name() == "face" && !isFace && !isSpare;
+            const char* which = isFace ? "face" : isSpare ? "spare" : isNew ? "new" : o->Name().c_str();
+            const bool shouldPose = row.posed && std::string(row.posed) == which;
+            const float x = o->transform().LocalPosition().x;
+            if (shouldPose)
+                EXPECT_NEAR(x, 3.0f, 1e-5f) << which;
+            else
+                EXPECT_NE(x, 3.0f) << which << " was posed";
+        }
+    }
+}
+
+// A value applied by the clip may itself change the tree (a callback renames objects): the
+// curves after it in the same pose look again.
+TEST_F(AnimatorTest, AChangeMadeWhilePosingIsSeenByTheNextCurve) {
+    auto& a = world.CreateObject("a", &animator->transform());
+    auto& b = world.CreateObject("b", &animator->transform());
+    auto clip = Clip("swap", 1.0f);
+    clip->customCurves.push_back({"a", Curve::Constant(1.0f), [&](GameObject& target, float) {
+                                      if (&target != &a) return;
+                                      a.SetName("x");
+                                      b.SetName("a");
+                                  }});
+    clip->customCurves.push_back({"a", Curve::Constant(7.0f), [](GameObject& target, float value) {
+                                      target.transform().SetLocalPosition({0.0f, value, 0.0f});
+                                  }});
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "swap";
+    c->AddState("Swap", clip);
+    animator->SetController(c);
+    animator->Advance(0.1f);
+    EXPECT_EQ(a.Name(), "x");
+    EXPECT_EQ(a.transform().LocalPosition().y, 0.0f);
+    EXPECT_EQ(b.transform().LocalPosition().y, 7.0f);
+}
+
+// A new controller brings its own states, transitions and parameters; what was worked out for
+// the old one is not used.
+TEST_F(AnimatorTest, ANewControllerTakesItsOwnTransitions) {
+    animator->SetFloat("moving", 1.0f);
+    world.StepFrames(2);
+    ASSERT_EQ(animator->CurrentStateName(), "Walk");
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "other";
+    c->AddParameter("go", AnimatorParameterType::Bool);
+    c->AddState("Rest", Clip("rest", 1.0f)).AddState("Run", Clip("run", 1.0f)).AddState("Walk", Clip("walk", 1.0f));
+    c->AddTransition("Rest", "Run").conditions.push_back({AnimatorConditionMode::If, "go"});
+    c->AddTransition("Walk", "Rest");
+    animator->SetController(c);
+    world.StepFrames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Rest");
+    animator->SetBool("go", true);
+    world.StepFrames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    animator->SetFloat("moving", 0.0f);  // not a parameter any more: warned about, changes nothing
+    world.StepFrames(1);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorHoldsAndStartsOverWhenEnabled) {

@@ -23,12 +23,22 @@ float ColliderGeometry::AngleOf(const Transform& transform) {
     return std::atan2(right.y, right.x);
 }
 
+float ColliderGeometry::AngleOf(const Collider2D& collider) {
+    // Most colliders never turn: the angle of the rotation seen last time is kept.
+    const glm::quat q = collider.gameObject().transform().Rotation();
+    if (collider.angleKnown_ && q == collider.angleRotation_) return collider.angle_;
+    collider.angle_ = AngleOf(collider.gameObject().transform());
+    collider.angleRotation_ = q;
+    collider.angleKnown_ = true;
+    return collider.angle_;
+}
+
 ColliderPlacement ColliderGeometry::PlaceOf(const Collider2D& collider) {
     ColliderPlacement out;
     const Transform& t = collider.gameObject().transform();
     glm::vec3 s = t.LossyScale();
     out.scale = {std::abs(s.x), std::abs(s.y)};
-    out.angle = AngleOf(t);
+    out.angle = AngleOf(collider);
     out.center = glm::vec2(t.Position()) + Rotate(collider.offset() * glm::vec2(s), out.angle);
     return out;
 }
@@ -39,7 +49,7 @@ ColliderGeometry ColliderGeometry::Of(const Collider2D& collider) {
     glm::vec3 p = t.Position();
     glm::vec3 s = t.LossyScale();
     g.scale = {std::abs(s.x), std::abs(s.y)};
-    g.angle = AngleOf(t);
+    g.angle = AngleOf(collider);
     ColliderShape shape = collider.Shape();
     g.center = glm::vec2(p) + Rotate(shape.center * glm::vec2(s), g.angle);
     g.isCircle_ = shape.kind == ColliderShape::Kind::Circle;
@@ -68,7 +78,7 @@ bool ColliderGeometry::CircleOverlaps(const Collider2D& collider, glm::vec2 c, f
         const glm::vec2 d = c - glm::vec2(p);
         return glm::dot(d, d) <= rr * rr;
     }
-    const float angle = AngleOf(t);
+    const float angle = AngleOf(collider);
     const glm::vec2 center = glm::vec2(p) + Rotate(shape.center * glm::vec2(s), angle);
     if (isCircle) {
         const float rr = shape.radius * std::max(scale.x, scale.y) + r;
@@ -80,6 +90,18 @@ bool ColliderGeometry::CircleOverlaps(const Collider2D& collider, glm::vec2 c, f
     const glm::vec2 nearest = glm::clamp(local, -halfSize, halfSize);
     const glm::vec2 d = local - nearest;
     return glm::dot(d, d) <= r * r;
+}
+
+void ColliderGeometry::BoundingCircle(const Collider2D& collider, glm::vec2& center, float& radius) {
+    const Transform& t = collider.gameObject().transform();
+    const glm::vec3 p = t.Position();
+    const glm::vec3 s = t.LossyScale();
+    const glm::vec2 scale{std::abs(s.x), std::abs(s.y)};
+    const ColliderShape shape = collider.Shape();
+    center = shape.center == glm::vec2(0.0f) ? glm::vec2(p)
+                                             : glm::vec2(p) + Rotate(shape.center * glm::vec2(s), AngleOf(collider));
+    radius = shape.kind == ColliderShape::Kind::Circle ? shape.radius * std::max(scale.x, scale.y)
+                                                       : glm::length(shape.halfSize * scale);
 }
 
 const b2Shape& ColliderGeometry::Shape() const {

@@ -28,8 +28,13 @@ public:
     // as Of(collider).OverlapsCircle, without building Box2D shapes (and, for a centred circle,
     // without its angle).
     static bool CircleOverlaps(const Collider2D& collider, glm::vec2 center, float radius);
+    // A circle holding the collider's shape as placed in the world now (its centre and a radius
+    // no smaller than the shape's farthest point), for ruling it out of a query cheaply.
+    static void BoundingCircle(const Collider2D& collider, glm::vec2& center, float& radius);
     // Rotation about z of a transform, radians.
     static float AngleOf(const Transform& transform);
+    // The same for the collider's object, kept while its rotation stays the same.
+    static float AngleOf(const Collider2D& collider);
 
     const b2Shape& Shape() const;
     // The shape with its centre at `localCenter` and turned by `localAngle` (body space).
