@@ -61,39 +61,6 @@ std::shared_ptr<Sprite> EffectSprite(const std::string& name, glm::vec2 pivot = 
     return SpriteLibrary::Get(name, pivot, SpriteLibrary::DEFAULT_PIXELS_PER_UNIT);
 }
 
-struct BurstLook {
-    const char* name;
-    const char* sprite;
-    Color color;
-    int count;
-    ParticleShape shape;
-};
-
-GameObject& BuildBurst(World& world, const BurstLook& look) {
-    GameObject& root = world.CreateObject(look.name);
-    auto& ps = root.AddComponent<ParticleSystem>();
-    ps.duration = 0.6f;
-    ps.destroyOnFinish = true;
-    ps.startLifetimeMin = 0.45f;
-    ps.startLifetimeMax = 0.8f;
-    ps.startSpeedMin = 1.0f;
-    ps.startSpeedMax = 2.2f;
-    ps.startSizeMin = 0.12f;
-    ps.startSizeMax = 0.25f;
-    ps.startColor = look.color;
-    ps.drag = 2.0f;
-    ps.shape = look.shape;
-    ps.shapeRadius = 0.3f;
-    ps.shapeAngle = 35.0f;
-    ps.bursts.push_back({0.0f, look.count});
-    ps.colorOverLifetime = {{0.0f, Color::White()}, {1.0f, Color{1.0f, 1.0f, 1.0f, 0.0f}}};
-    ps.sprite = EffectSprite(look.sprite);
-    return root;
-}
-
-const BurstLook HEAL_LOOK{"HealParticle", "spark", Color{0.45f, 1.0f, 0.5f, 1.0f}, 14, ParticleShape::Up};
-const BurstLook BUFF_LOOK{"BuffParticle", "spark", Color{1.0f, 0.6f, 0.2f, 1.0f}, 16, ParticleShape::Up};
-const BurstLook SUMMON_LOOK{"SummonParticle", "dust", Color{0.85f, 0.95f, 1.0f, 1.0f}, 24, ParticleShape::Circle};
 
 GameObject& BuildBuffTotem(World& world, const AbilityLibrary::PlacedTotem& data) {
     GameObject& root = world.CreateObject("BuffTotem");
@@ -129,16 +96,13 @@ LoadContext UpgradeTemplates::DataContext(const World& world, const std::vector<
 }
 
 void UpgradeTemplates::RegisterEffectTemplates(World& world, const AbilityLibrary& library) {
-    world.RegisterTemplate(HEAL_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, HEAL_LOOK); });
-    world.RegisterTemplate(BUFF_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, BUFF_LOOK); });
-    world.RegisterTemplate(SUMMON_PARTICLE, [](World& w) -> GameObject& { return BuildBurst(w, SUMMON_LOOK); });
     world.RegisterTemplate(BUFF_TOTEM, [data = library.PlacedTotemData()](World& w) -> GameObject& {
         return BuildBuffTotem(w, data);
     });
 }
 
 bool UpgradeTemplates::IsEffectTemplate(const std::string& name) {
-    return name == HEAL_PARTICLE || name == BUFF_PARTICLE || name == SUMMON_PARTICLE || name == BUFF_TOTEM;
+    return name == BUFF_TOTEM;
 }
 
 void UpgradeTemplates::RegisterAbilityButton(World& world, const PlayHudData::AbilityCard& look) {

@@ -30,9 +30,6 @@ class World;
 class UpgradeTemplates {
 public:
     static constexpr const char* ABILITY_BUTTON = "AbilityButton";
-    static constexpr const char* HEAL_PARTICLE = "HealParticle";
-    static constexpr const char* BUFF_PARTICLE = "BuffParticle";
-    static constexpr const char* SUMMON_PARTICLE = "SummonParticle";
     static constexpr const char* BUFF_TOTEM = "BuffTotem";
 
     // How the ability and blessing files resolve their names in the game: unit kinds and
@@ -43,10 +40,10 @@ public:
                                    const std::vector<std::shared_ptr<AttackMethod>>& methods,
                                    const SoundCueLibrary* cues);
 
-    // The world-side templates the effects create: the heal, buff and summon bursts (fired and
-    // forgotten) and the placed attack-buff totem with the library's values.
+    // The world-side template the effects create: the placed attack-buff totem with the
+    // library's values (their heal, buff and summon bursts are effects in effects.json).
     static void RegisterEffectTemplates(World& world, const AbilityLibrary& library);
-    // Their names, for the data files' template checks.
+    // Its name, for the data files' template checks.
     static bool IsEffectTemplate(const std::string& name);
 
     // The offer's button: a card with title, icon and description, whose click goes to

@@ -10,6 +10,7 @@
 #include "audio/SoundCueLibrary.h"
 #include "combat/ActorBasicData.h"
 #include "combat/AttackMethod.h"
+#include "content/EffectTemplates.h"
 #include "content/SquadTemplates.h"
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/LoadContext.h"
@@ -37,6 +38,8 @@ TEST(UpgradeDataTest, TheShippedFilesLoadWithEveryNameResolved) {
     auto methods = ReadCatalogPath<AttackMethod>(Asset("data/attack_methods.json"), "attack_methods.json");
     SquadTemplates::Register(world, ReadCatalogPath<SquadData>(Asset("data/squad.json"), "squad.json"), kinds,
                              methods);
+    // The bursts the abilities and blessings name are shipped effects.
+    EffectTemplates::Register(world, ReadCatalogFile<EffectTemplates>(root, "effects.json"));
     SoundCueLibrary cues = ReadCatalogFile<SoundCueLibrary>(root, "sound_cues.json", LoadContext(root));
     LoadContext refs = UpgradeTemplates::DataContext(world, kinds, methods, &cues);
 
