@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
+#include "audio/SoundCueLibrary.h"
+#include "platform/assets/AssetLoader.h"
+#include "platform/assets/LoadContext.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTestSignals.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Settings.h"
 #include "platform/testing/TestWorld.h"
 #include "platform/device/Device.h"
+#include "support/CatalogRead.h"
 #include "support/LogCapture.h"
 
 namespace marimo::testaudio {
@@ -92,6 +96,14 @@ struct ManagerFixture : ::testing::Test {
 private:
     bool started_ = false;
     float full_ = 0.0f;
+};
+
+// The same, with the shipped sound cues read and a context that finds them, as the game's load
+// hands them to the files read after sound_cues.json.
+struct ShippedCuesFixture : ManagerFixture {
+    SoundCueLibrary library = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
+                                                               LoadContext(AssetLoader::DefaultRoot()));
+    LoadContext refs = ContextWith(library);
 };
 
 }  // namespace marimo::testaudio

@@ -239,15 +239,7 @@ TEST_F(CombatSoundTest, FeedbackWithOnlyASoundPlaysItOnEveryTriggerAndTouchesNot
 
 // --- the game's own cues, on the loopback device ------------------------------------------
 
-struct ShippedCombatSound : testaudio::ManagerFixture {
-    SoundCueLibrary library = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
-                                                               LoadContext(AssetLoader::DefaultRoot()));
-    LoadContext refs = [this] {
-        LoadContext context;
-        library.ProvideTo(context);
-        return context;
-    }();
-};
+struct ShippedCombatSound : testaudio::ShippedCuesFixture {};
 
 TEST_F(ShippedCombatSound, EveryKindAndMethodNamesACueOfTheGame) {
     // A name no cue answers to would fail the load.

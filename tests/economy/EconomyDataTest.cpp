@@ -21,15 +21,7 @@ namespace {
 using testing::ReplacedOnce;
 using testing::ThrownMessage;
 
-struct ShippedEconomyData : testaudio::ManagerFixture {
-    SoundCueLibrary library = ReadCatalogFile<SoundCueLibrary>(AssetLoader::DefaultRoot(), "sound_cues.json",
-                                                               LoadContext(AssetLoader::DefaultRoot()));
-    LoadContext refs = [this] {
-        LoadContext context;
-        library.ProvideTo(context);
-        return context;
-    }();
-};
+struct ShippedEconomyData : testaudio::ShippedCuesFixture {};
 
 TEST_F(ShippedEconomyData, TheGamesFilesLoadWithTheirCues) {
     EconomyData data = ReadCatalogFile<EconomyData>(AssetLoader::DefaultRoot(), "economy.json", refs);
