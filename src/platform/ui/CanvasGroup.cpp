@@ -17,35 +17,19 @@ std::vector<const CanvasGroup*>& LiveGroups() {
     return groups;
 }
 
-// Whether `allows` holds for every enabled group on the element and its ancestors, up to the
-// first level with a group that ignores its parents. The order within a level does not change
-// the answer, so the few groups there are can be matched against each level instead of casting
-// every component up the chain: buttons and sliders ask every frame.
-template <class F>
-bool AllGroupsAllow(const Transform& element, F&& allows) {
-    const std::vector<const CanvasGroup*>& groups = LiveGroups();
-    if (groups.empty()) return true;
-    for (const Transform* t = &element; t; t = t->Parent()) {
-        const Transform* here = t;
-        bool stop = false;
-        for (const CanvasGroup* g : groups) {
-            if (&g->transform() != here || g->IsDestroyed() || !g->Enabled()) continue;
-            if (!allows(*g)) return false;
-            stop = stop || g->IgnoreParentGroups();
-        }
-        if (stop) return true;
-    }
-    return true;
-}
-
+// Visits every enabled group on the element and its ancestors, nearest first, up to the first
+// level with a group that ignores its parents, until `visit` says stop. Buttons and sliders ask
+// every frame, so the few groups there are are matched against each level instead of casting
+// every component up the chain; within a level they come in the order they were added, as in
+// their object's list.
 template <class F>
 void ForEachGroup(const Transform& element, F&& visit) {
+    const std::vector<const CanvasGroup*>& groups = LiveGroups();
+    if (groups.empty()) return;
     for (const Transform* t = &element; t; t = t->Parent()) {
         bool stop = false;
-        // Buttons ask every frame: a walk of the components makes no list.
-        for (const auto& c : t->gameObject().Components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || c->IsDestroyed() || !g->Enabled()) continue;
+        for (const CanvasGroup* g : groups) {
+            if (&g->transform() != t || g->IsDestroyed() || !g->Enabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->IgnoreParentGroups();
         }
@@ -74,11 +58,21 @@ float CanvasGroup::GroupAlpha(const Transform& element) {
 }
 
 bool CanvasGroup::GroupsAllowInteraction(const Transform& element) {
-    return AllGroupsAllow(element, [](const CanvasGroup& g) { return g.interactable_; });
+    bool allowed = true;
+    ForEachGroup(element, [&](const CanvasGroup& g) {
+        allowed = g.interactable_;
+        return allowed;
+    });
+    return allowed;
 }
 
 bool CanvasGroup::GroupsAllowRaycasts(const Transform& element) {
-    return AllGroupsAllow(element, [](const CanvasGroup& g) { return g.blocksRaycasts_; });
+    bool allowed = true;
+    ForEachGroup(element, [&](const CanvasGroup& g) {
+        allowed = g.blocksRaycasts_;
+        return allowed;
+    });
+    return allowed;
 }
 
 }  // namespace marimo
